@@ -1,0 +1,115 @@
+#include "base/paths.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "base/runtime_error.h"
+#include "base/text.h"
+
+namespace hv {
+
+std::string addSeparator(std::string_view folder) {
+  std::string f(folder);
+  if (f.empty() || f.back() != '/') f += '/';
+  return f;
+}
+
+bool isPlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name)
+    if (c == '/' || c == '\\' || c == '\0') return false;
+  return true;
+}
+
+void requirePlainFileName(std::string_view name) {
+  if (!isPlainFileName(name)) raise(err::BadFileName);
+}
+
+std::optional<std::string> resolveFile(std::string_view folder, std::string_view name) {
+  requirePlainFileName(name);
+  const std::string dir = addSeparator(folder);
+  const std::string exact = dir + std::string(name);
+  struct stat st {};
+  if (::stat(exact.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return exact;
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return std::nullopt;
+  std::optional<std::string> found;
+  while (dirent* e = ::readdir(d)) {
+    if (iequals(e->d_name, name)) {
+      std::string p = dir + e->d_name;
+      if (::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        found = p;
+        break;
+      }
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+std::string resolveFileOrJoin(std::string_view folder, std::string_view name) {
+  if (auto p = resolveFile(folder, name)) return *p;
+  return addSeparator(folder) + std::string(name);
+}
+
+bool fileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool folderExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string readWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) raise(err::FileNotFound);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return std::move(ss).str();
+}
+
+void replaceFileContents(const std::string& path, std::string_view bytes) {
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  // A fresh work file beside the original (O_EXCL: never clobbers a file).
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tmp = dir + "." + base + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) raise(err::PathFileAccess);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+  size_t done = 0;
+  bool ok = true;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    raise(err::PathFileAccess);
+  }
+}
+
+}  // namespace hv

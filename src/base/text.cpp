@@ -1,0 +1,185 @@
+#include "base/text.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace hv {
+
+std::string lowerAscii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return r;
+}
+
+std::string upperAscii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return r;
+}
+
+bool iequals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool istartsWith(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && iequals(s.substr(0, prefix.size()), prefix);
+}
+
+std::string_view trimView(std::string_view s) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string trim(std::string_view s) { return std::string(trimView(s)); }
+
+std::string cp1252ToUtf8(std::string_view bytes) {
+  // 0x80..0x9F differ from Latin-1; undefined codes map to themselves.
+  static const char16_t k80[32] = {
+      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  std::string out;
+  out.reserve(bytes.size());
+  for (unsigned char b : bytes) {
+    char32_t cp = b;
+    if (b >= 0x80 && b < 0xA0) cp = k80[b - 0x80];
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
+
+namespace {
+
+std::string formatSignificant(double v, int digits) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
+  if (v == 0) return "0";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*E", digits - 1, v);
+  // buf: [-]d.dddddE[+-]xx
+  std::string s(buf);
+  size_t e = s.find('E');
+  std::string mant = s.substr(0, e);
+  int exp = std::atoi(s.c_str() + e + 1);
+  bool neg = mant[0] == '-';
+  if (neg) mant.erase(0, 1);
+  std::string digitsStr;
+  for (char c : mant)
+    if (c != '.') digitsStr += c;
+  while (digitsStr.size() > 1 && digitsStr.back() == '0') digitsStr.pop_back();
+  std::string out;
+  if (exp >= digits || exp < -digits) {
+    // Scientific: d.dddE+xx
+    out = digitsStr.substr(0, 1);
+    if (digitsStr.size() > 1) out += "." + digitsStr.substr(1);
+    char eb[16];
+    std::snprintf(eb, sizeof eb, "E%c%02d", exp < 0 ? '-' : '+', exp < 0 ? -exp : exp);
+    out += eb;
+  } else if (exp >= 0) {
+    if (static_cast<int>(digitsStr.size()) <= exp + 1) {
+      out = digitsStr + std::string(exp + 1 - digitsStr.size(), '0');
+    } else {
+      out = digitsStr.substr(0, exp + 1) + "." + digitsStr.substr(exp + 1);
+    }
+  } else {
+    out = "0." + std::string(-exp - 1, '0') + digitsStr;
+  }
+  return neg ? "-" + out : out;
+}
+
+}  // namespace
+
+std::string formatGeneral(double v) { return formatSignificant(v, 15); }
+std::string formatGeneralSingle(float v) { return formatSignificant(static_cast<double>(v), 7); }
+
+std::optional<double> parseNumber(std::string_view s) {
+  s = trimView(s);
+  if (s.empty()) return std::nullopt;
+  if (s.size() > 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h')) {
+    long long v = 0;
+    auto r = std::from_chars(s.data() + 2, s.data() + s.size(), v, 16);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+    return static_cast<double>(v);
+  }
+  std::string_view body = s;
+  bool neg = false;
+  if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
+    neg = body[0] == '-';
+    body.remove_prefix(1);
+  }
+  if (body.empty() || body[0] == '+' || body[0] == '-') return std::nullopt;
+  double v = 0;
+  auto r = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) {
+    v = HUGE_VAL;
+  } else if (r.ec != std::errc() || r.ptr != body.data() + body.size()) {
+    return std::nullopt;
+  }
+  // "inf" and "nan" are not numbers to the program.
+  if (!std::isfinite(v) && r.ec != std::errc::result_out_of_range) return std::nullopt;
+  return neg ? -v : v;
+}
+
+double val(std::string_view s) {
+  // Val skips blanks, tabs and line feeds anywhere in the number.
+  std::string compact;
+  compact.reserve(s.size());
+  for (char c : s)
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') compact += c;
+  const char* p = compact.c_str();
+  if (p[0] == '&' && (p[1] == 'H' || p[1] == 'h' || p[1] == 'O' || p[1] == 'o')) {
+    int base = (p[1] == 'H' || p[1] == 'h') ? 16 : 8;
+    long long v = 0;
+    const char* q = p + 2;
+    auto r = std::from_chars(q, p + compact.size(), v, base);
+    if (r.ec != std::errc()) return 0;
+    return static_cast<double>(v);
+  }
+  size_t i = 0, n = compact.size();
+  std::string num;
+  if (i < n && (compact[i] == '+' || compact[i] == '-')) num += compact[i++];
+  bool digits = false;
+  while (i < n && std::isdigit(static_cast<unsigned char>(compact[i]))) { num += compact[i++]; digits = true; }
+  if (i < n && compact[i] == '.') {
+    num += compact[i++];
+    while (i < n && std::isdigit(static_cast<unsigned char>(compact[i]))) { num += compact[i++]; digits = true; }
+  }
+  if (!digits) return 0;
+  if (i < n && (compact[i] == 'e' || compact[i] == 'E' || compact[i] == 'd' || compact[i] == 'D')) {
+    size_t j = i + 1;
+    std::string ex = "e";
+    if (j < n && (compact[j] == '+' || compact[j] == '-')) ex += compact[j++];
+    bool expDigits = false;
+    while (j < n && std::isdigit(static_cast<unsigned char>(compact[j]))) { ex += compact[j++]; expDigits = true; }
+    if (expDigits) num += ex;
+  }
+  double v = std::strtod(num.c_str(), nullptr);
+  if (!std::isfinite(v)) return 0;
+  return v;
+}
+
+}  // namespace hv

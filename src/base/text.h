@@ -1,0 +1,37 @@
+// Text helpers: ASCII case, trimming, Windows-1252 decoding, and numbers
+// written and read the way the program always writes them (C locale).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hv {
+
+std::string lowerAscii(std::string_view s);
+std::string upperAscii(std::string_view s);
+bool iequals(std::string_view a, std::string_view b);  // ASCII case ignored
+bool istartsWith(std::string_view s, std::string_view prefix);
+std::string_view trimView(std::string_view s);  // blanks, tabs, CR and LF
+std::string trim(std::string_view s);
+
+// Decodes Windows-1252 bytes (the data products' text) into UTF-8.
+std::string cp1252ToUtf8(std::string_view bytes);
+
+// The carriage return and line feed the program's own text files use.
+inline constexpr const char* kNewLine = "\r\n";
+
+// General number format: the shortest form with up to 15 significant digits
+// (7 for a single), no trailing zeros, no point for a whole number, an
+// exponent written E+nn / E-nn where the magnitude calls for it.
+std::string formatGeneral(double v);
+std::string formatGeneralSingle(float v);
+
+// Reads a whole text as a number (surrounding blanks allowed), as the
+// conversions CDbl and CLng do; nullopt when the text is no number.
+std::optional<double> parseNumber(std::string_view s);
+// The leading number of a text, else 0 (Val): blanks inside are skipped,
+// "&H" and "&O" prefixes read hexadecimal and octal.
+double val(std::string_view s);
+
+}  // namespace hv

@@ -1,0 +1,28 @@
+#include "platform/message_box.h"
+
+namespace hv {
+
+namespace {
+MessageHandler& slot() {
+  static MessageHandler h;
+  return h;
+}
+}  // namespace
+
+MsgResult showMessageBox(const std::string& title, const std::string& text, MsgButtons buttons, MsgIcon icon) {
+  if (slot()) return slot()(MessageRequest{title, text, buttons, icon});
+  switch (buttons) {
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel: return MsgResult::Yes;
+    case MsgButtons::RetryCancel: return MsgResult::Retry;
+    default: return MsgResult::Ok;
+  }
+}
+
+MessageHandler installMessageHandler(MessageHandler h) {
+  MessageHandler old = std::move(slot());
+  slot() = std::move(h);
+  return old;
+}
+
+}  // namespace hv

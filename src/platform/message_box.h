@@ -1,0 +1,29 @@
+// Message boxes from core code ("Load Error", "Date Error", questions). The
+// program installs a handler that shows a QMessageBox; tests install one
+// that records and answers from a script. Without a handler the call is
+// recorded nowhere and answers the default button.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace hv {
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MsgIcon { None, Information, Warning, Critical, Question };
+enum class MsgResult { Ok, Cancel, Yes, No, Retry };
+
+struct MessageRequest {
+  std::string title;
+  std::string text;
+  MsgButtons buttons = MsgButtons::Ok;
+  MsgIcon icon = MsgIcon::None;
+};
+
+MsgResult showMessageBox(const std::string& title, const std::string& text,
+                         MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
+
+using MessageHandler = std::function<MsgResult(const MessageRequest&)>;
+MessageHandler installMessageHandler(MessageHandler h);
+
+}  // namespace hv
