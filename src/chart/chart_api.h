@@ -1,0 +1,58 @@
+// How other windows reach a chart: the frame, the Open dialog, the
+// favourites window and the property dialogs call these public procedures
+// of a chart by name. The chart window implements it; tests use fakes.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "chart/ppv.h"
+#include "data/load_request.h"
+#include "data/price_series.h"
+
+namespace hv {
+
+class ChartApi {
+ public:
+  virtual ~ChartApi() = default;
+
+  // Life cycle used by CreateNewChart, in this order.
+  virtual void InitChartData(const LoadRequest& request, const PriceSeries& series) = 0;
+  virtual void DrawChartFirstTime() = 0;
+  virtual void InitializeTimers() = 0;
+  // Yields once, then reports whether the first drawing has finished.
+  virtual bool InitComplete() = 0;
+  // Closes the chart window (deferred; the object stays valid until the
+  // event loop deletes it).
+  virtual void closeChart() = 0;
+  // False while minimised, else true while deferred drawing is pending.
+  virtual bool ChartBusy() = 0;
+  virtual bool isMinimised() const = 0;
+  // True once the window was closed or is being deleted.
+  virtual bool isClosed() const = 0;
+
+  virtual PPV GetPPV() = 0;
+  virtual void PutPPV(const PPV& ppv) = 0;
+  virtual void LoadOver(LoadRequest& request) = 0;
+
+  virtual void Sys_PrintDLG() {}
+  virtual void Sys_OV_Print() {}
+  virtual void Launch_InitBrokerWindow() {}
+  virtual void Launch_InitDataWindow() {}
+  virtual void RemoveCrossHairs() {}
+  virtual void MnuCloseAll_Click() {}
+};
+
+// Creates a new chart window (the program's factory makes a Chart child of
+// the frame; tests install a fake). Returns a weak handle: the window owns
+// itself and may close at any yield.
+using ChartFactory = std::function<std::weak_ptr<ChartApi>()>;
+ChartFactory installChartFactory(ChartFactory factory);
+std::weak_ptr<ChartApi> newChartWindow();
+
+// The frame's active chart, or an empty pointer when no chart is open.
+using ActiveChartFn = std::function<std::shared_ptr<ChartApi>()>;
+ActiveChartFn installActiveChartLookup(ActiveChartFn fn);
+std::shared_ptr<ChartApi> activeChart();
+
+}  // namespace hv

@@ -1,0 +1,21 @@
+// The price-file readers. Every reader takes the load request, the series to
+// fill and the show-progress flag (the eight arguments of the reader
+// contract: the series carries the six arrays). On success the series holds
+// n bars (dates 0..n, the others 1..n); on failure it is left as the empty
+// series (every array the single element 0) after the reader reported why.
+#pragma once
+
+#include "data/load_request.h"
+#include "data/price_series.h"
+
+namespace hv {
+
+using ReaderFn = void (*)(LoadRequest& request, PriceSeries& series, bool showProgress);
+
+void LoadFileKR(LoadRequest& request, PriceSeries& series, bool showProgress);     // "KR"
+void LoadFileBR(LoadRequest& request, PriceSeries& series, bool showProgress);     // "BR"
+void LoadFileITS(LoadRequest& request, PriceSeries& series, bool showProgress);    // "ITS"
+void LoadFileTS(LoadRequest& request, PriceSeries& series, bool showProgress);     // "TS" (Telescan)
+void LoadFileASCII(LoadRequest& request, PriceSeries& series, bool showProgress);  // "ASCII"
+
+}  // namespace hv
