@@ -1,0 +1,176 @@
+#include "readers/decoders.h"
+
+#include <cmath>
+
+#include "base/checked.h"
+#include "base/date_recognition.h"
+#include "base/runtime_error.h"
+#include "base/text.h"
+#include "platform/settings_store.h"
+#include "shell/error_reporting.h"
+
+namespace hv {
+
+namespace {
+
+// Mid$(s, start, length) with a 1-based start, clipped to the text.
+std::string_view mid(std::string_view s, size_t start, size_t length) {
+  if (start < 1 || start > s.size()) return {};
+  return s.substr(start - 1, length);
+}
+std::string_view right(std::string_view s, size_t length) {
+  return length >= s.size() ? s : s.substr(s.size() - length);
+}
+// The leading number of a text as a 16-bit integer (Val into an Integer):
+// error 6 when it does not fit.
+int16_t valInt(std::string_view s) { return roundToInt(val(s)); }
+
+}  // namespace
+
+int32_t fixedPrice(double p) { return roundToLong(p * 10000.0); }
+
+int32_t wholeVolume(double v) { return roundToLong(v); }
+
+float MBFToSingle(std::string_view b) {
+  if (b.size() < 4) return 0.0f;
+  const auto byte = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(b[i])); };
+  const int exponent = static_cast<int>(byte(3)) - 129;
+  const double mantissa = 1.0 + static_cast<double>(((byte(2) & 127u) << 16) | (byte(1) << 8) | byte(0)) / 8388608.0;
+  const float value = static_cast<float>(std::ldexp(mantissa, exponent));
+  if (static_cast<double>(value) > 2147483647.0) return 0.0f;
+  return value;
+}
+
+std::string singleDigitsText(float v) {
+  std::string s = formatGeneralSingle(v);
+  if (!s.empty() && s[0] == '-') s.erase(0, 1);
+  return s;
+}
+
+int32_t ExpandY2KYear(int32_t year) {
+  if (year < 0) year = 0;
+  if (year > 99) return year;
+  const int32_t pivot = CLng(Variant(GetSetting("File", "y2k", "30")));
+  return year >= pivot ? 1900 + year : 2000 + year;
+}
+
+DateTime NumericDateToDate(std::string& text) {
+  try {
+    int32_t y, m, d;
+    if (!text.empty() && (text[0] == 'A' || text[0] == 'a')) {
+      size_t p = text.find('/');
+      if (p == std::string::npos) p = text.find('-');
+      if (p == std::string::npos) return kZeroDate;
+      const std::string_view t = text;
+      y = ExpandY2KYear(valInt(right(t, 2)));
+      m = valInt(t.substr(p + 1, 2));
+      d = valInt(t.substr(1, p - 1));
+    } else {
+      if (text.size() == 5) text.insert(0, "0");
+      if (text.size() == 7) text.erase(0, 1);
+      if (text.size() >= 8) return kZeroDate;
+      const std::string_view t = text;
+      y = ExpandY2KYear(valInt(mid(t, 1, 2)));
+      m = valInt(mid(t, 3, 2));
+      d = valInt(mid(t, 5, 2));
+    }
+    return dateSerial(y, m, d);
+  } catch (...) {
+    return kZeroDate;
+  }
+}
+
+Variant TimeDataToVariant(std::string_view text) {
+  try {
+    const std::string padded = "0000" + std::string(text);
+    const std::string_view t = right(padded, 6);
+    return Variant::fromDate(timeSerial(valInt(mid(t, 1, 2)), valInt(mid(t, 3, 2)), 0));
+  } catch (...) {
+    ReportUnexpectedError("frmLoadWindow: TimeDataToVariant", currentErrorNumber());
+    return Variant();
+  }
+}
+
+int32_t DecodeTTPrice(int16_t stored, int16_t code) {
+  const double p = stored;
+  // q + r / denominator with q = p / base towards zero and r the rest.
+  const auto fraction = [p](double base, double denominator) {
+    const double q = std::trunc(p / base);
+    return q + (p - q * base) / denominator;
+  };
+  double v;
+  switch (code) {
+    case -35: v = p / 500; break;
+    case -34: v = p / 400; break;
+    case -32: v = p / 200; break;
+    case -25: v = p * 0.02; break;
+    case -24: v = p * 0.025; break;
+    case -22: v = p * 0.05; break;
+    case -19: case -18: case -17: case -16: case -15:
+    case -14: case -13: case -12: case -11:
+      v = std::ldexp(p, -(-10 - code));  // -11 is halves, -19 512ths
+      break;
+    case -9: v = fraction(1000, 512); break;
+    case -8: v = fraction(1000, 256); break;
+    case -7: v = fraction(1000, 128); break;
+    case -6: v = fraction(100, 64); break;
+    case -5: v = fraction(100, 32); break;
+    case -4: v = fraction(100, 16); break;
+    case -3: v = fraction(10, 8); break;
+    case -2: v = fraction(10, 4); break;
+    case -1: v = fraction(10, 2); break;
+    case 0: v = p; break;
+    case 1: v = p / 10; break;
+    case 2: v = p / 100; break;
+    case 3: v = p / 1000; break;
+    case 4: v = p / 10000; break;
+    case 5: v = p / 100000; break;
+    case 10: v = p * 10; break;
+    default: return 0;
+  }
+  const double scaled = std::nearbyint(v * 10000.0);
+  if (!(scaled >= -2147483648.0 && scaled <= 2147483647.0)) return 0;
+  return static_cast<int32_t>(scaled);
+}
+
+bool StartsAlphanumeric(std::string_view text) {
+  if (text.empty()) return false;
+  const unsigned char c = static_cast<unsigned char>(text[0]);
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool ASCIIDateCheck(std::string_view text) {
+  if (recogniseDate(text)) return true;
+  return text.size() == 6 && val(mid(text, 3, 2)) <= 12 && val(mid(text, 5, 2)) <= 31;
+}
+
+DateTime ASCIIDateExpandYear(std::string_view text) {
+  try {
+    if (auto d = recogniseDate(text)) {
+      const DateParts parts = dateParts(*d);
+      return dateSerial(ExpandY2KYear(parts.year % 100), parts.month, parts.day);
+    }
+    return dateSerial(ExpandY2KYear(valInt(mid(text, 1, 2))), valInt(mid(text, 3, 2)), valInt(right(text, 2)));
+  } catch (...) {
+    return today();
+  }
+}
+
+DateTime ASCIIDateRebuild(std::string_view text) {
+  try {
+    if (auto d = recogniseDate(text)) {
+      const DateParts parts = dateParts(*d);
+      return dateSerial(parts.year, parts.month, parts.day);
+    }
+    return dateSerial(valInt(mid(text, 1, 4)), valInt(mid(text, 5, 2)), valInt(right(text, 2)));
+  } catch (...) {
+    return today();
+  }
+}
+
+Variant ASCIIDateFormat(int16_t dayNumber) {
+  const int32_t days = dayNumber < 0 ? dayNumber + 65536 : dayNumber;
+  return Variant(formatDateTime(static_cast<DateTime>(days), "yymmdd"));
+}
+
+}  // namespace hv
