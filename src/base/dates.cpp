@@ -158,7 +158,9 @@ DateTime dateAdd(std::string_view unit, double number, DateTime d) {
   else if (u == "n") seconds = n * 60.0;
   else if (u == "s") seconds = n;
   else raise(err::InvalidCall);
-  double total = static_cast<double>(dayNo) * 86400.0 + (dayNo >= 0 ? secs : -secs) + seconds;
+  // The time of a day before 1899 still counts forward from its midnight, so
+  // the point on the time line is always the day's start plus its seconds.
+  double total = static_cast<double>(dayNo) * 86400.0 + secs + seconds;
   // Rebuild from absolute seconds counted on the serial line.
   double newDay = std::floor(total / 86400.0);
   double rem = total - newDay * 86400.0;
@@ -190,7 +192,7 @@ int64_t dateDiff(std::string_view unit, DateTime d1, DateTime d2) {
     };
     return (weekStart(day2) - weekStart(day1)) / 7;
   }
-  auto absSecs = [](int64_t dn, int s) { return dn * 86400 + (dn >= 0 ? s : -s); };
+  auto absSecs = [](int64_t dn, int s) { return dn * 86400 + s; };
   int64_t a = absSecs(day1, s1), b = absSecs(day2, s2);
   auto floorDiv = [](int64_t x, int64_t y) { return x >= 0 ? x / y : -((-x + y - 1) / y); };
   if (u == "h") return floorDiv(b, 3600) - floorDiv(a, 3600);

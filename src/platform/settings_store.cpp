@@ -1,6 +1,7 @@
 #include "platform/settings_store.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/text.h"
 
@@ -31,7 +32,7 @@ void DeleteSetting(std::string_view section, std::string_view key) { settings().
 
 double GetSettingNumber(std::string_view section, std::string_view key, double def) {
   const std::string s = GetSetting(section, key, "");
-  if (auto n = parseNumber(s)) return *n;
+  if (auto n = parseNumber(s); n && std::isfinite(*n)) return *n;
   return def;
 }
 
@@ -50,7 +51,7 @@ std::string escapeSettingsKey(std::string_view name) {
 std::string unescapeSettingsKey(std::string_view key) {
   std::string out;
   for (size_t i = 0; i < key.size(); ++i) {
-    if (key[i] == '%' && i + 2 < key.size() + 0 && i + 2 <= key.size() - 1) {
+    if (key[i] == '%' && i + 2 < key.size()) {
       std::string_view code = key.substr(i + 1, 2);
       if (iequals(code, "2F")) { out += '/'; i += 2; continue; }
       if (iequals(code, "5C")) { out += '\\'; i += 2; continue; }

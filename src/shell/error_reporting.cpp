@@ -1,6 +1,8 @@
 #include "shell/error_reporting.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "platform/error_reporter.h"
 #include "platform/settings_store.h"
@@ -43,7 +45,16 @@ std::string composeErrorReport(std::string_view traceName, int32_t number) {
 
 void ReportUnexpectedError(std::string_view traceName, int32_t number) {
   if (number == err::Cancelled) return;
+  // The dialog is modal but timers keep running under it: a failing timer
+  // would stack one dialog per tick. While a report of a trace is open,
+  // further reports of the same trace are dropped.
+  static std::vector<std::string> open;
+  if (std::find(open.begin(), open.end(), traceName) != open.end()) return;
   try {
+    open.emplace_back(traceName);
+    struct Closed {
+      ~Closed() { open.pop_back(); }
+    } closed;
     ErrorReporter& r = errorReporter();
     r.showErrorDialog("Unexpected Error:", composeErrorReport(traceName, number));
     if (number == err::OutOfMemory) {

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "base/text.h"
+
+namespace hv {
+namespace {
+
+TEST(Text, CaseAndTrim) {
+  EXPECT_TRUE(iequals("WindowState", "windowstate"));
+  EXPECT_FALSE(iequals("abc", "abd"));
+  EXPECT_FALSE(iequals("abc", "ab"));
+  EXPECT_FALSE(iequals("\xC9", "\xE9"));  // only ASCII letters fold
+  EXPECT_TRUE(istartsWith("Favor12.txt", "favor"));
+  EXPECT_EQ(upperAscii("tc2000v4"), "TC2000V4");
+  EXPECT_EQ(lowerAscii("ASCIIDef.TXT"), "asciidef.txt");
+  EXPECT_EQ(trim(" \t a b \r\n"), "a b");
+  EXPECT_EQ(trim("   "), "");
+}
+
+TEST(Text, Windows1252Decoding) {
+  EXPECT_EQ(cp1252ToUtf8("abc"), "abc");
+  EXPECT_EQ(cp1252ToUtf8("\x80"), "\xE2\x82\xAC");          // euro sign
+  EXPECT_EQ(cp1252ToUtf8("\x93q\x94"), "\xE2\x80\x9Cq\xE2\x80\x9D");  // curly quotes
+  EXPECT_EQ(cp1252ToUtf8("\xE9"), "\xC3\xA9");              // e acute
+  EXPECT_EQ(cp1252ToUtf8("\x81"), "\xC2\x81");              // undefined: kept as the code
+  EXPECT_EQ(cp1252ToUtf8(std::string_view("a\0b", 3)), std::string("a\0b", 3));
+}
+
+TEST(Text, ParseNumberTakesTheWholeText) {
+  struct Case {
+    const char* in;
+    std::optional<double> out;
+  } cases[] = {
+      {"12", 12},      {" 12.5 ", 12.5}, {"-3", -3},         {"+3", 3},  {".5", 0.5},      {"5.", 5},
+      {"1e3", 1000},   {"&H1F", 31},     {"", std::nullopt}, {"abc", std::nullopt}, {"12abc", std::nullopt},
+      {"1 2", std::nullopt}, {"--1", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
+      {"0x10", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseNumber(c.in), c.out) << '"' << c.in << '"';
+}
+
+}  // namespace
+}  // namespace hv
