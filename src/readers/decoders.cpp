@@ -133,6 +133,11 @@ int32_t DecodeTTPrice(int16_t stored, int16_t code) {
   return static_cast<int32_t>(scaled);
 }
 
+void StripThousandsSeparators(std::string& text) {
+  for (size_t p = text.find(','); !text.empty() && p != std::string::npos; p = text.find(','))
+    text = text.substr(0, p) + text.substr(p + 1, 99);
+}
+
 bool StartsAlphanumeric(std::string_view text) {
   if (text.empty()) return false;
   const unsigned char c = static_cast<unsigned char>(text[0]);

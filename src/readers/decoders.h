@@ -54,6 +54,10 @@ Variant TimeDataToVariant(std::string_view text);
 // rounded half to even. Unknown codes and results outside 32 bits give 0.
 int32_t DecodeTTPrice(int16_t p, int16_t code);
 
+// Removes every "," from a number text, keeping at most 99 characters after
+// each removed one (Telescan volumes and prices: "12,345" is 12345).
+void StripThousandsSeparators(std::string& text);
+
 // True when the first character, taken in upper case, is 0-9 or A-Z.
 bool StartsAlphanumeric(std::string_view text);
 

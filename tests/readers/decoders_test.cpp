@@ -1,0 +1,186 @@
+#include "readers/decoders.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "base/runtime_error.h"
+#include "platform/settings_store.h"
+#include "reader_harness.h"
+
+namespace hv {
+namespace {
+
+using test::ReaderHarness;
+
+std::string bytes4(int b1, int b2, int b3, int b4) {
+  return {static_cast<char>(b1), static_cast<char>(b2), static_cast<char>(b3), static_cast<char>(b4)};
+}
+
+TEST(Decoders, FixedPriceAndVolumeRoundHalfToEvenAndOverflowOnBadFloats) {
+  EXPECT_EQ(fixedPrice(12.345f), 123450);
+  EXPECT_EQ(fixedPrice(0.00004f), 0);
+  EXPECT_EQ(fixedPrice(214748.3647), 2147483647);
+  EXPECT_EQ(fixedPrice(-1.25), -12500);
+  EXPECT_EQ(wholeVolume(1234.5f), 1234);
+  EXPECT_EQ(wholeVolume(1235.5f), 1236);
+  for (double bad : {214748.3648, std::numeric_limits<double>::quiet_NaN(),
+                     std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+    try {
+      fixedPrice(bad);
+      ADD_FAILURE() << bad;
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.number(), err::Overflow);
+    }
+  }
+  EXPECT_THROW(wholeVolume(3e9), RuntimeError);
+}
+
+TEST(Decoders, MBFToSingle) {
+  struct Case {
+    std::string in;
+    float out;
+  };
+  const Case cases[] = {
+      {bytes4(0, 0, 0, 0x81), 1.0f},
+      {bytes4(0, 0, 0x20, 0x84), 10.0f},
+      {bytes4(0, 0, 0x80, 0x81), 1.0f},  // sign bit ignored
+      {bytes4(0, 0, 0, 0xFF), 0.0f},     // beyond 32 bits
+      {bytes4(0, 0, 0, 0x9F), 1073741824.0f},
+      {bytes4(0, 0, 0, 0xA0), 0.0f},  // 2^31 is out of range
+      {bytes4(0x90, 0xB9, 0x71, 0x94), 990105.0f},
+      {"abc", 0.0f},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MBFToSingle(c.in), c.out);
+  const float tiny = MBFToSingle(bytes4(0, 0, 0, 0));
+  EXPECT_GT(tiny, 0.0f);
+  EXPECT_LT(tiny, 3e-39f);
+  EXPECT_EQ(fixedPrice(tiny), 0);
+}
+
+TEST(Decoders, SingleDigitsText) {
+  EXPECT_EQ(singleDigitsText(990105.0f), "990105");
+  EXPECT_EQ(singleDigitsText(1000105.0f), "1000105");
+  EXPECT_EQ(singleDigitsText(12.5f), "12.5");
+  EXPECT_EQ(singleDigitsText(-50315.0f), "50315");
+}
+
+TEST(Decoders, ExpandY2KYearUsesThePivotReadAtEveryCall) {
+  ReaderHarness h;
+  const std::pair<int, int> defaults[] = {{29, 2029}, {30, 1930}, {99, 1999}, {0, 2000}, {150, 150}, {-5, 2000}};
+  for (auto [in, out] : defaults) EXPECT_EQ(ExpandY2KYear(in), out) << in;
+  SaveSetting("File", "y2k", "50");
+  EXPECT_EQ(ExpandY2KYear(49), 2049);
+  EXPECT_EQ(ExpandY2KYear(50), 1950);
+  SaveSetting("File", "y2k", "abc");
+  try {
+    ExpandY2KYear(10);
+    ADD_FAILURE();
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), err::TypeMismatch);
+  }
+}
+
+TEST(Decoders, NumericDateToDate) {
+  ReaderHarness h;
+  struct Case {
+    const char* in;
+    DateTime out;
+    const char* rewritten;
+  };
+  const Case cases[] = {
+      {"990315", dateSerial(1999, 3, 15), "990315"},
+      {"050315", dateSerial(2005, 3, 15), "050315"},
+      {"50315", dateSerial(2005, 3, 15), "050315"},
+      {"1050315", dateSerial(2005, 3, 15), "050315"},
+      {"1000315", dateSerial(2000, 3, 15), "000315"},
+      {"19990315", kZeroDate, "19990315"},
+      {"9903", dateSerial(1999, 2, 28), "9903"},
+      {"991301", dateSerial(2000, 1, 1), "991301"},
+      {"A15/03/99", dateSerial(1999, 3, 15), "A15/03/99"},
+      {"a15-03-99", dateSerial(1999, 3, 15), "a15-03-99"},
+      {"A5/12/02", dateSerial(2002, 12, 5), "A5/12/02"},
+      {"A15.03.99", kZeroDate, "A15.03.99"},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.in;
+    EXPECT_EQ(NumericDateToDate(text), c.out) << c.in;
+    EXPECT_EQ(text, c.rewritten) << c.in;
+  }
+}
+
+TEST(Decoders, TimeDataToVariant) {
+  ReaderHarness h;
+  EXPECT_EQ(CDate(TimeDataToVariant("93000")), timeSerial(9, 30, 0));
+  EXPECT_EQ(CDate(TimeDataToVariant("153045")), timeSerial(15, 30, 0));
+  EXPECT_EQ(CDate(TimeDataToVariant("1530")), timeSerial(0, 15, 0));
+  EXPECT_EQ(CDate(TimeDataToVariant("16000")), timeSerial(2, 0, 0)) << "minute 60 carries";
+  EXPECT_TRUE(h.reports().empty());
+}
+
+TEST(Decoders, DecodeTTPrice) {
+  struct Case {
+    int16_t p, code;
+    int32_t out;
+  };
+  const Case cases[] = {
+      {1237, -3, 1238750},  {12511, -9, 129980}, {1, -19, 20},      {25, 1, 25000},
+      {100, 0, 1000000},    {5, 6, 0},           {100, -11, 500000}, {100, -12, 250000},
+      {1206, -6, 120938},   {-1237, -3, -1238750}, {10, -22, 5000},  {10, -24, 2500},
+      {10, -25, 2000},      {200, -32, 10000},   {400, -34, 10000},  {500, -35, 10000},
+      {12340, 5, 1234},     {12345, 4, 12345},   {123, 2, 12300},    {123, 3, 1230},
+      {2, -1, 10000},       {12, -1, 20000},     {13, -2, 17500},    {1207, -4, 124375},
+      {1231, -5, 129688},   {12127, -8, 124961}, {12064, -7, 125000},
+      {10, 10, 1000000},    {32767, 10, 0},      {1, -10, 0},        {1, -33, 0},
+      {1, 7, 0},            {1, -36, 0},         {1, -20, 0},        {1, -23, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeTTPrice(c.p, c.code), c.out) << c.p << " " << c.code;
+}
+
+TEST(Decoders, StripThousandsSeparators) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"12,345", "12345"}, {",5", "5"}, {"1,234,567", "1234567"}, {"", ""}, {"12.5", "12.5"}, {",", ""}};
+  for (auto [in, out] : cases) {
+    std::string t = in;
+    StripThousandsSeparators(t);
+    EXPECT_EQ(t, out) << in;
+  }
+  std::string longTail = "1," + std::string(120, '9');
+  StripThousandsSeparators(longTail);
+  EXPECT_EQ(longTail, "1" + std::string(99, '9')) << "at most 99 characters after a comma stay";
+}
+
+TEST(Decoders, StartsAlphanumeric) {
+  for (const char* yes : {"7", "q", "Q", "0", "z"}) EXPECT_TRUE(StartsAlphanumeric(yes)) << yes;
+  for (const char* no : {"/", "-", ":", "\xE9", "\xC3\xA9", " ", ""}) EXPECT_FALSE(StartsAlphanumeric(no)) << no;
+}
+
+TEST(Decoders, ASCIIDateRoutines) {
+  ReaderHarness h;
+  EXPECT_TRUE(ASCIIDateCheck("991231"));
+  EXPECT_FALSE(ASCIIDateCheck("991331"));
+  EXPECT_FALSE(ASCIIDateCheck("99123"));
+  EXPECT_TRUE(ASCIIDateCheck("990000"));
+  EXPECT_TRUE(ASCIIDateCheck("05-Jan-2024"));
+
+  EXPECT_EQ(ASCIIDateExpandYear("990105"), dateSerial(1999, 1, 5));
+  EXPECT_EQ(ASCIIDateExpandYear("290105"), dateSerial(2029, 1, 5));
+  EXPECT_EQ(ASCIIDateExpandYear("300105"), dateSerial(1930, 1, 5));
+  EXPECT_EQ(ASCIIDateExpandYear("05-Jan-2045"), dateSerial(1945, 1, 5)) << "the pivot replaces a recognised year";
+
+  EXPECT_EQ(ASCIIDateRebuild("20010203"), dateSerial(2001, 2, 3));
+  EXPECT_EQ(ASCIIDateRebuild("20011301"), dateSerial(2002, 1, 1));
+  EXPECT_EQ(ASCIIDateRebuild("05-Jan-2045"), dateSerial(2045, 1, 5));
+  EXPECT_EQ(ASCIIDateRebuild("00000101"), today()) << "year 0 is outside the date range";
+
+  SaveSetting("File", "y2k", "none");
+  EXPECT_EQ(ASCIIDateExpandYear("990105"), today()) << "a failure inside gives today";
+
+  EXPECT_EQ(CStr(ASCIIDateFormat(0)), "991230");
+  EXPECT_EQ(CStr(ASCIIDateFormat(36526)), "000101");
+  EXPECT_EQ(CStr(ASCIIDateFormat(-1)), "790604") << "-1 counts as 65535";
+}
+
+}  // namespace
+}  // namespace hv

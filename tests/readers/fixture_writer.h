@@ -1,0 +1,71 @@
+// Byte writer for the price-file fixtures of the reader tests, and a
+// temporary folder to put them in. Fixtures are built here from the
+// documented layouts, never copied from a product's files.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace hv::test {
+
+class ByteWriter {
+ public:
+  ByteWriter& i16(int16_t v) { return le(static_cast<uint16_t>(v), 2); }
+  ByteWriter& i32(int32_t v) { return le(static_cast<uint32_t>(v), 4); }
+  ByteWriter& f32(float v) {
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    return le(u, 4);
+  }
+  ByteWriter& raw(std::string_view s) {
+    bytes_ += s;
+    return *this;
+  }
+  ByteWriter& zeros(size_t n) {
+    bytes_.append(n, '\0');
+    return *this;
+  }
+  const std::string& bytes() const { return bytes_; }
+  size_t size() const { return bytes_.size(); }
+
+ private:
+  ByteWriter& le(uint32_t u, int width) {
+    for (int i = 0; i < width; ++i) bytes_ += static_cast<char>((u >> (8 * i)) & 0xFF);
+    return *this;
+  }
+  std::string bytes_;
+};
+
+// A fresh folder under the system's temporary folder, removed with its files.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "hvreaders.XXXXXX").string();
+    path_ = ::mkdtemp(tmpl.data());
+    path_ += "/";
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  // The folder, ending with "/".
+  const std::string& path() const { return path_; }
+  void write(const std::string& name, std::string_view bytes) const {
+    std::ofstream(path_ + name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace hv::test

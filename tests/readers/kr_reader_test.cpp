@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "fixture_writer.h"
+#include "reader_harness.h"
+#include "readers/decoders.h"
+#include "readers/readers.h"
+
+namespace hv {
+namespace {
+
+using test::ByteWriter;
+using test::ReaderHarness;
+using test::TempFolder;
+
+struct KrBar {
+  int16_t day;
+  float open, high, low, close, volume;
+};
+
+void krRecord(ByteWriter& w, const KrBar& b) {
+  w.i16(b.day).f32(b.open).f32(b.high).f32(b.low).f32(b.close).f32(b.volume).f32(-1.0f);
+}
+
+// n daily records from day 1 on, prices rising by a cent a day.
+std::string krDaily(int n, int firstDay = 1) {
+  ByteWriter w;
+  for (int i = 0; i < n; ++i) {
+    const float p = 10.0f + 0.01f * static_cast<float>(i);
+    krRecord(w, {static_cast<int16_t>(firstDay + i), p, p + 1, p - 1, p + 0.5f, 1000.0f + static_cast<float>(i)});
+  }
+  return w.bytes();
+}
+
+DateTime krDate(int day) { return dateSerial(1983, 1, 1) + (day - 1); }
+
+PriceSeries load(LoadRequest& r, bool showProgress = false, ReaderFn reader = LoadFileKR) {
+  PriceSeries s;
+  reader(r, s, showProgress);
+  return s;
+}
+
+TEST(KrReader, ReadsEveryWholeRecordInFileOrder) {
+  ReaderHarness h;
+  TempFolder dir;
+  dir.write("ACME.PRO", krDaily(100) + std::string(13, '\x7F'));
+  LoadRequest r = ReaderHarness::request(dir.path(), "ACME.PRO");
+  const PriceSeries s = load(r, true);
+  ASSERT_EQ(s.closeUBound(), 100);
+  ASSERT_EQ(s.dates.size(), 101u);
+  EXPECT_EQ(s.dates[1], krDate(1));
+  EXPECT_EQ(s.dates[100], krDate(100));
+  EXPECT_EQ(s.open[1], 100000);
+  EXPECT_EQ(s.high[1], 110000);
+  EXPECT_EQ(s.low[1], 90000);
+  EXPECT_EQ(s.close[1], 105000);
+  EXPECT_EQ(s.volume[1], 1000);
+  EXPECT_EQ(s.close[100], fixedPrice(10.0f + 0.01f * 99 + 0.5f));
+  EXPECT_EQ(s.volume[100], 1099);
+  EXPECT_EQ(h.host().maxima, std::vector<float>{100});
+  EXPECT_EQ(h.host().values.front(), 0.0f);
+  EXPECT_EQ(h.host().values.back(), 0.0f);
+  EXPECT_EQ(h.host().values.size(), 102u);
+  EXPECT_EQ(h.yields, 100);
+  EXPECT_TRUE(h.reports().empty());
+}
+
+TEST(KrReader, DecodesDayNumbersPricesAndVolumes) {
+  ReaderHarness h;
+  TempFolder dir;
+  ByteWriter w;
+  krRecord(w, {1, 12.0f, 12.5f, 11.5f, 12.345f, 1234.5f});
+  krRecord(w, {5845, 0.00004f, 13.0f, 12.0f, 12.5f, 1235.5f});
+  krRecord(w, {-1, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f});
+  krRecord(w, {-32768, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f});
+  krRecord(w, {32767, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f});
+  dir.write("a.krv", w.bytes());
+  LoadRequest r = ReaderHarness::request(dir.path(), "A.KRV", "BR");
+  const PriceSeries s = load(r, false, LoadFileBR);
+  ASSERT_EQ(s.closeUBound(), 5);
+  EXPECT_EQ(s.dates[1], dateSerial(1983, 1, 1));
+  EXPECT_EQ(s.dates[2], dateSerial(1999, 1, 1));
+  EXPECT_EQ(s.dates[3], dateSerial(1982, 12, 30));
+  EXPECT_EQ(s.dates[4], dateSerial(1893, 4, 13));
+  EXPECT_EQ(s.dates[5], dateSerial(2072, 9, 16));
+  EXPECT_EQ(s.close[1], 123450);
+  EXPECT_EQ(s.volume[1], 1234);
+  EXPECT_EQ(s.volume[2], 1236);
+  EXPECT_EQ(s.open[2], 123450) << "an open that rounds to 0 takes the previous close";
+}
+
+TEST(KrReader, BarCountStartsNearTheEnd) {
+  ReaderHarness h;
+  TempFolder dir;
+  dir.write("X.PRO", krDaily(1000));
+  LoadRequest r = ReaderHarness::request(dir.path(), "X.PRO");
+  r[lr::BarsToLoad] = "50";
+  r[lr::LastDate] = Variant::fromDate(krDate(10));  // ignored with a bar count
+  const PriceSeries s = load(r);
+  ASSERT_EQ(s.closeUBound(), 60);
+  EXPECT_EQ(s.dates[1], krDate(941));
+  EXPECT_EQ(s.dates[60], krDate(1000));
+}
+
+TEST(KrReader, StartAndEndDatesBoundTheRecordsRead) {
+  ReaderHarness h;
+  TempFolder dir;
+  dir.write("X.PRO", krDaily(1000));
+  LoadRequest r = ReaderHarness::request(dir.path(), "X.PRO");
+  r[lr::FirstDate] = Variant::fromDate(krDate(500));
+  r[lr::LastDate] = formatDate(krDate(600));
+  const PriceSeries s = load(r);
+  ASSERT_GT(s.closeUBound(), 0);
+  EXPECT_EQ(s.dates[1], krDate(476));
+  EXPECT_EQ(s.dates[s.closeUBound()], krDate(602)) << "bars up to E + 2 are stored";
+  EXPECT_TRUE(r[lr::LastDate].isDate());
+}
+
+TEST(KrReader, NoWholeRecordGivesTheEmptySeriesQuietly) {
+  ReaderHarness h;
+  TempFolder dir;
+  for (size_t size : {size_t{0}, size_t{25}}) {
+    dir.write("S.PRO", std::string(size, '\1'));
+    LoadRequest r = ReaderHarness::request(dir.path(), "S.PRO");
+    EXPECT_EQ(load(r, true).closeUBound(), 0) << size;
+  }
+  EXPECT_TRUE(h.reports().empty());
+}
+
+TEST(KrReader, FailuresAreReportedUnderTheReadersTraceName) {
+  struct Case {
+    const char* name;
+    std::string file;  // empty: no file
+    const char* requested;
+    ReaderFn reader;
+    const char* trace;
+    int error;
+  };
+  ByteWriter big, nan;
+  krRecord(big, {1, 1.0f, 1.0f, 1.0f, 214748.3648f * 2, 0.0f});
+  krRecord(nan, {1, 1.0f, 1.0f, 1.0f, 1.0f, std::numeric_limits<float>::quiet_NaN()});
+  const Case cases[] = {
+      {"missing file", "", "GONE.PRO", LoadFileKR, "frmLoadWindow: LoadFileKR", 53},
+      {"missing Bridge file", "", "GONE.KRV", LoadFileBR, "frmLoadWindow: LoadFileBR", 53},
+      {"price beyond 32 bits", big.bytes(), "BIG.PRO", LoadFileKR, "frmLoadWindow: LoadFileKR", 6},
+      {"volume not a number", nan.bytes(), "NAN.PRO", LoadFileKR, "frmLoadWindow: LoadFileKR", 6},
+      {"a name that leaves the folder", "", "../X.PRO", LoadFileKR, "frmLoadWindow: LoadFileKR", 52},
+  };
+  for (const Case& c : cases) {
+    ReaderHarness h;
+    TempFolder dir;
+    if (!c.file.empty()) dir.write(c.requested, c.file);
+    LoadRequest r = ReaderHarness::request(dir.path(), c.requested);
+    const PriceSeries s = load(r, true, c.reader);
+    EXPECT_EQ(s.closeUBound(), 0) << c.name;
+    ASSERT_EQ(h.reports().size(), 1u) << c.name;
+    EXPECT_NE(h.reports()[0].find(c.trace), std::string::npos) << c.name;
+    EXPECT_NE(h.reports()[0].find("Error: " + std::to_string(c.error) + " "), std::string::npos)
+        << c.name << ": " << h.reports()[0];
+    EXPECT_EQ(h.host().progressValue(), 0.0f) << c.name;
+  }
+}
+
+TEST(KrReader, AbortWhileLoadingLeavesTheEmptySeries) {
+  ReaderHarness h;
+  TempFolder dir;
+  dir.write("X.PRO", krDaily(50));
+  h.onYield = [&] {
+    if (h.yields == 3) AbortLoading() = true;
+  };
+  LoadRequest r = ReaderHarness::request(dir.path(), "X.PRO");
+  const PriceSeries s = load(r, true);
+  EXPECT_EQ(s.closeUBound(), 0);
+  EXPECT_EQ(s.open.size(), 1u);
+  EXPECT_TRUE(h.reports().empty());
+  EXPECT_EQ(h.host().progressValue(), 3.0f) << "an abort leaves the progress bar as it is";
+}
+
+}  // namespace
+}  // namespace hv

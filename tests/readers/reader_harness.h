@@ -1,0 +1,90 @@
+// The surroundings a reader runs in, replaced for a test: an in-memory
+// settings store, a recording error reporter, a progress bar that keeps
+// what was set on it, a scripted yield and a cleared abort flag. Restores
+// the previous ones when it goes.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/load_request.h"
+#include "platform/error_reporter.h"
+#include "platform/settings_store.h"
+#include "platform/yield.h"
+#include "readers/load_host.h"
+
+namespace hv::test {
+
+class RecordingLoadHost : public LoadHost {
+ public:
+  void setProgressMax(float max) override {
+    LoadHost::setProgressMax(max);
+    maxima.push_back(max);
+  }
+  void setProgressValue(float value) override {
+    LoadHost::setProgressValue(value);
+    values.push_back(value);
+  }
+  std::vector<float> maxima, values;
+};
+
+class ReaderHarness {
+ public:
+  ReaderHarness() {
+    auto host = std::make_unique<RecordingLoadHost>();
+    host_ = host.get();
+    oldHost_ = installLoadHost(std::move(host));
+    auto rep = std::make_unique<RecordingErrorReporter>();
+    reporter_ = rep.get();
+    oldReporter_ = installErrorReporter(std::move(rep));
+    oldSettings_ = installSettingsStore(std::make_unique<MemorySettingsStore>());
+    oldYield_ = installYield([this] {
+      ++yields;
+      if (onYield) onYield();
+    });
+    AbortLoading() = false;
+  }
+  ~ReaderHarness() {
+    AbortLoading() = false;
+    installYield(std::move(oldYield_));
+    installSettingsStore(std::move(oldSettings_));
+    installErrorReporter(std::move(oldReporter_));
+    installLoadHost(std::move(oldHost_));
+  }
+
+  RecordingLoadHost& host() { return *host_; }
+  // The report texts shown, in order.
+  std::vector<std::string> reports() const {
+    std::vector<std::string> out;
+    for (const auto& e : reporter_->entries)
+      if (e.kind == "dialog") out.push_back(e.text);
+    return out;
+  }
+
+  // A request for a file in a folder, with the items a reader reads.
+  static LoadRequest request(const std::string& folder, const std::string& file, const char* code = "KR") {
+    LoadRequest r = makeLoadRequest();
+    r[lr::DataSource] = code;
+    r[lr::Folder] = folder;
+    r[lr::FileName] = file;
+    r[lr::BarsToLoad] = "0";
+    r[lr::Period] = "d";
+    r[lr::PeriodsPerBar] = "1";
+    return r;
+  }
+
+  int yields = 0;
+  std::function<void()> onYield;
+
+ private:
+  RecordingLoadHost* host_;
+  RecordingErrorReporter* reporter_;
+  std::unique_ptr<LoadHost> oldHost_;
+  std::unique_ptr<ErrorReporter> oldReporter_;
+  std::unique_ptr<SettingsStore> oldSettings_;
+  std::function<void()> oldYield_;
+};
+
+}  // namespace hv::test
