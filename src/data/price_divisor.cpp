@@ -1,0 +1,150 @@
+#include "data/price_divisor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/checked.h"
+#include "base/runtime_error.h"
+#include "base/text.h"
+#include "base/variant.h"
+#include "platform/settings_store.h"
+
+namespace hv {
+
+namespace {
+
+constexpr double kLargestScaledHigh = 99999999.0;
+
+struct Scale {
+  int32_t down;     // D: the stored values are divided by it
+  int32_t divisor;  // V: item 15
+};
+
+Scale csiScale(int32_t unitCode) {
+  switch (unitCode) {
+    case -4: return {1, 1000000};
+    case -3: return {1, 100000};
+    case -2: return {1, 10000};
+    case -1: return {1, 1000};
+    case 0: return {10000, 1};
+    case 1: return {10000, 10};
+    case 2: return {10000, 100};
+    case 3: return {10000, 1000};
+    case 4: return {10000, 10000};
+    case 5: return {10000, 100000};
+    case 6: return {10000, 1000000};
+    default: return {10000, 10000000};
+  }
+}
+
+Scale trailingZeroScale(const PriceSeries& s) {
+  unsigned used = 0;
+  for (int i = 1; i <= s.numBars() && !(used & 1u); ++i) {
+    used |= usedDecimalPlaces(s.open[i]) | usedDecimalPlaces(s.high[i]) | usedDecimalPlaces(s.low[i]) |
+            usedDecimalPlaces(s.close[i]);
+  }
+  if (used & 1u) return {1, 10000};
+  if (used & 2u) return {10, 1000};
+  if (used & 4u) return {100, 100};
+  if (used & 8u) return {1000, 10};
+  return {10000, 1};
+}
+
+// The ITS reader puts the file's own divisor into item 15.
+int32_t itsDivisor(const Variant& item) {
+  const double v = CDbl(item);
+  if (!std::isfinite(v)) raise(err::TypeMismatch);
+  if (v < 1.0) raise(err::InvalidCall);
+  return roundToLong(v);
+}
+
+}  // namespace
+
+std::string nonDecimalKey(std::string_view securityName) { return escapeSettingsKey(securityName); }
+
+std::string loadMultiplierKey(std::string_view securityName, std::string_view symbol) {
+  std::string key(securityName);
+  key += '-';
+  key += symbol;
+  return escapeSettingsKey(key);
+}
+
+std::string NonDecimalSetting(std::string_view securityName) {
+  const std::string text = GetSetting(kNonDecimalSection, nonDecimalKey(securityName), "0");
+  const auto n = parseNumber(text);
+  if (!n || !std::isfinite(*n) || *n < 1.0 || *n > 2147483647.0 || *n != std::floor(*n)) return "0";
+  return std::to_string(static_cast<int32_t>(*n));
+}
+
+void SaveNonDecimalSetting(std::string_view securityName, int denominator) {
+  SaveSetting(kNonDecimalSection, nonDecimalKey(securityName), std::to_string(denominator));
+}
+
+float LoadMultiplierSetting(std::string_view securityName, std::string_view symbol) {
+  const std::string text = GetSetting(kLoadMultiplierSection, loadMultiplierKey(securityName, symbol), "");
+  if (text.empty()) return 1.0f;
+  const float m = CSng(Variant(text));
+  if (std::isnan(m)) raise(err::TypeMismatch);
+  return m > 0.0f ? m : 1.0f;
+}
+
+int& NonDecimalDenominator() {
+  static int denominator = 0;
+  return denominator;
+}
+
+unsigned usedDecimalPlaces(int32_t value) {
+  const int64_t magnitude = value < 0 ? -int64_t{value} : int64_t{value};
+  if (value >= 0 ? magnitude < 1000 : magnitude < 100) return 1u;  // fewer than four characters
+  if (value < 0 && magnitude < 1000) {
+    // "-ddd": the sign stands in the thousands place.
+    const int64_t d = magnitude;
+    return (d % 10 != 0 ? 1u : 0u) | ((d / 10) % 10 != 0 ? 2u : 0u) | ((d / 100) % 10 != 0 ? 4u : 0u) | 8u;
+  }
+  const int64_t d = magnitude % 10000;
+  return (d % 10 != 0 ? 1u : 0u) | ((d / 10) % 10 != 0 ? 2u : 0u) | ((d / 100) % 10 != 0 ? 4u : 0u) |
+         (d / 1000 != 0 ? 8u : 0u);
+}
+
+void ApplyPriceDivisor(LoadRequest& request, PriceSeries& s) {
+  const std::string code = CStr(request[lr::DataSource]);
+  const bool its = iequals(code, "ITS");
+  Scale scale;
+  if (iequals(code, "CSI")) {
+    scale = csiScale(CLng(request[lr::ListText1]));
+  } else if (its) {
+    scale = {1, itsDivisor(request[lr::PriceDivisor])};
+  } else if (iequals(code, "MS")) {
+    scale = {1, 10000};
+  } else {
+    scale = trailingZeroScale(s);
+  }
+  const int32_t readerDivisor = scale.divisor;
+
+  const float multiplier =
+      LoadMultiplierSetting(CStr(request[lr::SecurityName]), CStr(request[lr::Symbol]));
+
+  int32_t highest = 0;
+  for (int i = 1; i <= s.numBars(); ++i) highest = std::max(highest, s.high[i]);
+  for (;;) {
+    const float factor = static_cast<float>(static_cast<double>(multiplier) / scale.down);
+    const double largest = std::max(0.0, static_cast<double>(factor) * highest);
+    if (scale.divisor < 10 || !(largest > kLargestScaledHigh)) break;
+    scale.divisor /= 10;
+    scale.down = checkedMul(scale.down, 10);
+  }
+
+  if (!its || scale.divisor != readerDivisor) request[lr::PriceDivisor] = Variant(scale.divisor);
+
+  const float factor = static_cast<float>(static_cast<double>(multiplier) / scale.down);
+  if (factor == 1.0f) return;
+  const double f = factor;
+  for (int i = 1; i <= s.numBars(); ++i) {
+    s.open[i] = roundToLong(f * s.open[i]);
+    s.high[i] = roundToLong(f * s.high[i]);
+    s.low[i] = roundToLong(f * s.low[i]);
+    s.close[i] = roundToLong(f * s.close[i]);
+  }
+}
+
+}  // namespace hv

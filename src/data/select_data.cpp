@@ -1,0 +1,251 @@
+#include "data/select_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/runtime_error.h"
+#include "base/text.h"
+#include "base/variant.h"
+#include "data/compression.h"
+#include "data/price_divisor.h"
+#include "platform/message_box.h"
+#include "shell/error_reporting.h"
+
+namespace hv {
+
+namespace {
+
+constexpr const char* kTraceName = "modLoadRoutines: SelectData";
+
+// Ends a selection early with its message already shown.
+struct SelectionRefused {};
+
+bool isEmptyItem(const Variant& v) { return v.isEmpty() || (v.isString() && trimView(v.str()).empty()); }
+
+int64_t minuteCount(DateTime a, DateTime b) { return unitCount(PeriodUnit::Minute, a, b); }
+int64_t dayCount(DateTime a, DateTime b) { return unitCount(PeriodUnit::Day, a, b); }
+
+// The bars in date-time order; a stable sort keeps bars of the same instant
+// in file order. Element 0 stays where it is.
+void sortByDate(PriceSeries& s) {
+  const int n = s.numBars();
+  std::vector<int> order(static_cast<size_t>(n));
+  std::iota(order.begin(), order.end(), 1);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return s.dates[a] < s.dates[b]; });
+  auto permute = [&](auto& values) {
+    auto sorted = values;
+    for (int i = 1; i <= n; ++i) sorted[i] = values[order[i - 1]];
+    values = std::move(sorted);
+  };
+  permute(s.dates);
+  permute(s.open);
+  permute(s.high);
+  permute(s.low);
+  permute(s.close);
+  permute(s.volume);
+}
+
+bool isDisordered(const PriceSeries& s, PeriodUnit unit) {
+  int64_t previous = unitNumber(unit, s.dates[0]);
+  for (int i = 1; i <= s.numBars(); ++i) {
+    const int64_t current = unitNumber(unit, s.dates[i]);
+    if (current < previous) return true;
+    previous = current;
+  }
+  return false;
+}
+
+void refuseFutureDates(const PriceSeries& s, int last) {
+  const DateTime today0 = today();
+  const DateTime limit = today0 + 2.0;
+  for (int i = 1; i <= last; ++i) {
+    if (s.dates[i] > limit) {
+      showMessageBox("Data Integrity Check Error",
+                     "Data has dates beyond the system date. Either the data or the system date is incorrect. "
+                     "Data point #" +
+                         std::to_string(i) + " has a date of " + formatDateTime(s.dates[i], "dd-mmm-yy") +
+                         " while the system date is " + formatDateTime(today0, "dd-mmm-yy") + ". ");
+      throw SelectionRefused{};
+    }
+  }
+}
+
+// Drops bars with a zero high, low or close; a zero open takes the close.
+// Returns the new last index.
+int cleanBars(PriceSeries& s, int first, int last) {
+  int k = first;
+  for (int i = first; i <= last; ++i) {
+    if (s.open[i] == 0) s.open[i] = s.close[i];
+    if (s.high[i] != 0 && s.low[i] != 0 && s.close[i] != 0) {
+      if (k != i) {
+        s.dates[k] = s.dates[i];
+        s.open[k] = s.open[i];
+        s.high[k] = s.high[i];
+        s.low[k] = s.low[i];
+        s.close[k] = s.close[i];
+        s.volume[k] = s.volume[i];
+      }
+      ++k;
+    }
+  }
+  return k - 1;
+}
+
+// 200 times the mean absolute change of the close over the whole array, in
+// single precision.
+float spikeThreshold(const PriceSeries& s) {
+  const int n = s.numBars();
+  if (n < 2) return 0.0f;  // one bar: nothing to filter, and no mean to take
+  float sum = 0.0f;
+  for (int i = 2; i <= n; ++i) {
+    sum = static_cast<float>(static_cast<double>(sum) +
+                             static_cast<double>(std::llabs(int64_t{s.close[i]} - s.close[i - 1])));
+  }
+  return static_cast<float>(200.0 * static_cast<double>(sum) / static_cast<double>(n - 1));
+}
+
+// A value far from both neighbours while they agree is a one-bar spike and
+// takes the value before it.
+void filterSpikes(PriceSeries& s, int first, int last, float threshold) {
+  const double t = threshold;
+  auto far = [](int32_t x, int32_t y) { return static_cast<double>(std::llabs(int64_t{x} - y)); };
+  for (int i = first + 1; i <= last - 1; ++i) {
+    for (auto* values : {&s.open, &s.high, &s.low, &s.close}) {
+      std::vector<int32_t>& v = *values;
+      const int32_t a = v[i - 1], b = v[i], c = v[i + 1];
+      if (far(a, b) > t && far(c, b) > t && far(a, c) < t) v[i] = a;
+    }
+  }
+}
+
+// Volumes above kVolumeLimit would overflow when bars are summed: divide the
+// range by 10 until none exceeds it. Repeated truncating division by 10 is
+// one truncating division by the power of ten.
+void guardVolumes(PriceSeries& s, int first, int last) {
+  if (last < first) return;
+  int32_t largest = *std::max_element(s.volume.begin() + first, s.volume.begin() + last + 1);
+  int32_t factor = 1;
+  while (largest > kVolumeLimit) {
+    largest /= 10;
+    factor *= 10;
+  }
+  if (factor == 1) return;
+  for (int i = first; i <= last; ++i) s.volume[i] /= factor;
+}
+
+void keepLastBars(PriceSeries& s, int& last, int count) {
+  if (count == 0 || last <= count) return;
+  if (count < 0) raise(err::SubscriptOutOfRange);
+  const int from = last - count + 1;
+  auto move = [&](auto& values) { std::move(values.begin() + from, values.begin() + last + 1, values.begin() + 1); };
+  move(s.dates);
+  move(s.open);
+  move(s.high);
+  move(s.low);
+  move(s.close);
+  move(s.volume);
+  last = count;
+}
+
+void encloseOpenAndClose(PriceSeries& s) {
+  for (int i = 1; i <= s.numBars(); ++i) {
+    if (s.low[i] > s.high[i]) s.low[i] = s.high[i];
+    if (s.open[i] > s.high[i]) s.high[i] = s.open[i];
+    if (s.close[i] > s.high[i]) s.high[i] = s.close[i];
+    if (s.open[i] < s.low[i]) s.low[i] = s.open[i];
+    if (s.close[i] < s.low[i]) s.low[i] = s.close[i];
+  }
+}
+
+void select(LoadRequest& request, PriceSeries& s) {
+  const int n = s.numBars();
+  if (n < 1) raise(err::SubscriptOutOfRange);
+
+  request[lr::NonDecimal] = Variant(NonDecimalSetting(CStr(request[lr::SecurityName])));
+  const int32_t barCount = CLng(request[lr::BarsToLoad]);
+
+  // TradeStation Link rows always load whole.
+  const bool datesGiven = !iequals(CStr(request[lr::DataSource]), "TSL");
+  std::optional<DateTime> givenStart, givenEnd;
+  if (datesGiven && !isEmptyItem(request[lr::FirstDate])) givenStart = CDate(request[lr::FirstDate]);
+  if (datesGiven && !isEmptyItem(request[lr::LastDate])) givenEnd = CDate(request[lr::LastDate]);
+
+  const std::string periodCode = CStr(request[lr::Period]);
+  const PeriodUnit unit = periodUnitFromCode(periodCode);
+  const int32_t periods = CLng(request[lr::PeriodsPerBar]);
+
+  // Disorder inside one unit (two bars of one day on a daily request) is not
+  // looked for: the compression merges such bars in file order.
+  if (isDisordered(s, unit)) sortByDate(s);
+
+  // Without given dates the range is the whole series: its first and last
+  // bars in date order, not in file order (a file whose last record is not
+  // its latest would otherwise lose the bars after that record's day).
+  DateTime start = givenStart.value_or(s.dates[1]);
+  DateTime end = givenEnd.value_or(s.dates[n]);
+
+  if (minuteCount(start, end) < 0) start = s.dates[1];
+  if (minuteCount(start, s.dates[n]) < 0) start = s.dates[1];
+  if (minuteCount(end, s.dates[1]) >= 0) end = s.dates[n];
+
+  int first = 1;
+  if (minuteCount(start, s.dates[1]) < 0) {
+    for (int i = 1; i <= n; ++i) {
+      if (minuteCount(start, s.dates[i]) >= 0) {
+        first = i;
+        break;
+      }
+    }
+  }
+
+  if (minuteCount(end, s.dates[1]) >= 0) {
+    showMessageBox("Date Error", "Last Load Date is BEFORE beginning of data");
+    throw SelectionRefused{};
+  }
+
+  // Every bar on the end date's calendar day stays in the range.
+  int last = n;
+  if (minuteCount(end, s.dates[n]) >= 0) {
+    for (int i = 1; i <= n; ++i) {
+      if (dayCount(end, s.dates[i]) >= 1) {
+        last = i - 1;
+        break;
+      }
+    }
+  }
+
+  refuseFutureDates(s, last);
+  last = cleanBars(s, first, last);
+  filterSpikes(s, first, last, spikeThreshold(s));
+  guardVolumes(s, first, last);
+
+  last = CompressSeries(s, first, last, unit, periods);
+  keepLastBars(s, last, barCount);
+  s.resize(last);
+  setElementZero(s, periodCode, periods);
+
+  ApplyPriceDivisor(request, s);
+  encloseOpenAndClose(s);
+}
+
+}  // namespace
+
+void SelectData(LoadRequest& request, PriceSeries& series) {
+  try {
+    select(request, series);
+  } catch (const SelectionRefused&) {
+    series.clear();
+  } catch (...) {
+    const int number = currentErrorNumber();
+    series.clear();
+    showMessageBox("", "Unexpected error in \"Select Data\".");
+    ReportUnexpectedError(kTraceName, number);
+  }
+}
+
+}  // namespace hv
