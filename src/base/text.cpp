@@ -78,37 +78,61 @@ std::string formatSignificant(double v, int digits) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
   if (v == 0) return "0";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*E", digits - 1, v);
-  // buf: [-]d.dddddE[+-]xx
-  std::string s(buf);
-  size_t e = s.find('E');
-  std::string mant = s.substr(0, e);
-  int exp = std::atoi(s.c_str() + e + 1);
-  bool neg = mant[0] == '-';
-  if (neg) mant.erase(0, 1);
-  std::string digitsStr;
-  for (char c : mant)
-    if (c != '.') digitsStr += c;
-  while (digitsStr.size() > 1 && digitsStr.back() == '0') digitsStr.pop_back();
-  std::string out;
+  // Rounded to the significant digits: [-]d.ddddde[+-]xx. Built in local
+  // buffers; the result is the only allocation (prices are formatted for
+  // every label of every redraw).
+  //
+  // The shortest form that reads back as v is tried first: when it has no
+  // more than the wanted digits it is what rounding to them gives (the
+  // rounding boundaries lie further from it than v does), and it is much
+  // cheaper to produce than a rounding to a fixed precision.
+  const bool neg = v < 0;
+  char mant[32];
+  int n = 0;
+  int exp = 0;
+  auto split = [&](const char* p, const char* end) {
+    n = 0;
+    if (*p == '-') ++p;
+    for (; p < end && *p != 'e'; ++p)
+      if (*p != '.' && n < static_cast<int>(sizeof mant)) mant[n++] = *p;
+    std::from_chars(p + 1 + (p[1] == '+'), end, exp);
+  };
+  char sci[40];
+  auto r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
+  split(sci, r.ptr);
+  if (n > digits) {
+    r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, digits - 1);
+    split(sci, r.ptr);
+  }
+  while (n > 1 && mant[n - 1] == '0') --n;
+
+  char out[48];
+  int o = 0;
+  if (neg) out[o++] = '-';
   if (exp >= digits || exp < -digits) {
-    // Scientific: d.dddE+xx
-    out = digitsStr.substr(0, 1);
-    if (digitsStr.size() > 1) out += "." + digitsStr.substr(1);
-    char eb[16];
-    std::snprintf(eb, sizeof eb, "E%c%02d", exp < 0 ? '-' : '+', exp < 0 ? -exp : exp);
-    out += eb;
+    out[o++] = mant[0];
+    if (n > 1) {
+      out[o++] = '.';
+      for (int i = 1; i < n; ++i) out[o++] = mant[i];
+    }
+    out[o++] = 'E';
+    out[o++] = exp < 0 ? '-' : '+';
+    const int e = exp < 0 ? -exp : exp;
+    if (e >= 100) out[o++] = static_cast<char>('0' + e / 100);
+    out[o++] = static_cast<char>('0' + (e / 10) % 10);
+    out[o++] = static_cast<char>('0' + e % 10);
   } else if (exp >= 0) {
-    if (static_cast<int>(digitsStr.size()) <= exp + 1) {
-      out = digitsStr + std::string(exp + 1 - digitsStr.size(), '0');
-    } else {
-      out = digitsStr.substr(0, exp + 1) + "." + digitsStr.substr(exp + 1);
+    for (int i = 0; i <= exp || i < n; ++i) {
+      if (i == exp + 1) out[o++] = '.';
+      out[o++] = i < n ? mant[i] : '0';
     }
   } else {
-    out = "0." + std::string(-exp - 1, '0') + digitsStr;
+    out[o++] = '0';
+    out[o++] = '.';
+    for (int i = 0; i < -exp - 1; ++i) out[o++] = '0';
+    for (int i = 0; i < n; ++i) out[o++] = mant[i];
   }
-  return neg ? "-" + out : out;
+  return std::string(out, static_cast<size_t>(o));
 }
 
 }  // namespace

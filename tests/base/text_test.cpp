@@ -39,5 +39,25 @@ TEST(Text, ParseNumberTakesTheWholeText) {
   for (const Case& c : cases) EXPECT_EQ(parseNumber(c.in), c.out) << '"' << c.in << '"';
 }
 
+TEST(Text, GeneralNumberFormat) {
+  struct Case {
+    double in;
+    const char* out;
+  } cases[] = {
+      {0.1 + 0.2, "0.3"},                      // rounded to 15 digits
+      {123456789012345.67, "123456789012346"},
+      {999999999999999.9, "1E+15"},            // rounding carries into a new digit
+      {-0.000123, "-0.000123"},
+      {1e-15, "0.000000000000001"},
+      {1.5e-300, "1.5E-300"},
+      {2e100, "2E+100"},
+      {-0.0, "0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatGeneral(c.in), c.out) << c.in;
+  EXPECT_EQ(formatGeneralSingle(0.1f), "0.1");
+  EXPECT_EQ(formatGeneralSingle(16777217.0f), "1.677722E+07");
+  EXPECT_EQ(formatGeneralSingle(1234.5f), "1234.5");
+}
+
 }  // namespace
 }  // namespace hv
