@@ -1,152 +1,184 @@
 #include "base/date_recognition.h"
 
-#include <cctype>
-#include <string>
-#include <vector>
-
-#include "base/runtime_error.h"
-#include "base/text.h"
+#include <cstring>
 
 namespace hv {
 
 namespace {
 
-struct Token {
-  bool isNumber;
-  int value;        // number, or month 1..12 for a month name
-  int digits;       // digits of a number
-};
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+const char* const kMonths[] = {"january", "february", "march",     "april",   "may",      "june",
+                               "july",    "august",   "september", "october", "november", "december"};
+
+// Month 1..12 of an English month name or an abbreviation of at least three
+// letters ("Jan", "janu", "SEPT"); 0 for any other word.
 int monthFromName(std::string_view w) {
   if (w.size() < 3) return 0;
-  std::string l = lowerAscii(w);
-  for (int m = 1; m <= 12; ++m) {
-    std::string full = lowerAscii(monthName(m));
-    if (l == full || l == full.substr(0, 3) || (l.size() >= 3 && full.compare(0, l.size(), l) == 0)) return m;
+  for (int m = 0; m < 12; ++m) {
+    const char* full = kMonths[m];
+    if (w.size() > std::strlen(full)) continue;
+    bool same = true;
+    for (size_t i = 0; i < w.size() && same; ++i) same = lower(w[i]) == full[i];
+    if (same) return m + 1;
   }
-  if (l == "sept") return 9;
   return 0;
 }
 
-int expandYear(const Token& t) {
+bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int daysInMonth(int y, int m) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && isLeapYear(y) ? 29 : kDays[m - 1];
+}
+
+struct Token {
+  int value = 0;   // the number, or the month 1..12 of a month name
+  int digits = 0;  // digits of a number; 0 for a month name
+  bool isName() const { return digits == 0; }
+};
+
+// A year as written: four digits stand as they are, one or two digits take
+// the fixed century window; three digits are no year.
+int yearOf(const Token& t) {
+  if (t.isName() || t.digits == 3) return -1;
   if (t.digits <= 2) return t.value < 30 ? 2000 + t.value : 1900 + t.value;
   return t.value;
 }
 
-std::optional<DateTime> build(int y, int m, int d) {
-  if (m < 1 || m > 12 || d < 1 || d > 31 || y < 100 || y > 9999) return std::nullopt;
-  try {
-    DateTime dt = dateSerial(y, m, d);
-    if (month(dt) != m) return std::nullopt;  // 31 Feb is no date
-    return dt;
-  } catch (const RuntimeError&) {
-    return std::nullopt;
+bool validDate(int y, int m, int d) {
+  return y >= 100 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= daysInMonth(y, m);
+}
+
+// "hh:mm[:ss]" with an optional AM/PM (blank before it optional).
+std::optional<double> parseTime(std::string_view t) {
+  bool am = false, pm = false;
+  if (t.size() >= 2) {
+    const char a = lower(t[t.size() - 2]), b = lower(t[t.size() - 1]);
+    if ((a == 'a' || a == 'p') && b == 'm') {
+      am = a == 'a';
+      pm = a == 'p';
+      t.remove_suffix(2);
+      while (!t.empty() && isBlank(t.back())) t.remove_suffix(1);
+    }
   }
+  int parts[3] = {0, 0, 0};
+  int n = 0;
+  size_t i = 0;
+  while (true) {
+    int digits = 0, v = 0;
+    while (i < t.size() && isDigit(t[i]) && digits < 3) v = v * 10 + (t[i++] - '0'), ++digits;
+    if (digits == 0 || digits > 2 || n == 3) return std::nullopt;
+    parts[n++] = v;
+    if (i == t.size()) break;
+    if (t[i] != ':') return std::nullopt;
+    ++i;
+  }
+  if (n < 2) return std::nullopt;
+  if (am || pm) {
+    if (parts[0] < 1 || parts[0] > 12) return std::nullopt;
+    parts[0] %= 12;
+    if (pm) parts[0] += 12;
+  }
+  if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
+  return timeSerial(parts[0], parts[1], parts[2]);
 }
 
 }  // namespace
 
-std::optional<DateTime> recogniseDate(std::string_view text) {
-  std::string_view s = trimView(text);
-  if (s.empty() || s.size() > 64) return std::nullopt;
+std::optional<RecognisedDate> recogniseDateParts(std::string_view text) {
+  // Trim blanks, tabs and line ends.
+  while (!text.empty() && (isBlank(text.front()) || text.front() == '\r' || text.front() == '\n')) text.remove_prefix(1);
+  while (!text.empty() && (isBlank(text.back()) || text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+  if (text.empty() || text.size() > 64) return std::nullopt;
 
-  // Split off a time "hh:mm[:ss]" (with optional AM/PM) at the end.
-  double timeFrac = 0;
-  {
-    size_t colon = s.find(':');
-    if (colon != std::string_view::npos) {
-      size_t start = s.rfind(' ', colon);
-      if (start == std::string_view::npos) return std::nullopt;
-      std::string_view t = trimView(s.substr(start + 1));
-      s = trimView(s.substr(0, start));
-      bool pm = false, am = false;
-      std::string tl = lowerAscii(t);
-      if (tl.size() > 2 && (tl.ends_with("am") || tl.ends_with("pm"))) {
-        pm = tl.ends_with("pm");
-        am = !pm;
-        t = trimView(t.substr(0, t.size() - 2));
-      }
-      int parts[3] = {0, 0, 0};
-      int n = 0;
-      size_t i = 0;
-      while (i <= t.size() && n < 3) {
-        size_t j = t.find(':', i);
-        if (j == std::string_view::npos) j = t.size();
-        std::string_view p = t.substr(i, j - i);
-        if (p.empty() || p.size() > 2) return std::nullopt;
-        for (char c : p)
-          if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-        parts[n++] = std::stoi(std::string(p));
-        i = j + 1;
-        if (j == t.size()) break;
-      }
-      if (n < 2 || i < t.size()) return std::nullopt;
-      if (am || pm) {
-        if (parts[0] < 1 || parts[0] > 12) return std::nullopt;
-        parts[0] %= 12;
-        if (pm) parts[0] += 12;
-      }
-      if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
-      timeFrac = timeSerial(parts[0], parts[1], parts[2]);
-      if (s.empty()) return std::nullopt;
-    }
+  RecognisedDate r;
+  std::string_view s = text;
+  if (const size_t colon = s.find(':'); colon != std::string_view::npos) {
+    const size_t blank = s.find_last_of(" \t", colon);
+    if (blank == std::string_view::npos) return std::nullopt;  // a time alone
+    auto t = parseTime(s.substr(blank + 1));
+    if (!t) return std::nullopt;
+    r.time = *t;
+    s = s.substr(0, blank);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
   }
 
-  std::vector<Token> toks;
-  std::vector<char> seps;
+  Token toks[3];
+  int n = 0;
   size_t i = 0;
   while (i < s.size()) {
-    char c = s[i];
-    if (std::isdigit(static_cast<unsigned char>(c))) {
-      size_t j = i;
-      while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
-      if (j - i > 4) return std::nullopt;
-      toks.push_back({true, std::stoi(std::string(s.substr(i, j - i))), static_cast<int>(j - i)});
-      i = j;
-    } else if (std::isalpha(static_cast<unsigned char>(c))) {
-      size_t j = i;
-      while (j < s.size() && std::isalpha(static_cast<unsigned char>(s[j]))) ++j;
-      int m = monthFromName(s.substr(i, j - i));
-      if (m == 0) return std::nullopt;
-      toks.push_back({false, m, 0});
-      i = j;
-    } else if (c == '/' || c == '-' || c == '.' || c == ' ' || c == ',') {
-      seps.push_back(c);
-      while (i < s.size() && (s[i] == ' ' || s[i] == ',')) ++i;
-      if (c != ' ' && c != ',') {
-        if (i < s.size() && s[i] == c) return std::nullopt;
-        if (c == '/' || c == '-' || c == '.') ++i;
-        while (i < s.size() && s[i] == ' ') ++i;
+    const char c = s[i];
+    if (isDigit(c)) {
+      Token t;
+      while (i < s.size() && isDigit(s[i])) {
+        if (++t.digits > 4) return std::nullopt;
+        t.value = t.value * 10 + (s[i++] - '0');
       }
+      if (n == 3) return std::nullopt;
+      toks[n++] = t;
+    } else if (isLetter(c)) {
+      const size_t start = i;
+      while (i < s.size() && isLetter(s[i])) ++i;
+      Token t;
+      t.value = monthFromName(s.substr(start, i - start));
+      if (t.value == 0 || n == 3) return std::nullopt;
+      toks[n++] = t;
     } else {
-      return std::nullopt;
+      // A gap between two parts: blanks and commas with at most one "/",
+      // "-" or ".".
+      int marks = 0;
+      while (i < s.size() && !isDigit(s[i]) && !isLetter(s[i])) {
+        const char g = s[i++];
+        if (g == '/' || g == '-' || g == '.') {
+          if (++marks > 1) return std::nullopt;
+        } else if (!isBlank(g) && g != ',') {
+          return std::nullopt;
+        }
+      }
+      if (n == 0 || i == s.size()) return std::nullopt;
     }
   }
-  if (toks.size() < 2 || toks.size() > 3) return std::nullopt;
-
-  std::optional<DateTime> d;
-  int names = 0, namePos = -1;
-  for (size_t k = 0; k < toks.size(); ++k)
-    if (!toks[k].isNumber) { ++names; namePos = static_cast<int>(k); }
-  if (names > 1) return std::nullopt;
-  if (toks.size() == 2) return std::nullopt;  // day and month alone: no year, not accepted
+  if (n != 3) return std::nullopt;
 
   const Token& a = toks[0];
   const Token& b = toks[1];
   const Token& c = toks[2];
+  const int names = a.isName() + b.isName() + c.isName();
+  if (names > 1) return std::nullopt;
   if (names == 1) {
-    if (namePos == 1) d = build(expandYear(c), b.value, a.value);            // 5 Jan 2024
-    else if (namePos == 0) d = build(expandYear(c), a.value, b.value);       // Jan 5 2024
-    else if (a.digits == 4) d = build(a.value, c.value, b.value);            // 2024 5 Jan
-    else return std::nullopt;
+    if (b.isName() && a.digits == 4) {                      // 2024-Jan-05
+      if (c.digits > 2) return std::nullopt;
+      r.year = a.value, r.month = b.value, r.day = c.value;
+    } else if (b.isName()) {                                // 5 Jan 2024
+      if (a.digits > 2) return std::nullopt;
+      r.year = yearOf(c), r.month = b.value, r.day = a.value;
+    } else if (a.isName()) {                                // Jan 5, 2024
+      if (b.digits > 2) return std::nullopt;
+      r.year = yearOf(c), r.month = a.value, r.day = b.value;
+    } else {
+      return std::nullopt;
+    }
+  } else if (a.digits == 4) {                               // 2024-01-05
+    if (b.digits > 2 || c.digits > 2) return std::nullopt;
+    r.year = a.value, r.month = b.value, r.day = c.value;
   } else {
-    if (a.digits == 4) d = build(a.value, b.value, c.value);                 // 2024-01-05
-    else if (a.digits > 2 || b.digits > 2) return std::nullopt;
-    else if (a.value > 12) d = build(expandYear(c), b.value, a.value);       // 25/12/2024
-    else d = build(expandYear(c), a.value, b.value);                         // 12/25/2024
+    if (a.digits > 2 || b.digits > 2) return std::nullopt;
+    r.year = yearOf(c);
+    if (a.value > 12) r.month = b.value, r.day = a.value;  // 25/12/2024
+    else r.month = a.value, r.day = b.value;               // 12/25/2024
   }
-  if (!d) return std::nullopt;
-  return *d + timeFrac;
+  if (!validDate(r.year, r.month, r.day)) return std::nullopt;
+  return r;
+}
+
+std::optional<DateTime> recogniseDate(std::string_view text) {
+  auto r = recogniseDateParts(text);
+  if (!r) return std::nullopt;
+  return dateSerial(r->year, r->month, r->day) + r->time;
 }
 
 }  // namespace hv

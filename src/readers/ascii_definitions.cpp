@@ -1,0 +1,142 @@
+#include "readers/ascii_definitions.h"
+
+#include "base/paths.h"
+#include "base/runtime_error.h"
+#include "base/text.h"
+#include "base/variant.h"
+#include "platform/program_folder.h"
+#include "shell/error_reporting.h"
+
+namespace hv {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The fields of one definition line.
+ASCIIType parseLine(std::string_view line) {
+  ASCIIType def;
+  int f = 0;
+  size_t i = 0;
+  while (f < adf::Count) {
+    while (i < line.size() && isBlank(line[i])) ++i;
+    std::string value;
+    if (i < line.size() && line[i] == '"') {
+      ++i;
+      while (i < line.size()) {
+        if (line[i] == '"') {
+          if (i + 1 < line.size() && line[i + 1] == '"') {
+            value += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        value += line[i++];
+      }
+      // Whatever stands between the closing quote and the comma is dropped.
+      while (i < line.size() && line[i] != ',') ++i;
+    } else {
+      const size_t start = i;
+      while (i < line.size() && line[i] != ',') ++i;
+      value = trim(line.substr(start, i - start));
+    }
+    def.fields[static_cast<size_t>(f++)] = std::move(value);
+    if (i >= line.size()) break;
+    ++i;  // the comma
+  }
+  return def;
+}
+
+}  // namespace
+
+std::string& ASCIIType::operator[](int field) {
+  if (field < 0 || field >= adf::Count) raise(err::SubscriptOutOfRange);
+  return fields[static_cast<size_t>(field)];
+}
+
+const std::string& ASCIIType::operator[](int field) const {
+  if (field < 0 || field >= adf::Count) raise(err::SubscriptOutOfRange);
+  return fields[static_cast<size_t>(field)];
+}
+
+const ASCIIType& ASCIITypeTable::definition(int index) const {
+  if (index < 0 || index >= size()) raise(err::SubscriptOutOfRange);
+  return definitions[static_cast<size_t>(index)];
+}
+
+std::string& ASCIITypeTable::field(int field, int index) {
+  if (index < 0 || index >= size()) raise(err::SubscriptOutOfRange);
+  return definitions[static_cast<size_t>(index)][field];
+}
+
+ASCIITypeTable& asciiTypeTable() {
+  static ASCIITypeTable table;
+  return table;
+}
+
+std::vector<ASCIIType> parseASCIIDefinitions(std::string_view text) {
+  std::vector<ASCIIType> defs;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(pos, end - pos);
+    if (!trimView(line).empty()) defs.push_back(parseLine(line));
+    pos = end;
+    if (pos < text.size() && text[pos] == '\r') ++pos;
+    if (pos < text.size() && text[pos] == '\n') ++pos;
+  }
+  return defs;
+}
+
+std::string formatASCIIDefinitions(const std::vector<ASCIIType>& definitions) {
+  std::string out;
+  for (const ASCIIType& def : definitions) {
+    for (int f = 0; f < adf::Count; ++f) {
+      if (f > 0) out += ',';
+      out += '"';
+      for (char c : def[f]) {
+        if (c == '"') out += "\"\"";
+        else if (c == '\r' || c == '\n') out += ' ';  // a line end would split the definition
+        else out += c;
+      }
+      out += '"';
+    }
+    out += kNewLine;
+  }
+  return out;
+}
+
+std::string asciiDefinitionsPath() { return programFile("ASCIIDef.txt"); }
+
+void writeASCIIDefinitionsFile(const std::vector<ASCIIType>& definitions) {
+  replaceFileContents(asciiDefinitionsPath(), formatASCIIDefinitions(definitions));
+}
+
+void InitASCIIType() {
+  ASCIITypeTable& table = asciiTypeTable();
+  table.definitions.assign(1, ASCIIType{});
+  guarded("modLoadRoutines: InitASCIIType: ", [&] {
+    const std::string path = asciiDefinitionsPath();
+    if (!fileExists(path)) replaceFileContents(path, {});
+    std::vector<ASCIIType> defs = parseASCIIDefinitions(readWholeFile(path));
+    if (!defs.empty()) table.definitions = std::move(defs);
+  });
+}
+
+void ensureASCIITypeTable() {
+  if (asciiTypeTable().size() == 0) InitASCIIType();
+}
+
+bool definitionAppliesToFolder(const ASCIIType& definition, std::string_view folder) {
+  const std::string_view own = trimView(definition[adf::Folder]);
+  if (own.empty() || trimView(definition[adf::Extension]).empty()) return false;
+  const std::string d = addSeparator(own);
+  const std::string f = addSeparator(folder);
+  if (CLng(Variant(definition[adf::IncludeSubFolders])) == 0) return iequals(f, d);
+  return istartsWith(f, d);
+}
+
+}  // namespace hv

@@ -1,0 +1,211 @@
+#include "readers/ascii_layout.h"
+
+#include <charconv>
+#include <cstring>
+#include <string>
+
+#include "base/checked.h"
+#include "base/date_recognition.h"
+#include "base/runtime_error.h"
+#include "base/text.h"
+#include "base/variant.h"
+#include "platform/settings_store.h"
+#include "readers/decoders.h"
+
+namespace hv {
+
+namespace {
+
+// Mid$(s, start, length) with a 1-based start, clipped to the text.
+std::string_view mid(std::string_view s, size_t start, size_t length) {
+  if (start < 1 || start > s.size()) return {};
+  return s.substr(start - 1, length);
+}
+
+std::string_view right(std::string_view s, size_t length) {
+  return length >= s.size() ? s : s.substr(s.size() - length);
+}
+
+int16_t part16(std::string_view s) { return roundToInt(leadingNumber(s)); }
+
+char delimiterOf(std::string_view code) {
+  if (code == "0") return ',';
+  if (code == "1") return ' ';
+  if (code == "2") return '\t';
+  return '\0';
+}
+
+// Digit date formats 0..5: the letters and digits of the text, a lone
+// character between the first and the last separator padded to two, then
+// the parts by position.
+DateTime digitDate(std::string_view text, int32_t format, int32_t pivot) {
+  std::string s;
+  size_t p1 = 0, p2 = 0;
+  bool firstSeparator = false;
+  for (char c : text) {
+    if (StartsAlphanumeric(std::string_view(&c, 1))) {
+      s += c;
+    } else if (!s.empty()) {
+      if (!firstSeparator) p1 = s.size(), firstSeparator = true;
+      else p2 = s.size();
+    }
+  }
+  if (p2 >= 1 && p2 == p1 + 1) s.insert(p1, 1, '0');
+
+  std::string_view t = s;
+  std::string padded;
+  if (format == 1 || format == 2 || format == 4 || format == 5) {
+    padded = "0000" + s;
+    t = right(padded, format <= 2 ? 6 : 8);
+  }
+  std::string_view y, m, d;
+  switch (format) {
+    case 0: y = mid(t, 1, 2), m = mid(t, 3, 2), d = mid(t, 5, 2); break;  // yymmdd
+    case 1: y = mid(t, 5, 2), m = mid(t, 1, 2), d = mid(t, 3, 2); break;  // mmddyy
+    case 2: y = mid(t, 5, 2), m = mid(t, 3, 2), d = mid(t, 1, 2); break;  // ddmmyy
+    case 3: y = mid(t, 1, 4), m = mid(t, 5, 2), d = mid(t, 7, 2); break;  // yyyymmdd
+    case 4: y = mid(t, 5, 4), m = mid(t, 1, 2), d = mid(t, 3, 2); break;  // mmddyyyy
+    default: y = mid(t, 5, 4), m = mid(t, 3, 2), d = mid(t, 1, 2); break; // ddmmyyyy
+  }
+  const int32_t year = ExpandY2KYear(roundToLong(leadingNumber(y)), pivot);
+  return dateSerial(roundToInt(year), part16(m), part16(d));
+}
+
+}  // namespace
+
+ASCIILayout DecodeASCIILayout(const ASCIIType& def) {
+  auto number = [&](int field) { return CLng(Variant(def[field])); };
+  ASCIILayout layout;
+  layout.Delimiter = delimiterOf(def[adf::Delimiter]);
+  for (int c = 0; c < 10; ++c) layout.ColumnKinds[static_cast<size_t>(c)] = number(adf::Column1 + c);
+  layout.StartRow = number(adf::StartRow);
+  layout.DelimitersAsOne = number(adf::DelimitersAsOne);
+  layout.DateFormat = number(adf::DateFormat);
+  layout.TimeFormat = number(adf::TimeFormat);
+  return layout;
+}
+
+ASCIILayout DecodeASCIILayout(int32_t index) { return DecodeASCIILayout(asciiTypeTable().definition(index)); }
+
+bool nextLine(std::string_view text, size_t& pos, std::string_view& line) {
+  if (pos >= text.size()) return false;
+  const void* cr = std::memchr(text.data() + pos, '\r', text.size() - pos);
+  const size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - text.data()) : text.size();
+  line = text.substr(pos, end - pos);
+  pos = end;
+  if (pos < text.size()) {
+    ++pos;
+    if (pos < text.size() && text[pos] == '\n') ++pos;
+  }
+  return true;
+}
+
+std::string_view SplitFields(std::string_view line, int32_t& start, int32_t& end, char delimiter,
+                             int32_t delimitersAsOne) {
+  const int32_t length = static_cast<int32_t>(line.size());
+  auto none = [&] {
+    start = 0;
+    end = 0;
+    return std::string_view{};
+  };
+  auto at = [&](int32_t k) { return line[static_cast<size_t>(k - 1)]; };
+  // The first delimiter at or after position from; 0 when there is none.
+  auto find = [&](int32_t from) -> int32_t {
+    if (from < 1 || from > length) return 0;
+    const void* p = std::memchr(line.data() + from - 1, delimiter, static_cast<size_t>(length - from + 1));
+    return p ? static_cast<int32_t>(static_cast<const char*>(p) - line.data()) + 1 : 0;
+  };
+
+  if (end < 0 || end + 1 > length) return none();
+  if (start == 0) {
+    start = 1;
+    if (delimitersAsOne != 0)
+      while (start < length && at(start) == delimiter) ++start;
+    if (at(start) == delimiter) return none();
+  } else {
+    int32_t p = find(end + 1);
+    if (p == 0) return none();
+    if (delimitersAsOne != 0)
+      while (p + 1 < length && at(p + 1) == delimiter) ++p;
+    start = p + 1;
+  }
+  if (start > length) return none();
+  const int32_t e = find(start);
+  end = e != 0 ? e - 1 : length;
+  if (end < start) return none();
+  return line.substr(static_cast<size_t>(start - 1), static_cast<size_t>(end - start + 1));
+}
+
+double leadingNumber(std::string_view text) {
+  // A plain decimal text (the usual price or volume field) is read directly;
+  // anything else goes through Val, which knows every other form.
+  const char* b = text.data();
+  const char* e = b + text.size();
+  const char* p = b;
+  if (p != e && *p == '-') ++p;
+  bool plain = p != e;
+  bool digit = false;
+  int points = 0;
+  for (const char* q = p; q != e && plain; ++q) {
+    if (*q >= '0' && *q <= '9') digit = true;
+    else plain = *q == '.' && ++points == 1;
+  }
+  if (plain && digit) {
+    double v = 0;
+    const auto r = std::from_chars(b, e, v);
+    if (r.ec == std::errc() && r.ptr == e) return v;
+  }
+  return val(text);
+}
+
+int32_t readY2KPivot() { return CLng(Variant(GetSetting("File", "y2k", "30"))); }
+
+int32_t ExpandY2KYear(int32_t year, int32_t pivot) {
+  if (year < 0) year = 0;
+  if (year > 99) return year;
+  return year >= pivot ? 1900 + year : 2000 + year;
+}
+
+DateTime ASCIIDateExpandYear(std::string_view text, int32_t pivot) {
+  try {
+    if (auto r = recogniseDateParts(text)) return dateSerial(ExpandY2KYear(r->year % 100, pivot), r->month, r->day);
+    return dateSerial(ExpandY2KYear(part16(mid(text, 1, 2)), pivot), part16(mid(text, 3, 2)),
+                      part16(right(text, 2)));
+  } catch (...) {
+    return today();
+  }
+}
+
+ASCIIDate ParseASCIIDate(std::string_view text, int32_t format, int32_t pivot) {
+  if (format >= 0 && format <= 5) return {digitDate(text, format, pivot), true};
+  if (format >= 6 && format <= 9) {
+    if (!ASCIIDateCheck(text)) return {kZeroDate, false};
+    if (format == 6 || format == 8) return {ASCIIDateExpandYear(text, pivot), true};
+    return {ASCIIDateRebuild(text), true};
+  }
+  return {kZeroDate, true};
+}
+
+double ParseASCIITime(std::string_view text, int32_t format) {
+  if (format != 0 && format != 1) return 0;
+  std::string_view hours, minutes;
+  if (const size_t colon = text.find(':'); colon != std::string_view::npos) {
+    hours = text.substr(0, colon);
+    minutes = mid(text, colon + 2, 2);
+  } else {
+    const size_t length = text.size();
+    const size_t tail = format == 0 ? 4 : 2;
+    if (length < tail) raise(err::InvalidCall);
+    hours = text.substr(0, length - tail);
+    minutes = text.substr(length - tail, 2);
+  }
+  return timeSerial(part16(hours), part16(minutes), 0);
+}
+
+double ParseFractionPrice(std::string_view text) {
+  const size_t caret = text.find('^');
+  if (caret == std::string_view::npos) return leadingNumber(text);
+  return leadingNumber(text.substr(0, caret)) + leadingNumber(text.substr(caret + 1)) / 64.0;
+}
+
+}  // namespace hv

@@ -1,0 +1,103 @@
+// The text layer of user-defined ASCII price files, shared by the reader and
+// the listing: a definition decoded into the layout that reading uses, the
+// line rule, splitting a line into fields, and turning date, time and price
+// fields into values.
+//
+// Numbers in fields follow the leading-number rule: blanks, tabs and line
+// feeds are ignored, an optional sign, digits, one "." and an optional
+// exponent are read up to the first character that cannot continue the
+// number, and a text without a number reads 0. Conversions to integers round
+// half to even and raise error 6 outside their range (32 bits for prices and
+// volumes, 16 bits for the parts of dates and times).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "base/dates.h"
+#include "readers/ascii_definitions.h"
+
+namespace hv {
+
+// Column-kind codes; any other code is read like Skip.
+namespace ck {
+inline constexpr int32_t Skip = 0;
+inline constexpr int32_t Date = 1;
+inline constexpr int32_t Time = 2;
+inline constexpr int32_t Open = 3;
+inline constexpr int32_t High = 4;
+inline constexpr int32_t Low = 5;
+inline constexpr int32_t Close = 6;
+inline constexpr int32_t Volume = 7;
+}  // namespace ck
+
+struct ASCIILayout {
+  // ",", " " or tab; the character 0 (no line holds it: the whole line is one
+  // field) for any other delimiter code.
+  char Delimiter = ',';
+  std::array<int32_t, 10> ColumnKinds{};  // file columns 1..10
+  int32_t StartRow = 1;                   // first data line, 1-based physical line number
+  int32_t DelimitersAsOne = 0;            // non-zero: a run of delimiters separates like one
+  int32_t DateFormat = 0;                 // 0 "yymmdd" .. 9 "mmmddyyyy"
+  int32_t TimeFormat = 0;                 // 0 "hhmmss", 1 "hhmm"; other codes read no time
+};
+
+// The layout of a definition (fields 4 to 18). A numeric field that is no
+// number raises error 13.
+ASCIILayout DecodeASCIILayout(const ASCIIType& definition);
+// The layout of definition index of the process-wide table; error 9 for an
+// index outside it.
+ASCIILayout DecodeASCIILayout(int32_t index);
+
+// The next line of text from pos by the line rule: a line ends at a carriage
+// return, and a line feed right after it belongs to the line end; a line
+// feed anywhere else stays inside the line; the last line may end without a
+// line end. False when pos is at the end of the text.
+bool nextLine(std::string_view text, size_t& pos, std::string_view& line);
+
+// The next field of line. start and end are the caller's 1-based positions
+// of the previous field, both 0 before the first call of a line; on return
+// they hold the field's first and last position, or 0 and 0 (and an empty
+// field) when the line has no further field. Without delimitersAsOne an
+// empty field (a delimiter at the start or two in a row) ends the line's
+// fields; with it, leading delimiters are skipped, runs separate like one
+// and trailing delimiters add no field.
+std::string_view SplitFields(std::string_view line, int32_t& start, int32_t& end, char delimiter,
+                             int32_t delimitersAsOne);
+
+// The leading number of a text (the rule above).
+double leadingNumber(std::string_view text);
+
+// The two-digit-year pivot, setting "File"/"y2k" (default 30): read once per
+// load or listing. A setting that is no number raises error 13.
+int32_t readY2KPivot();
+// ExpandY2KYear with a pivot read beforehand: 0..99 at or above the pivot
+// are 19xx, below it 20xx; negative years count as 0; larger ones stay.
+int32_t ExpandY2KYear(int32_t year, int32_t pivot);
+// ASCIIDateExpandYear with a pivot read beforehand.
+DateTime ASCIIDateExpandYear(std::string_view text, int32_t pivot);
+
+struct ASCIIDate {
+  DateTime date = kZeroDate;  // the date part only
+  bool accepted = true;       // false only for a month-name text that is no date
+};
+
+// A date field by date-format code: 0..5 digit formats (letters and digits
+// are kept, every other character separates; a one-character middle part
+// gets a leading zero), 6..9 month-name formats. Parts out of range carry
+// into the neighbouring months and years. Raises error 6 when a part
+// overflows and error 5 for a year outside 100..9999.
+ASCIIDate ParseASCIIDate(std::string_view text, int32_t format, int32_t pivot);
+
+// A time field by time-format code as a fraction of a day: "hh:mm[:ss]"
+// whatever the code, else "hhmmss" (code 0) or "hhmm" (code 1); seconds are
+// dropped, hours of 24 or more carry into days. 0 for any other code. A
+// text without a colon shorter than its format's minutes raises error 5.
+double ParseASCIITime(std::string_view text, int32_t format);
+
+// A price text: decimal, or a whole part and 64ths after "^" ("3^32" is
+// 3.5; the 64ths are added whatever the sign: "-5^16" is -4.75).
+double ParseFractionPrice(std::string_view text);
+
+}  // namespace hv
