@@ -1,0 +1,193 @@
+#include "chart/chart_document.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/paths.h"
+#include "chart/tick_size.h"
+#include "chart/value_ranges.h"
+#include "platform/program_folder.h"
+#include "platform/settings_store.h"
+#include "platform/yield.h"
+#include "shell/error_reporting.h"
+
+namespace hv {
+
+namespace {
+
+SignalEngine& engineSlot() {
+  static SignalEngine engine;
+  return engine;
+}
+
+// Items compared by PutPPV: a change in any of them changes the signals or
+// the bar colours (bar colours, the squat switch, the signal switches).
+constexpr int kSignalItems[] = {91, 92, 93, 94, 95, 100, 101, 102, 103, 104, 105, 106, 107, 108};
+
+// A whole number as the vector keeps it: a 32-bit integer when it fits.
+Variant wholeNumber(double v) {
+  if (v >= -2147483648.0 && v <= 2147483647.0) return Variant(static_cast<int32_t>(v));
+  return Variant(v);
+}
+
+// Items 37 and 39: a true value becomes the number 1. A stored value that
+// is neither a number nor a truth text counts as the item's default.
+void normaliseGridSwitch(Variant& item, const PPVSetting& setting) {
+  if (!IsNumeric(item)) item = Variant(setting.defaultText);
+  if (CBool(item)) item = Variant(int32_t{1});
+}
+
+}  // namespace
+
+SignalEngine installSignalEngine(SignalEngine engine) {
+  SignalEngine old = std::move(engineSlot());
+  engineSlot() = std::move(engine);
+  return old;
+}
+
+ChartDocument::ChartDocument(ChartOptions options) : TickSize(kTickSizeUnset), options_(options) {}
+
+bool ChartDocument::InitChartData(const LoadRequest& request, const PriceSeries& bars) {
+  return guarded("Chart: InitChartData", [&] {
+    ppv = PPV(request.count());
+    for (int k = 1; k <= request.count(); ++k) ppv[k] = request[k];
+
+    const int n = bars.closeUBound();
+    const size_t size = static_cast<size_t>(n) + 1;
+    for (size_t s : {bars.dates.size(), bars.open.size(), bars.high.size(), bars.low.size(), bars.volume.size()})
+      if (s < size) raise(err::SubscriptOutOfRange);
+    series.dates.assign(bars.dates.begin(), bars.dates.begin() + static_cast<ptrdiff_t>(size));
+    series.open.assign(bars.open.begin(), bars.open.begin() + static_cast<ptrdiff_t>(size));
+    series.high.assign(bars.high.begin(), bars.high.begin() + static_cast<ptrdiff_t>(size));
+    series.low.assign(bars.low.begin(), bars.low.begin() + static_cast<ptrdiff_t>(size));
+    series.close.assign(bars.close.begin(), bars.close.begin() + static_cast<ptrdiff_t>(size));
+    series.volume.assign(bars.volume.begin(), bars.volume.begin() + static_cast<ptrdiff_t>(size));
+    TickSizeReady = 0;
+
+    const double shownFirst = CDbl(ppv[ppv::BarsShownFirst]);
+    if (shownFirst > 0) {
+      ppv[ppv::FirstVisibleBar] = std::max(1.0, n - shownFirst + 1);
+    } else {
+      ppv[ppv::FirstVisibleBar] = int32_t{1};
+    }
+    ppv[ppv::LastVisibleBar] = int32_t{n};
+
+    yieldToEvents();
+    InitChartDefaultProperties();
+    Launch_NewZoomSelection();
+  });
+}
+
+bool ChartDocument::InitChartDefaultProperties() {
+  return guarded("Chart: InitChartDefaultProperties", [&] {
+    ppv[ppv::PaneKindCount] = int32_t{kIWCount};
+    const int panes = CLng(ppv[ppv::PaneKindCount]);
+    YScaleMax.assign(static_cast<size_t>(panes) + 1, 0.0f);
+    YScaleMin.assign(static_cast<size_t>(panes) + 1, 0.0f);
+
+    for (int item : ppvReadOrder()) {
+      if (item == ppv::PPVOVBLPurpleShow && !options_.privateTutorialMode) {
+        ppv[item] = int32_t{0};
+        continue;
+      }
+      const PPVSetting& setting = *ppvSetting(item);
+      std::string def = setting.defaultText;
+      if (item == ppv::GeneralBackImage) def = programFile("hvtheme.gif");
+      if (item == ppv::PPVIWTitleColor) def = CStr(ppv[ppv::LeftScaleForeColor]);
+      ppv[item] = GetSetting(setting.section, setting.key, def);
+      if (item == ppv::ShowVerticalGrid || item == ppv::ShowHorizontalGrid) normaliseGridSwitch(ppv[item], setting);
+    }
+  });
+}
+
+bool ChartDocument::GetPPV(PPV& target) const {
+  return guarded("Chart: GetPPV", [&] {
+    for (int k = 1; k <= kPPVCount; ++k) target[k] = ppv[k];
+  });
+}
+
+PPV ChartDocument::GetPPV() const {
+  PPV target(kPPVCount);
+  GetPPV(target);
+  return target;
+}
+
+bool ChartDocument::PutPPV(const PPV& source) {
+  return guarded("Chart: PutPPV", [&] {
+    bool signalsChanged = false;
+    for (int item : kSignalItems)
+      if (Val(source[item]) != Val(ppv[item])) signalsChanged = true;
+    for (int k = 18; k <= kPPVCount; ++k) ppv[k] = source[k];
+    if (signalsChanged) {
+      signalTable.recreate(NumBars());
+      Sys_OV_CalcTrades();
+    }
+  });
+}
+
+std::string ChartDocument::backgroundPicture() const {
+  if (CDbl(ppv[ppv::GeneralBackshowimage]) == 0) return {};
+  std::string path = CStr(ppv[ppv::GeneralBackImage]);
+  return !path.empty() && fileExists(path) ? path : std::string();
+}
+
+void ChartDocument::Launch_NewZoomSelection() {
+  Sys_OV_NewZoomSelection();
+  for (int item : {ppv::FirstVisibleBar, ppv::LastVisibleBar}) ppv[item] = wholeNumber(std::trunc(CDbl(ppv[item])));
+}
+
+int ChartDocument::lastVisibleBar() const { return ppvBar(ppv[ppv::LastVisibleBar], NumBars()); }
+
+int ChartDocument::firstVisibleBar() const {
+  return std::min(ppvBar(ppv[ppv::FirstVisibleBar], NumBars()), lastVisibleBar());
+}
+
+void ChartDocument::clampVisibleRange() {
+  const int last = lastVisibleBar();
+  const int first = firstVisibleBar();
+  const double rawLast = std::nearbyint(CDbl(ppv[ppv::LastVisibleBar]));
+  const double rawFirst = std::nearbyint(CDbl(ppv[ppv::FirstVisibleBar]));
+  if (rawLast != last) ppv[ppv::LastVisibleBar] = int32_t{last};
+  if (rawFirst != first) ppv[ppv::FirstVisibleBar] = int32_t{first};
+}
+
+void ChartDocument::Sys_OV_NewZoomSelection() {
+  guarded("Chart: Sys_OV_NewZoomSelection", [&] {
+    const std::string key = tickSizeKey(ppv[ppv::SecurityName], ppv[ppv::Symbol]);
+    if (TickSizeReady != -1) {
+      if (std::optional<int32_t> stored = storedTickSize(key)) {
+        TickSize = *stored;
+      } else {
+        CalcTickSize_Gen();
+      }
+      calcBarIndicators(series, indicators);
+      signalTable.recreate(NumBars());
+      rsiCached_ = false;
+      TickSizeReady = -1;
+    }
+    clampVisibleRange();
+    Sys_OV_CalcFractal(series, lastVisibleBar(), indicators);
+    recalcRSI();
+    if (!signalTable.rowComputed(lastVisibleBar())) Sys_OV_CalcTrades();
+    setPaneValueRanges(series, indicators, signalTable, ppv, firstVisibleBar(), lastVisibleBar(), YScaleMax,
+                       YScaleMin);
+  });
+}
+
+void ChartDocument::recalcRSI() {
+  const Variant& length = ppv[ppv::PPVOVRSILength];
+  if (rsiCached_ && length == rsiCachedLength_) return;
+  rsiCached_ = Sys_OV_CalcRSI(series, length, indicators);
+  rsiCachedLength_ = length;
+}
+
+void ChartDocument::CalcTickSize_Gen() {
+  guarded("Chart: CalcTickSize_Gen", [&] { deriveTickSize(series, TickSize); });
+  if (TickSize == kTickSizeUnset) TickSize = 1;
+}
+
+void ChartDocument::Sys_OV_CalcTrades() {
+  if (engineSlot()) engineSlot()(*this);
+}
+
+}  // namespace hv

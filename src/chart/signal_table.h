@@ -1,0 +1,95 @@
+// The signal engine's results per bar, owned by the chart document and read
+// by everything that shows signals (panes, printed page, order summary, data
+// window, export). Only the signal engine writes them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "base/runtime_error.h"
+
+namespace hv {
+
+// Column numbers of the SignalTable.
+namespace sigcol {
+inline constexpr int RowMark = 0;
+inline constexpr int FPlus = 1;
+inline constexpr int BLPlus = 2;
+inline constexpr int AOPlus = 3;
+inline constexpr int ACPlus = 4;
+inline constexpr int ACState = 5;
+inline constexpr int ACMinus = 6;
+inline constexpr int AOMinus = 7;
+inline constexpr int BLMinus = 8;
+inline constexpr int FMinus = 9;
+inline constexpr int ZonePlusEntry = 14;
+inline constexpr int ZoneMinusEntry = 21;
+inline constexpr int LongExit = 22;
+inline constexpr int ShortExit = 23;
+inline constexpr int LongPosition = 25;
+inline constexpr int ShortPosition = 26;
+}  // namespace sigcol
+
+// 27 signed 32-bit columns (0 to 26) for each bar 1..NumBars, all zero when
+// created. Prices are fixed-point like the bars'.
+//   0      row mark: 0 not yet computed, -1 computed
+//   1-4    long entry stops F+, BL+, AO+, AC+ (negative: greyed; 0: none)
+//   5      AC state code (0 to 44, not a price)
+//   6-9    short entry stops AC-, AO-, BL-, F- (negative: greyed; 0: none)
+//   10-13  fills on the bar of the previous bar's active buy stops 1-4
+//   14     zone buy entry price
+//   15, 16 never used
+//   17-20  fills of the previous bar's active sell stops 9, 8, 7, 6
+//   21     zone sell entry price
+//   22, 23 long and short exit prices
+//   24     never used
+//   25, 26 long and short position flags (0 or -1)
+class SignalTable {
+ public:
+  static constexpr int kColumns = 27;
+
+  SignalTable() = default;
+  explicit SignalTable(int numBars) { recreate(numBars); }
+
+  // Every row uncomputed: columns 0..26 of bars 1..numBars, all zero.
+  void recreate(int numBars) {
+    numBars_ = numBars < 0 ? 0 : numBars;
+    cells_.assign(static_cast<size_t>(numBars_) * kColumns, 0);
+  }
+  int numBars() const { return numBars_; }
+
+  // Element (column, bar); outside the table raises error 9.
+  int32_t& operator()(int column, int bar) { return cells_[index(column, bar)]; }
+  int32_t operator()(int column, int bar) const { return cells_[index(column, bar)]; }
+
+  // True once the engine has computed the row (column 0 not 0).
+  bool rowComputed(int bar) const { return (*this)(0, bar) != 0; }
+
+ private:
+  size_t index(int column, int bar) const {
+    if (column < 0 || column >= kColumns || bar < 1 || bar > numBars_) raise(err::SubscriptOutOfRange);
+    return static_cast<size_t>(bar - 1) * kColumns + static_cast<size_t>(column);
+  }
+  int numBars_ = 0;
+  std::vector<int32_t> cells_;
+};
+
+// One RGB colour (red in the low byte) per bar 1..NumBars; 0 until the
+// signal engine colours the bar. Re-created by every engine run.
+class BarColours {
+ public:
+  void recreate(int numBars) { colours_.assign(static_cast<size_t>(numBars < 0 ? 0 : numBars) + 1, 0); }
+  int numBars() const { return static_cast<int>(colours_.size()) - 1; }
+  // Outside 1..numBars raises error 9.
+  int32_t& operator[](int bar) { return colours_[index(bar)]; }
+  int32_t operator[](int bar) const { return colours_[index(bar)]; }
+
+ private:
+  size_t index(int bar) const {
+    if (bar < 1 || bar > numBars()) raise(err::SubscriptOutOfRange);
+    return static_cast<size_t>(bar);
+  }
+  std::vector<int32_t> colours_{0};
+};
+
+}  // namespace hv
