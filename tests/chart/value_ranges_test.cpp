@@ -1,0 +1,171 @@
+#include "chart/value_ranges.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "chart/inner_window_layout.h"
+#include "chart_fixtures.h"
+
+namespace hv {
+namespace {
+
+// Twelve bars, High 100 + i and Low 50 + i; visible bars 3 to 6 unless a
+// case says otherwise; every line shown, the ladder shown, margin 8.
+struct Fixture {
+  PriceSeries bars;
+  IndicatorSeries ind;
+  SignalTable signals{12};
+  PPV ppv{kPPVCount};
+  int first = 3, last = 6;
+  std::vector<float> yMax = std::vector<float>(7), yMin = std::vector<float>(7);
+
+  Fixture() {
+    bars.resize(12);
+    for (int i = 1; i <= 12; ++i) {
+      bars.high[i] = 100 + i;
+      bars.low[i] = 50 + i;
+      bars.volume[i] = 10 * i;
+    }
+    for (auto* v : {&ind.Jaw, &ind.Teeth, &ind.Lips, &ind.AligUp, &ind.AligDn}) v->assign(21, 0.0f);
+    for (auto* v : {&ind.PurpleLine, &ind.AO, &ind.AC, &ind.RSI}) v->assign(13, 0.0f);
+    for (int item : {ppv::PPVOVCallsShow, ppv::PPVOVBLShortShow, ppv::PPVOVBLMediumShow, ppv::PPVOVBLLongShow,
+                     ppv::PPVOVBLPurpleShow})
+      ppv[item] = "1";
+    ppv[ppv::RightMargin] = "8";
+  }
+  void run() { setPaneValueRanges(bars, ind, signals, ppv, first, last, yMax, yMin); }
+};
+
+TEST(PaneValueRanges, PricePane) {
+  struct Case {
+    const char* name;
+    std::function<void(Fixture&)> setup;
+    float hi, lo;
+  };
+  const Case cases[] = {
+      {"bars only", [](Fixture&) {}, 106, 53},
+      {"lines from the second visible bar on",
+       [](Fixture& f) {
+         f.ind.Jaw[3] = 500;  // bar `first` takes no part
+         f.ind.Jaw[4] = 300;
+         f.ind.Teeth[5] = 20;
+       },
+       300, 20},
+      {"switched-off lines take no part",
+       [](Fixture& f) {
+         f.ind.Jaw[4] = 300;
+         f.ind.Teeth[5] = 20;
+         f.ppv[ppv::PPVOVBLLongShow] = int32_t{0};
+         f.ppv[ppv::PPVOVBLMediumShow] = "0";
+       },
+       106, 53},
+      {"values enter rounded half to even",
+       [](Fixture& f) {
+         f.ind.Lips[5] = 200.5f;
+         f.ind.Lips[6] = 10.5f;
+       },
+       200, 10},
+      {"purple line of a visible bar", [](Fixture& f) { f.ind.PurpleLine[4] = 400; }, 400, 53},
+      {"purple line switched off",
+       [](Fixture& f) {
+         f.ind.PurpleLine[4] = 400;
+         f.ppv[ppv::PPVOVBLPurpleShow] = int32_t{0};
+       },
+       106, 53},
+      {"purple line never beyond the last visible bar", [](Fixture& f) { f.ind.PurpleLine[7] = 7000; }, 106, 53},
+      {"entry stops of the last visible bar",
+       [](Fixture& f) {
+         f.signals(1, 6) = 1000;
+         f.signals(9, 6) = -40;  // greyed: its magnitude counts
+         f.signals(2, 5) = 5000;  // another bar's stop does not
+       },
+       1000, 40},
+      {"entry stops without the ladder",
+       [](Fixture& f) {
+         f.signals(1, 6) = 1000;
+         f.ppv[ppv::PPVOVCallsShow] = "0";
+       },
+       106, 53},
+      {"one bar whose High equals its Low",
+       [](Fixture& f) {
+         f.first = f.last = 6;
+         f.bars.high[6] = f.bars.low[6] = 56;
+         f.ppv[ppv::RightMargin] = int32_t{0};
+       },
+       57, 55},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    c.setup(f);
+    f.run();
+    EXPECT_EQ(f.yMax[pane::Price], c.hi);
+    EXPECT_EQ(f.yMin[pane::Price], c.lo);
+  }
+}
+
+TEST(PaneValueRanges, MarginSlotsByRightMargin) {
+  // Last visible bar 6: Jaw reaches slot 14 (6 + 8), Teeth 11, Lips 9;
+  // AligUp 11 (6 + 5) and AligDn 9 (6 + 3).
+  struct Case {
+    Variant margin;
+    float priceHi, gatorHi, gatorLo;
+  };
+  const Case cases[] = {
+      {Variant(int32_t{20}), 900, 50, -30}, {Variant("8"), 900, 50, -30}, {Variant(int32_t{7}), 800, 50, -30},
+      {Variant(int32_t{5}), 800, 50, -30},  {Variant(int32_t{3}), 700, 30, -30}, {Variant(int32_t{0}), 106, 1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CStr(c.margin));
+    Fixture f;
+    f.ind.Jaw[14] = 900;
+    f.ind.Teeth[11] = 800;
+    f.ind.Teeth[12] = 5000;  // beyond Teeth's 5 slots
+    f.ind.Lips[9] = 700;
+    f.ind.Lips[10] = 6000;   // beyond Lips's 3 slots
+    f.ind.AligUp[9] = 30;
+    f.ind.AligUp[11] = 50;
+    f.ind.AligUp[12] = 90;   // beyond AligUp's 5 slots
+    f.ind.AligDn[9] = 30;
+    f.ind.AligDn[10] = 80;   // beyond AligDn's 3 slots
+    f.ppv[ppv::RightMargin] = c.margin;
+    f.run();
+    EXPECT_EQ(f.yMax[pane::Price], c.priceHi);
+    EXPECT_EQ(f.yMax[pane::Gator], c.gatorHi);
+    EXPECT_EQ(f.yMin[pane::Gator], c.gatorLo);
+  }
+}
+
+TEST(PaneValueRanges, OscillatorVolumeAndRsiPanes) {
+  Fixture f;
+  f.run();
+  // All-zero oscillators: the range is widened to 1 .. -1.
+  for (int kind : {pane::AO, pane::AC, pane::Gator}) {
+    EXPECT_EQ(f.yMax[kind], 1) << kind;
+    EXPECT_EQ(f.yMin[kind], -1) << kind;
+  }
+  EXPECT_EQ(f.yMax[pane::RSI], 110);
+  EXPECT_EQ(f.yMin[pane::RSI], -10);
+  EXPECT_EQ(f.yMax[pane::Volume], 60);  // largest volume of bars 3..6
+  EXPECT_EQ(f.yMin[pane::Volume], -1);
+
+  f.ind.AO[4] = 2.5f;   // rounds to 2
+  f.ind.AO[5] = -3.5f;  // rounds to -4
+  f.ind.AO[7] = 99;     // not visible
+  f.ind.AC[3] = 7;      // AC counts from the first visible bar
+  f.ind.AligUp[3] = 12;
+  f.ind.AligDn[6] = 4;
+  for (int i = 1; i <= 12; ++i) f.bars.volume[i] = 0;
+  f.run();
+  EXPECT_EQ(f.yMax[pane::AO], 2);
+  EXPECT_EQ(f.yMin[pane::AO], -4);
+  EXPECT_EQ(f.yMax[pane::AC], 7);
+  EXPECT_EQ(f.yMin[pane::AC], 0);  // 0 always lies inside
+  EXPECT_EQ(f.yMax[pane::Gator], 12);
+  EXPECT_EQ(f.yMin[pane::Gator], -4);
+  EXPECT_EQ(f.yMax[pane::Volume], 1);
+}
+
+}  // namespace
+}  // namespace hv
