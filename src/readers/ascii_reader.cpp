@@ -1,5 +1,181 @@
-// Placeholder until the ASCII reader lands: answers with the empty series.
+// The reader of user-defined ASCII price files (data-source code "ASCII"):
+// normalises the file when its lines need it, counts its lines to size the
+// arrays, reads every data row by the definition's layout and repairs
+// missing prices in a final pass.
+#include <cstring>
+#include <string>
+
+#include "base/paths.h"
+#include "base/runtime_error.h"
+#include "base/variant.h"
+#include "platform/message_box.h"
+#include "readers/ascii_definitions.h"
+#include "readers/ascii_layout.h"
+#include "readers/ascii_normalise.h"
+#include "readers/decoders.h"
+#include "readers/load_host.h"
+#include "readers/reader_context.h"
 #include "readers/readers.h"
+
 namespace hv {
-void LoadFileASCII(LoadRequest&, PriceSeries& s, bool) { s.clear(); }
+
+namespace {
+
+constexpr const char* kOverflowText =
+    "An overflow error has occurred. This is usually caused by inputing values greater than the maximum of "
+    "214748. Please check the values in your ASCII file as it may contain corrupted data.";
+
+// The Open dialog's progress bar follows this reader whether or not the
+// caller asked for progress (a chart's reload moves it too); a value the bar
+// cannot show is ignored.
+void setProgress(double value) {
+  try {
+    loadHost().setProgressValue(static_cast<float>(value));
+  } catch (const RuntimeError&) {
+  }
+}
+
+bool holds(std::string_view line, char c) { return std::memchr(line.data(), c, line.size()) != nullptr; }
+
+// The counting pass: the file's text once no line needs normalising, and
+// its number of non-empty lines. A line holding a line feed or a double
+// quote has the file rewritten and the pass begins again.
+std::string countLines(ReaderContext& ctx, const std::string& folder, const std::string& name, int64_t& count) {
+  for (int rewrites = 0;; ++rewrites) {
+    const auto path = resolveFile(folder, name);
+    if (!path) raise(err::FileNotFound);
+    std::string text = readWholeFile(*path);
+    count = 0;
+    bool rewritten = false;
+    size_t pos = 0;
+    std::string_view line;
+    while (nextLine(text, pos, line)) {
+      if (!line.empty()) {
+        const bool lineFeed = holds(line, '\n');
+        if (lineFeed || holds(line, '"')) {
+          // Each mode leaves nothing for itself to do, so a file needs at
+          // most one rewrite of each kind.
+          if (rewrites >= 2) raise(err::PathFileAccess);
+          NormaliseASCIIFile(folder, name, lineFeed ? NormaliseMode::LineFeeds : NormaliseMode::Quotes);
+          rewritten = true;
+          break;
+        }
+        ++count;
+      }
+      ctx.yieldAndTestAbort();
+    }
+    if (!rewritten) return text;
+  }
+}
+
+void repairPrices(PriceSeries& s, int n) {
+  for (int i = 1; i <= n; ++i) {
+    if (s.open[i] == 0 && i > 1) s.open[i] = s.close[i - 1];
+    if (s.high[i] == 0) {
+      s.high[i] = s.open[i];
+      if (s.low[i] > s.high[i]) s.high[i] = s.low[i];
+      if (s.close[i] > s.high[i]) s.high[i] = s.close[i];
+    }
+    if (s.low[i] == 0) {
+      s.low[i] = s.open[i];
+      if (s.close[i] > 0 && s.close[i] < s.low[i]) s.low[i] = s.close[i];
+    }
+  }
+}
+
+void readASCII(ReaderContext& ctx) {
+  LoadRequest& request = ctx.request;
+  PriceSeries& series = ctx.series;
+  ctx.normaliseDates();
+  if (ctx.showProgress) setProgress(0);
+
+  const std::string folder = CStr(request[lr::Folder]);
+  const std::string name = CStr(request[lr::FileName]);
+  int64_t count = 0;
+  const std::string text = countLines(ctx, folder, name, count);
+  // A file without a line to read (the bar cannot take a maximum of 0).
+  if (count == 0) throw QuietEmpty{};
+  loadHost().setProgressMax(static_cast<float>(count));
+
+  ensureASCIITypeTable();
+  const ASCIILayout layout = DecodeASCIILayout(CLng(request[lr::ListText2]));
+  const int32_t pivot = readY2KPivot();
+  if (count > 2147483646) raise(err::Overflow);
+
+  // Sized for every non-empty line; the rows before StartRow are trimmed
+  // off at the end with the rest of the room.
+  series.clear();
+  series.resize(static_cast<int>(count));
+  int n = 0;
+  int64_t row = 0;   // non-empty lines so far
+  int64_t lineNo = 0;  // physical line number
+  size_t pos = 0;
+  std::string_view line;
+  while (nextLine(text, pos, line)) {
+    ++lineNo;
+    if (!line.empty()) {
+      ++row;
+      setProgress(static_cast<double>(row));
+      if (lineNo >= layout.StartRow) {
+        // Bars are numbered by data row, so a blank line among the data
+        // neither leaves a gap nor costs the file's last rows.
+        const int i = ++n;
+        int32_t start = 0, end = 0;
+        for (int c = 0; c < 10; ++c) {
+          const std::string_view field = SplitFields(line, start, end, layout.Delimiter, layout.DelimitersAsOne);
+          if (start == 0) break;
+          switch (layout.ColumnKinds[static_cast<size_t>(c)]) {
+            case ck::Date: {
+              const ASCIIDate d = ParseASCIIDate(field, layout.DateFormat, pivot);
+              if (!d.accepted) {
+                showMessageBox("ASCII File Date Format Error", "Date of unknown format. File: " +
+                                                                   CStr(request[lr::SecurityName]) + "  Row: " +
+                                                                   std::to_string(lineNo) + "  Date: " + std::string(field));
+                throw QuietEmpty{};
+              }
+              series.dates[i] += d.date;
+              break;
+            }
+            case ck::Time: series.dates[i] += ParseASCIITime(field, layout.TimeFormat); break;
+            case ck::Open: series.open[i] = fixedPrice(ParseFractionPrice(field)); break;
+            case ck::High: series.high[i] = fixedPrice(ParseFractionPrice(field)); break;
+            case ck::Low: series.low[i] = fixedPrice(ParseFractionPrice(field)); break;
+            case ck::Close: series.close[i] = fixedPrice(ParseFractionPrice(field)); break;
+            case ck::Volume: series.volume[i] = wholeVolume(leadingNumber(field)); break;
+            default: break;
+          }
+        }
+        if (pastEndDate(ctx.window(), series.dates[i])) break;
+      }
+    }
+    ctx.yieldAndTestAbort();
+  }
+
+  series.resize(n);
+  repairPrices(series, n);
+  setProgress(0);
+}
+
+}  // namespace
+
+void LoadFileASCII(LoadRequest& request, PriceSeries& series, bool showProgress) {
+  ReaderSteps steps;
+  steps.barRepair = false;
+  steps.endDateStop = false;
+  runReader("frmLoadWindow: LoadFileASCII", request, series, showProgress, steps, [](ReaderContext& ctx) {
+    try {
+      readASCII(ctx);
+    } catch (const RuntimeError& e) {
+      switch (e.number()) {
+        case err::Overflow:
+          showMessageBox("ASCII Load Error:", kOverflowText);
+          throw QuietEmpty{};
+        case err::BadFileName:
+        case err::FileAlreadyOpen: throw QuietEmpty{};
+        default: throw;
+      }
+    }
+  });
+}
+
 }  // namespace hv

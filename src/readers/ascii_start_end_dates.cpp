@@ -1,0 +1,139 @@
+#include "readers/ascii_start_end_dates.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "base/runtime_error.h"
+#include "base/text.h"
+#include "readers/ascii_layout.h"
+#include "shell/error_reporting.h"
+
+namespace hv {
+
+namespace {
+
+constexpr size_t kChunk = 64 * 1024;
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// A line that holds nothing but blanks and line ends holds no date either.
+bool blank(std::string_view line) { return trimView(line).empty(); }
+
+// The first non-blank line at or after line number startRow, read from the
+// head of the file chunk by chunk. False when there is none.
+bool firstDataLine(std::FILE* f, int32_t startRow, std::string& out) {
+  std::string buf;
+  size_t pos = 0;
+  bool eof = false;
+  auto more = [&] {
+    buf.erase(0, pos);
+    pos = 0;
+    const size_t old = buf.size();
+    buf.resize(old + kChunk);
+    const size_t got = std::fread(buf.data() + old, 1, kChunk, f);
+    if (std::ferror(f)) raise(err::PathFileAccess);
+    buf.resize(old + got);
+    if (got < kChunk) eof = true;
+  };
+  int64_t lineNo = 0;
+  while (true) {
+    const void* cr = std::memchr(buf.data() + pos, '\r', buf.size() - pos);
+    size_t end, next;
+    if (cr) {
+      end = static_cast<size_t>(static_cast<const char*>(cr) - buf.data());
+      if (end + 1 == buf.size() && !eof) {  // a line feed may follow in the next chunk
+        more();
+        continue;
+      }
+      next = end + 1;
+      if (next < buf.size() && buf[next] == '\n') ++next;
+    } else if (!eof) {
+      more();
+      continue;
+    } else if (pos < buf.size()) {
+      end = next = buf.size();
+    } else {
+      return false;
+    }
+    const std::string_view line(buf.data() + pos, end - pos);
+    if (++lineNo >= startRow && !blank(line)) {
+      out.assign(line);
+      return true;
+    }
+    pos = next;
+  }
+}
+
+// The last non-blank line of a file of the given size, read from its tail
+// (a longer tail only while the line's start is not yet in view).
+std::string lastDataLine(std::FILE* f, int64_t size) {
+  for (int64_t want = static_cast<int64_t>(kChunk);; want *= 4) {
+    const int64_t offset = size > want ? size - want : 0;
+    std::string tail(static_cast<size_t>(size - offset), '\0');
+    if (::fseeko(f, static_cast<off_t>(offset), SEEK_SET) != 0 ||
+        std::fread(tail.data(), 1, tail.size(), f) != tail.size())
+      raise(err::PathFileAccess);
+    // The end of the last line's text: the final line end belongs to no line.
+    size_t end = tail.size();
+    if (end >= 2 && tail[end - 1] == '\n' && tail[end - 2] == '\r') end -= 2;
+    else if (end >= 1 && tail[end - 1] == '\r') end -= 1;
+    while (true) {
+      const size_t cr = end == 0 ? std::string::npos : tail.rfind('\r', end - 1);
+      if (cr == std::string::npos && offset > 0) break;  // the line starts before the tail
+      size_t start = cr == std::string::npos ? 0 : cr + 1;
+      if (cr != std::string::npos && start < end && tail[start] == '\n') ++start;
+      const std::string_view line(tail.data() + start, end - start);
+      if (!blank(line)) return std::string(line);
+      if (cr == std::string::npos) return {};
+      end = cr;
+    }
+  }
+}
+
+// The date of a line's last Date column (the zero date when it has none);
+// false when a month-name date is no date.
+bool lineDate(std::string_view line, const ASCIILayout& layout, int32_t pivot, DateTime& date) {
+  date = kZeroDate;
+  int32_t start = 0, end = 0;
+  for (int c = 0; c < 10; ++c) {
+    const std::string_view field = SplitFields(line, start, end, layout.Delimiter, layout.DelimitersAsOne);
+    if (start == 0) break;
+    if (layout.ColumnKinds[static_cast<size_t>(c)] != ck::Date) continue;
+    const ASCIIDate d = ParseASCIIDate(field, layout.DateFormat, pivot);
+    if (!d.accepted) return false;
+    date = d.date;
+  }
+  return true;
+}
+
+}  // namespace
+
+void GetASCIIStartEndDates(const std::string& path, int32_t definitionIndex, DateTime& startDate,
+                           DateTime& endDate) {
+  startDate = endDate = kZeroDate;
+  const bool done = guarded("frmLoadWindow: GetASCIIStartEndDates", [&] {
+    const ASCIILayout layout = DecodeASCIILayout(definitionIndex);
+    const int32_t pivot = readY2KPivot();
+    File f(std::fopen(path.c_str(), "rb"));
+    if (!f) raise(err::FileNotFound);
+    if (::fseeko(f.get(), 0, SEEK_END) != 0) raise(err::PathFileAccess);
+    const int64_t size = ::ftello(f.get());
+    if (size <= 0) raise(err::InputPastEnd);
+    std::rewind(f.get());
+
+    std::string first;
+    if (!firstDataLine(f.get(), layout.StartRow, first)) return;
+    DateTime s, e;
+    if (!lineDate(first, layout, pivot, s)) return;
+    if (!lineDate(lastDataLine(f.get(), size), layout, pivot, e)) return;
+    startDate = s;
+    endDate = e;
+  });
+  if (!done) startDate = endDate = kZeroDate;
+}
+
+}  // namespace hv

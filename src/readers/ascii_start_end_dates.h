@@ -1,0 +1,25 @@
+// The first and the last date of a user's ASCII price file, for the folder
+// listing's date columns. Reads the file's head up to its first data row and
+// its tail back to its last line, never the whole of a long file, and does
+// not normalise it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/dates.h"
+
+namespace hv {
+
+// The dates of the first data row (the first non-blank line at or after the
+// definition's StartRow) and of the file's last non-blank line, by the
+// definition's Date columns (a later Date column overrides an earlier one;
+// times are not read). Both are the zero date when the file has no data row
+// or a month-name date is no date. Errors (the file cannot be read, is empty,
+// a field overflows) are reported as "frmLoadWindow: GetASCIIStartEndDates"
+// and give the zero date twice. The listing calls it only while
+// RetrieveDateRange is set.
+void GetASCIIStartEndDates(const std::string& path, int32_t definitionIndex, DateTime& startDate,
+                           DateTime& endDate);
+
+}  // namespace hv

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ascii_fixtures.h"
+#include "base/paths.h"
+#include "fixture_writer.h"
+#include "platform/message_box.h"
+#include "reader_harness.h"
+#include "readers/ascii_definitions.h"
+#include "readers/ascii_layout.h"
+#include "readers/readers.h"
+
+namespace hv {
+namespace {
+
+using test::asciiDefinition;
+
+class AsciiReader : public ::testing::Test {
+ protected:
+  AsciiReader() {
+    oldHandler_ = installMessageHandler([this](const MessageRequest& m) {
+      messages.push_back(m);
+      return MsgResult::Ok;
+    });
+  }
+  ~AsciiReader() override {
+    installMessageHandler(std::move(oldHandler_));
+    asciiTypeTable().clear();
+  }
+
+  // Loads file with the given definitions (the file's definition first).
+  PriceSeries load(const std::string& file, std::vector<ASCIIType> defs, bool showProgress = false,
+                   const char* index = "0") {
+    asciiTypeTable().definitions = std::move(defs);
+    request = test::ReaderHarness::request(dir.path(), file, "ASCII");
+    request[lr::SecurityName] = "ibm";
+    request[lr::ListText2] = index;
+    PriceSeries s;
+    LoadFileASCII(request, s, showProgress);
+    return s;
+  }
+
+  test::ReaderHarness h;
+  test::TempFolder dir;
+  LoadRequest request;
+  std::vector<MessageRequest> messages;
+
+ private:
+  MessageHandler oldHandler_;
+};
+
+using namespace ck;
+
+TEST_F(AsciiReader, HeaderThenDateOpenHighLowCloseVolume) {
+  dir.write("ibm.txt",
+            "Date,Open,High,Low,Close,Volume\r\n"
+            "20030115,1.5,1.6,1.4,1.55,1000\r\n"
+            "20030116,1.55,1.7,1.5,1.65,1200\r\n"
+            "20030117,1.65,1.66,1.6,1.62,900\r\n");
+  const PriceSeries s = load("ibm.txt", {asciiDefinition({Date, Open, High, Low, Close, Volume}, 2)}, true);
+  ASSERT_EQ(s.closeUBound(), 3);
+  EXPECT_EQ(s.dates[1], dateSerial(2003, 1, 15));
+  EXPECT_EQ(s.dates[3], dateSerial(2003, 1, 17));
+  EXPECT_EQ(s.open[1], 15000);
+  EXPECT_EQ(s.high[1], 16000);
+  EXPECT_EQ(s.low[1], 14000);
+  EXPECT_EQ(s.close[1], 15500);
+  EXPECT_EQ(s.volume[1], 1000);
+  EXPECT_EQ(s.close[3], 16200);
+  EXPECT_EQ(s.volume[3], 900);
+  // The progress bar counts every non-empty line, the header too.
+  EXPECT_EQ(h.host().maxima, std::vector<float>{4});
+  EXPECT_EQ(h.host().values, (std::vector<float>{0, 1, 2, 3, 4, 0}));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(h.reports().empty());
+}
+
+TEST_F(AsciiReader, TimeBeforeOrAfterDateGivesTheSameBars) {
+  dir.write("a.txt", "0930,01/15/2003,10\r\n1600,01/15/2003,11\r\n");
+  dir.write("b.txt", "01/15/2003,0930,10\r\n01/15/2003,1600,11\r\n");
+  const DateTime day = dateSerial(2003, 1, 15);
+  for (const auto& [file, def] : {std::pair{"a.txt", asciiDefinition({Time, Date, Close}, 1, 4, 1)},
+                                  std::pair{"b.txt", asciiDefinition({Date, Time, Close}, 1, 4, 1)}}) {
+    SCOPED_TRACE(file);
+    const PriceSeries s = load(file, {def});
+    ASSERT_EQ(s.closeUBound(), 2);
+    EXPECT_EQ(s.dates[1], day + timeSerial(9, 30, 0));
+    EXPECT_EQ(s.dates[2], day + timeSerial(16, 0, 0));
+  }
+}
+
+TEST_F(AsciiReader, FractionPricesAndRoundedVolumes) {
+  dir.write("f.txt",
+            "030115\t3^32\t12.34567\t-5^16\t3^32\t12345.5\r\n"
+            "030116\t4\t5\t3\t4^1\t12344.5\r\n"
+            "030117\t4\t5\t3\t4\t1,500\r\n");
+  const PriceSeries s = load("f.txt", {asciiDefinition({Date, Open, High, Low, Close, Volume}, 1, 0, 0, "2")});
+  ASSERT_EQ(s.closeUBound(), 3);
+  EXPECT_EQ(s.dates[1], dateSerial(2003, 1, 15));
+  EXPECT_EQ(s.open[1], 35000);
+  EXPECT_EQ(s.high[1], 123457);
+  EXPECT_EQ(s.low[1], -47500);
+  EXPECT_EQ(s.volume[1], 12346);
+  EXPECT_EQ(s.close[2], 40156);  // 4 + 1/64 = 4.015625
+  EXPECT_EQ(s.volume[2], 12344);
+  EXPECT_EQ(s.volume[3], 1);     // the comma ends the number
+}
+
+TEST_F(AsciiReader, MissingPricesAreFilledInAFinalPass) {
+  dir.write("c.txt", "20030115,10\r\n20030116,12\r\n20030117,11\r\n");
+  PriceSeries s = load("c.txt", {asciiDefinition({Date, Close})});
+  ASSERT_EQ(s.closeUBound(), 3);
+  // The first bar has no previous close: open and low stay 0, high = close.
+  EXPECT_EQ(std::vector<int32_t>(s.open.begin() + 1, s.open.end()), (std::vector<int32_t>{0, 100000, 120000}));
+  EXPECT_EQ(std::vector<int32_t>(s.high.begin() + 1, s.high.end()), (std::vector<int32_t>{100000, 120000, 120000}));
+  EXPECT_EQ(std::vector<int32_t>(s.low.begin() + 1, s.low.end()), (std::vector<int32_t>{0, 100000, 110000}));
+
+  dir.write("d.txt", "20030115,10,12,11\r\n");
+  s = load("d.txt", {asciiDefinition({Date, Open, High, Close})});
+  ASSERT_EQ(s.closeUBound(), 1);
+  EXPECT_EQ(s.low[1], 100000);
+}
+
+TEST_F(AsciiReader, BlankLinesAmongTheDataCostNoBars) {
+  dir.write("g.txt", "Date,Close\r\n20030115,10\r\n\r\n20030116,11\r\n\r\n\r\n20030117,12\r\n\r\n");
+  const PriceSeries s = load("g.txt", {asciiDefinition({Date, Close}, 2)});
+  ASSERT_EQ(s.closeUBound(), 3);
+  EXPECT_EQ(s.dates[2], dateSerial(2003, 1, 16));
+  EXPECT_EQ(s.close[3], 120000);
+}
+
+TEST_F(AsciiReader, LineFeedAndQuotedFilesAreRewrittenOnceThenRead) {
+  dir.write("lf.txt", "\"20030115\",\"10\"\n\"20030116\",\"11\"\n");
+  const auto def = asciiDefinition({Date, Close});
+  PriceSeries s = load("lf.txt", {def});
+  ASSERT_EQ(s.closeUBound(), 2);
+  EXPECT_EQ(s.close[2], 110000);
+  EXPECT_EQ(readWholeFile(dir.path() + "lf.txt"), "20030115,10\r\n20030116,11\r\n");
+  s = load("lf.txt", {def});
+  EXPECT_EQ(s.closeUBound(), 2);
+  EXPECT_TRUE(h.reports().empty());
+}
+
+TEST_F(AsciiReader, EndDateStopsReadingUnlessABarCountIsGiven) {
+  dir.write("e.txt", "20030110,1\r\n20030111,2\r\n20030112,3\r\n20030113,4\r\n20030114,5\r\n");
+  const auto def = asciiDefinition({Date, Close});
+  asciiTypeTable().definitions = {def};
+  for (const auto& [bars, expected] : {std::pair{"0", 3}, std::pair{"100", 5}}) {
+    SCOPED_TRACE(bars);
+    request = test::ReaderHarness::request(dir.path(), "e.txt", "ASCII");
+    request[lr::ListText2] = "0";
+    request[lr::BarsToLoad] = bars;
+    request[lr::LastDate] = "10 Jan 2003";
+    PriceSeries s;
+    LoadFileASCII(request, s, false);
+    EXPECT_EQ(s.closeUBound(), expected);
+    EXPECT_TRUE(request[lr::LastDate].isDate());
+  }
+}
+
+TEST_F(AsciiReader, BadInputGivesTheEmptySeries) {
+  struct Case {
+    const char* name;
+    const char* text;
+    ASCIIType def;
+    const char* messageTitle;  // or nullptr
+    const char* messageText;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"unknown month-name date", "05-Jan-03,1\r\n32-Foo-03,2\r\n", asciiDefinition({Date, Close}, 1, 6),
+       "ASCII File Date Format Error", "Date of unknown format. File: ibm  Row: 2  Date: 32-Foo-03", false},
+      {"price above the range", "20030115,300000\r\n", asciiDefinition({Date, Close}), "ASCII Load Error:",
+       "An overflow error has occurred. This is usually caused by inputing values greater than the maximum of "
+       "214748. Please check the values in your ASCII file as it may contain corrupted data.",
+       false},
+      {"empty file", "", asciiDefinition({Date, Close}), nullptr, nullptr, false},
+      {"only blank lines", "\r\n\r\n", asciiDefinition({Date, Close}), nullptr, nullptr, false},
+      {"header only", "Date,Close\r\n", asciiDefinition({Date, Close}, 2), nullptr, nullptr, false},
+      {"start row beyond the data", "20030115,1\r\n", asciiDefinition({Date, Close}, 50), nullptr, nullptr, false},
+      {"layout field that is no number", "20030115,1\r\n", [] {
+         auto d = asciiDefinition({Date, Close});
+         d[adf::StartRow] = "";
+         return d;
+       }(),
+       nullptr, nullptr, true},
+      {"time too short", "20030115,930,1\r\n", asciiDefinition({Date, Time, Close}), nullptr, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    const size_t reportsBefore = h.reports().size();
+    dir.write("bad.txt", c.text);
+    const PriceSeries s = load("bad.txt", {c.def}, true);
+    EXPECT_EQ(s.closeUBound(), 0);
+    EXPECT_EQ(s.dates.size(), 1u);
+    if (c.messageTitle) {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(messages[0].title, c.messageTitle);
+      EXPECT_EQ(messages[0].text, c.messageText);
+    } else {
+      EXPECT_TRUE(messages.empty());
+    }
+    EXPECT_EQ(h.reports().size(), reportsBefore + (c.reported ? 1 : 0));
+    EXPECT_EQ(h.host().progressValue(), 0.0f);
+  }
+}
+
+TEST_F(AsciiReader, MissingFileOrDefinitionIsReported) {
+  dir.write("ok.txt", "20030115,1\r\n");
+  PriceSeries s = load("ok.txt", {asciiDefinition({Date, Close})}, false, "1");
+  EXPECT_EQ(s.closeUBound(), 0);
+  s = load("gone.txt", {asciiDefinition({Date, Close})});
+  EXPECT_EQ(s.closeUBound(), 0);
+  const auto reports = h.reports();
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_NE(reports[0].find("frmLoadWindow: LoadFileASCII"), std::string::npos);
+  EXPECT_NE(reports[0].find("Error: 9 "), std::string::npos);
+  EXPECT_NE(reports[1].find("Error: 53 "), std::string::npos);
+}
+
+TEST_F(AsciiReader, AFileThatCannotBeRewrittenStaysAsItWas) {
+  std::string text;
+  for (int i = 0; i < 500; ++i) text += "20030115,1.5\n";
+  dir.write("lf.txt", text);
+  PriceSeries s;
+  {
+    test::FileSizeLimit limit(1024);
+    s = load("lf.txt", {asciiDefinition({Date, Close})});
+  }
+  EXPECT_EQ(s.closeUBound(), 0);
+  EXPECT_EQ(readWholeFile(dir.path() + "lf.txt"), text);
+  const auto reports = h.reports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("frmLoadWindow: LoadFileASCII"), std::string::npos);
+  EXPECT_NE(reports[0].find("Error: 75 "), std::string::npos);
+}
+
+TEST_F(AsciiReader, AbortInEitherPassEmptiesTheSeries) {
+  dir.write("a.txt", "20030115,1\r\n20030116,2\r\n20030117,3\r\n");
+  for (int abortAt : {2, 5}) {  // yields 1-3 count the lines, 4-6 read them
+    SCOPED_TRACE(abortAt);
+    h.yields = 0;
+    h.onYield = [&] {
+      if (h.yields == abortAt) AbortLoading() = true;
+    };
+    const PriceSeries s = load("a.txt", {asciiDefinition({Date, Close})});
+    EXPECT_EQ(s.closeUBound(), 0);
+    EXPECT_EQ(h.yields, abortAt);
+    AbortLoading() = false;
+  }
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(h.reports().empty());
+}
+
+}  // namespace
+}  // namespace hv
