@@ -1,0 +1,94 @@
+#include "readers/ascii_start_end_dates.h"
+
+#include <gtest/gtest.h>
+
+#include "ascii_fixtures.h"
+#include "fixture_writer.h"
+#include "reader_harness.h"
+#include "readers/ascii_layout.h"
+
+namespace hv {
+namespace {
+
+using namespace ck;
+using test::asciiDefinition;
+
+struct Dates {
+  DateTime start, end;
+};
+
+Dates datesOf(const test::TempFolder& dir, const std::string& text, const ASCIIType& def) {
+  dir.write("f.txt", text);
+  asciiTypeTable().definitions = {def};
+  Dates d{-1, -1};
+  GetASCIIStartEndDates(dir.path() + "f.txt", 0, d.start, d.end);
+  asciiTypeTable().clear();
+  return d;
+}
+
+TEST(AsciiStartEndDates, FirstDataRowAndLastLine) {
+  test::ReaderHarness h;
+  test::TempFolder dir;
+  const DateTime jan15 = dateSerial(2003, 1, 15), jan17 = dateSerial(2003, 1, 17);
+  const auto dateClose = asciiDefinition({Date, Close}, 2);
+  struct Case {
+    const char* name;
+    std::string text;
+    ASCIIType def;
+    DateTime start, end;
+  };
+  const Case cases[] = {
+      {"header", "Date,Close\r\n20030115,1\r\n20030116,2\r\n20030117,3\r\n", dateClose, jan15, jan17},
+      {"no line end at the end", "Date,Close\r\n20030115,1\r\n20030117,3", dateClose, jan15, jan17},
+      {"blank lines around the data", "Date,Close\r\n\r\n20030115,1\r\n20030117,3\r\n\r\n  \r\n\r\n", dateClose,
+       jan15, jan17},
+      {"bare line feeds: one line", "20030115,1\n20030116,2\n20030117,3\n", asciiDefinition({Date, Close}), jan15,
+       jan15},
+      {"a later Date column wins", "20030101,20030115,1\r\n20030101,20030117,1\r\n",
+       asciiDefinition({Date, Date, Close}), jan15, jan17},
+      {"time is not read", "20030115,0930,1\r\n20030117,1600,1\r\n", asciiDefinition({Date, Time, Close}), jan15,
+       jan17},
+      {"no data row", "Date,Close\r\n", dateClose, kZeroDate, kZeroDate},
+      {"refused month name", "15-Jan-03,1\r\n17-Foo-03,1\r\n", asciiDefinition({Date, Close}, 1, 6), kZeroDate,
+       kZeroDate},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Dates d = datesOf(dir, c.text, c.def);
+    EXPECT_EQ(d.start, c.start);
+    EXPECT_EQ(d.end, c.end);
+  }
+  EXPECT_TRUE(h.reports().empty());
+}
+
+TEST(AsciiStartEndDates, LastLineOfALongFile) {
+  test::ReaderHarness h;
+  test::TempFolder dir;
+  // Lines long enough that the tail has to grow before the last line starts.
+  std::string text = "20030115," + std::string(100000, '1') + "\r\n";
+  text += "20030116," + std::string(300000, '2') + "\r\n\r\n";
+  const Dates d = datesOf(dir, text, asciiDefinition({Date, Skip}));
+  EXPECT_EQ(d.start, dateSerial(2003, 1, 15));
+  EXPECT_EQ(d.end, dateSerial(2003, 1, 16));
+}
+
+TEST(AsciiStartEndDates, ErrorsAreReportedAndGiveZeroDates) {
+  test::ReaderHarness h;
+  test::TempFolder dir;
+  const Dates empty = datesOf(dir, "", asciiDefinition({Date, Close}));
+  EXPECT_EQ(empty.start, kZeroDate);
+  EXPECT_EQ(empty.end, kZeroDate);
+  const Dates overflow = datesOf(dir, "1E99,1\r\n", asciiDefinition({Date, Close}));
+  EXPECT_EQ(overflow.start, kZeroDate);
+  DateTime s = -1, e = -1;
+  GetASCIIStartEndDates(dir.path() + "none.txt", 0, s, e);  // no definition 0 either
+  EXPECT_EQ(s, kZeroDate);
+  const auto reports = h.reports();
+  ASSERT_EQ(reports.size(), 3u);
+  for (const auto& r : reports) EXPECT_NE(r.find("frmLoadWindow: GetASCIIStartEndDates"), std::string::npos);
+  EXPECT_NE(reports[0].find("Error: 62 "), std::string::npos);
+  EXPECT_NE(reports[1].find("Error: 6 "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hv
