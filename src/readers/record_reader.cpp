@@ -5,11 +5,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "base/runtime_error.h"
 
 namespace hv {
+
+namespace {
+// Bytes fetched per window move: large enough that a sequential read of
+// fixed records costs few system calls, small enough to stay in cache.
+constexpr size_t kWindowSize = 64 * 1024;
+}  // namespace
 
 RecordReader RecordReader::open(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -19,33 +27,53 @@ RecordReader RecordReader::open(const std::string& path) {
     ::close(fd);
     raise(err::FileNotFound);
   }
-  // Read what is there: a file that grows or shrinks meanwhile gives the bytes
-  // read up to its end, never more than the size it had.
-  std::string bytes(static_cast<size_t>(st.st_size), '\0');
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      ::close(fd);
-      raise(err::PathFileAccess);
-    }
-    if (got == 0) break;
-    done += static_cast<size_t>(got);
-  }
-  ::close(fd);
-  bytes.resize(done);
-  return RecordReader(std::move(bytes));
+  return RecordReader(fd, static_cast<int64_t>(st.st_size));
+}
+
+RecordReader::RecordReader(int fd, int64_t size) : fd_(fd), size_(size) {}
+
+RecordReader::RecordReader(std::string bytes)
+    : size_(static_cast<int64_t>(bytes.size())), window_(std::move(bytes)) {}
+
+RecordReader::RecordReader(RecordReader&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      size_(other.size_),
+      window_(std::move(other.window_)),
+      windowStart_(other.windowStart_) {}
+
+RecordReader::~RecordReader() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 int64_t RecordReader::wholeRecords(int64_t first, int64_t recordSize) const {
-  if (recordSize <= 0 || first < 0 || first >= size()) return 0;
-  return (size() - first) / recordSize;
+  if (recordSize <= 0 || first < 0 || first >= size_) return 0;
+  return (size_ - first) / recordSize;
+}
+
+size_t RecordReader::readAt(int64_t pos, char* out, size_t n) const {
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(pos) + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) raise(err::PathFileAccess);
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
 }
 
 const char* RecordReader::at(int64_t pos, int64_t width) const {
   if (!holds(pos, width)) raise(err::InputPastEnd);
-  return bytes_.data() + pos;
+  const int64_t end = windowStart_ + static_cast<int64_t>(window_.size());
+  if (pos >= windowStart_ && pos + width <= end) return window_.data() + (pos - windowStart_);
+  if (fd_ < 0) raise(err::InputPastEnd);
+  const size_t want = static_cast<size_t>(std::max<int64_t>(width, static_cast<int64_t>(kWindowSize)));
+  window_.resize(std::min<size_t>(want, static_cast<size_t>(size_ - pos)));
+  windowStart_ = pos;
+  window_.resize(readAt(pos, window_.data(), window_.size()));
+  // The file shrank since it was opened.
+  if (static_cast<int64_t>(window_.size()) < width) raise(err::InputPastEnd);
+  return window_.data();
 }
 
 int16_t RecordReader::i16(int64_t pos) const {
@@ -69,6 +97,13 @@ float RecordReader::f32(int64_t pos) const {
 
 std::string_view RecordReader::bytes(int64_t pos, int64_t width) const {
   return std::string_view(at(pos, width), static_cast<size_t>(width));
+}
+
+std::string RecordReader::readAll() const {
+  if (fd_ < 0) return window_;
+  std::string all(static_cast<size_t>(size_), '\0');
+  all.resize(readAt(0, all.data(), all.size()));
+  return all;
 }
 
 }  // namespace hv

@@ -1,8 +1,10 @@
-// Byte-position access to a whole price file, little-endian, as the
-// fixed-record readers use it. The file is opened read-only, read at once and
-// closed again, so no reader holds a file open past its own call. Every read
-// is bounds-checked: a read past the end of the file raises error 62 (input
-// past end of file) instead of returning stale or zero bytes.
+// Byte-position access to a price file, little-endian, as the fixed-record
+// readers use it. The file is opened read-only and held open until the
+// reader is destroyed (every way out of a reader closes it); bytes come
+// through a small window that moves with the reads, so a large file costs
+// no more memory than the bars it yields. Every read is bounds-checked: a
+// read past the end of the file (also of a file that shrank meanwhile)
+// raises error 62 (input past end of file) instead of returning stale bytes.
 #pragma once
 
 #include <cstdint>
@@ -13,16 +15,21 @@ namespace hv {
 
 class RecordReader {
  public:
-  // The file's bytes. Raises error 53 when the file does not exist or is not
-  // a regular file, 75 when it cannot be read.
+  // Opens the file. Raises error 53 when it does not exist or is not a
+  // regular file, 75 when it cannot be read.
   static RecordReader open(const std::string& path);
   // Over bytes already in memory (tests, fuzzing).
-  explicit RecordReader(std::string bytes) : bytes_(std::move(bytes)) {}
+  explicit RecordReader(std::string bytes);
+  RecordReader(RecordReader&& other) noexcept;
+  RecordReader& operator=(RecordReader&&) = delete;
+  RecordReader(const RecordReader&) = delete;
+  ~RecordReader();
 
-  int64_t size() const { return static_cast<int64_t>(bytes_.size()); }
+  // The file's length when it was opened.
+  int64_t size() const { return size_; }
   // True when bytes pos .. pos+width-1 (0-based) lie inside the file.
   bool holds(int64_t pos, int64_t width) const {
-    return pos >= 0 && width >= 0 && pos <= size() && width <= size() - pos;
+    return pos >= 0 && width >= 0 && pos <= size_ && width <= size_ - pos;
   }
   // The number of whole records of recordSize bytes from byte first on.
   int64_t wholeRecords(int64_t first, int64_t recordSize) const;
@@ -31,12 +38,21 @@ class RecordReader {
   int16_t i16(int64_t pos) const;
   int32_t i32(int64_t pos) const;
   float f32(int64_t pos) const;  // IEEE single
+  // width bytes from pos; valid until the next read.
   std::string_view bytes(int64_t pos, int64_t width) const;
-  const std::string& all() const { return bytes_; }
+  // The whole file (text formats).
+  std::string readAll() const;
 
  private:
+  RecordReader(int fd, int64_t size);
   const char* at(int64_t pos, int64_t width) const;
-  std::string bytes_;
+  // Reads up to n bytes at pos into out; the count read.
+  size_t readAt(int64_t pos, char* out, size_t n) const;
+
+  int fd_ = -1;  // -1: the window holds the whole file
+  int64_t size_ = 0;
+  mutable std::string window_;
+  mutable int64_t windowStart_ = 0;
 };
 
 }  // namespace hv

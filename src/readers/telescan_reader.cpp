@@ -82,7 +82,8 @@ void LoadFileTS(LoadRequest& request, PriceSeries& series, bool showProgress) {
     const auto path = resolveFile(CStr(ctx.request[lr::Folder]), CStr(ctx.request[lr::FileName]));
     if (!path) raise(err::FileNotFound);
     const RecordReader file = RecordReader::open(*path);
-    const std::string_view text = file.all();
+    const std::string whole = file.readAll();
+    const std::string_view text = whole;
     // The opening part must be there in full.
     if (text.size() < kOpeningPart) raise(err::InputPastEnd);
     const double n = static_cast<double>(text.size()) / kRowLength;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <functional>
 
 #include "base/runtime_error.h"
@@ -47,7 +49,29 @@ TEST(RecordReader, OpeningAMissingFileOrAFolderIsFileNotFound) {
     }
   }
   dir.write("f.pro", "abc");
-  EXPECT_EQ(RecordReader::open(dir.path() + "f.pro").all(), "abc");
+  EXPECT_EQ(RecordReader::open(dir.path() + "f.pro").readAll(), "abc");
+}
+
+TEST(RecordReader, ReadsAcrossItsWindowAndNoticesAFileThatShrank) {
+  test::TempFolder dir;
+  ByteWriter w;
+  for (int32_t i = 0; i < 50000; ++i) w.i32(i);  // 200,000 bytes: several windows
+  dir.write("big.pro", w.bytes());
+  const RecordReader file = RecordReader::open(dir.path() + "big.pro");
+  EXPECT_EQ(file.size(), 200000);
+  for (int32_t i : {0, 16383, 16384, 49999, 3, 40000, 1})
+    EXPECT_EQ(file.i32(4 * static_cast<int64_t>(i)), i) << i;
+  EXPECT_EQ(file.i16(65535), 0) << "a value across a window's end";
+  EXPECT_EQ(file.readAll(), w.bytes());
+
+  ::truncate((dir.path() + "big.pro").c_str(), 1000);
+  EXPECT_EQ(file.i32(400), 100) << "bytes still there read as before";
+  try {
+    file.i32(150000);
+    ADD_FAILURE() << "read beyond the shrunken end";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), err::InputPastEnd);
+  }
 }
 
 }  // namespace
