@@ -67,7 +67,7 @@ double numberField(std::string_view row, size_t first, size_t count) {
 }
 
 // A date part: an integer, error 13 when the characters are no number.
-int datePart(std::string_view row, size_t first) { return CInt(Variant(field(row, first, 2))); }
+int dateField(std::string_view row, size_t first) { return CInt(Variant(field(row, first, 2))); }
 
 bool passedOver(std::string_view row) {
   if (row.empty()) return true;
@@ -99,9 +99,9 @@ void LoadFileTS(LoadRequest& request, PriceSeries& series, bool showProgress) {
       const std::string_view row = trimBlanks(lines.next());
       if (!passedOver(row)) {
         const int k = ctx.beginBar(ctx.bars() + 1);
-        const int month = datePart(row, 1);
-        const int day = datePart(row, 4);
-        const int yy = datePart(row, 7);
+        const int month = dateField(row, 1);
+        const int day = dateField(row, 4);
+        const int yy = dateField(row, 7);
         s.dates[k] = dateSerial(yy >= 0 && yy <= 29 ? 2000 + yy : 1900 + yy, month, day);
         s.open[k] = fixedPrice(numberField(row, 11, 10));
         s.high[k] = fixedPrice(numberField(row, 21, 10));
