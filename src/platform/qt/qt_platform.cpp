@@ -1,9 +1,46 @@
 #include "platform/qt/qt_platform.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <clocale>
+
+#include "platform/error_reporter.h"
+#include "platform/message_box.h"
+#include "platform/qt/qt_error_reporter.h"
+#include "platform/qt/qt_message_box.h"
+#include "platform/qt/qt_program_folder.h"
+#include "platform/qt/qt_settings_store.h"
+#include "platform/qt/qt_yield.h"
+#include "platform/settings_store.h"
+#include "platform/yield.h"
 
 namespace hv {
 
-void installQtPlatform(QApplication&) {}
+int registerWineFonts() {
+  static const char* const files[] = {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"};
+  int added = 0;
+  for (const char* name : files) {
+    const QString path = QStringLiteral("/usr/share/wine/fonts/") + name;
+    if (QFileInfo::exists(path) && QFontDatabase::addApplicationFont(path) >= 0) ++added;
+  }
+  return added;
+}
+
+void installQtPlatform(QApplication& app) {
+  // QApplication sets the user's locale; numbers stay in the C locale.
+  std::setlocale(LC_NUMERIC, "C");
+  if (QCoreApplication::organizationName().isEmpty()) QCoreApplication::setOrganizationName("Kestrova");
+  if (QCoreApplication::applicationName().isEmpty()) QCoreApplication::setApplicationName("Halvane");
+
+  installSettingsStore(std::make_unique<QtSettingsStore>());
+  initProgramFolder();
+  installYield(qtYieldToEvents);
+  installErrorReporter(std::make_unique<QtErrorReporter>());
+  installMessageHandler(showQtMessageBox);
+  registerWineFonts();
+
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { settings().sync(); });
+}
 
 }  // namespace hv

@@ -1,5 +1,8 @@
-// Installs the Qt implementations of the platform services (settings store,
-// program folder, yield, error reporter, message boxes) for the program.
+// Installs the Qt implementations of the platform services for the program:
+// the settings store, the program folder (created and seeded), the yield,
+// the error reporter with its z_Error dialog, message boxes, and the fonts
+// "Tahoma" and "MS Sans Serif" from the fonts-wine package when present.
+// Numbers are written and read in the C locale from here on.
 #pragma once
 
 class QApplication;
@@ -7,5 +10,9 @@ class QApplication;
 namespace hv {
 
 void installQtPlatform(QApplication& app);
+
+// Registers the free "Tahoma" and "MS Sans Serif" fonts of fonts-wine (kept
+// outside fontconfig) with Qt; returns how many font files were added.
+int registerWineFonts();
 
 }  // namespace hv

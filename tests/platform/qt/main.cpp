@@ -1,11 +1,12 @@
-// Qt platform tests run on the offscreen platform with one QApplication.
+// Qt platform tests run on the offscreen platform inside the program's own
+// application class (whose notify is the last net for event handlers).
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include "platform/qt/hv_application.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
+  hv::HvApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,19 @@
+#include "platform/qt/hv_application.h"
+
+#include "base/runtime_error.h"
+#include "shell/error_reporting.h"
+
+namespace hv {
+
+HvApplication::HvApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool HvApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ReportUnexpectedError("Halvane: notify", currentErrorNumber());
+    return false;
+  }
+}
+
+}  // namespace hv

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <new>
+
+#include "platform/error_reporter.h"
+#include "platform/qt/qt_error_reporter.h"
+#include "platform/qt/qt_message_box.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_program_folder.h"
+#include "platform/qt/qt_yield.h"
+#include "shell/error_reporting.h"
+
+namespace hv {
+namespace {
+
+QWidget* topLevel(const QString& name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == name && w->isVisible()) return w;
+  return nullptr;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(ProgramFolder, SeedingAddsOnlyTheFilesTheFolderLacks) {
+  QTemporaryDir tmp;
+  const QString resources = tmp.filePath("resources");
+  const QString folder = tmp.filePath("data/Kestrova/Halvane");
+  QDir().mkpath(resources);
+  writeFile(resources + "/HVTipOfDay.txt", "shipped tips");
+  writeFile(resources + "/HVExit.rtf", "shipped exit");
+  QDir().mkpath(resources + "/sub");
+  ASSERT_TRUE(seedProgramFolder(folder, resources));
+  EXPECT_EQ(readFile(folder + "/HVTipOfDay.txt"), "shipped tips");
+
+  writeFile(folder + "/hvexit.RTF", "the user's own");  // another spelling of a shipped file
+  QFile::remove(folder + "/HVExit.rtf");
+  writeFile(folder + "/HVTipOfDay.txt", "edited tips");
+  ASSERT_TRUE(seedProgramFolder(folder, resources));
+  EXPECT_EQ(readFile(folder + "/HVTipOfDay.txt"), "edited tips");
+  EXPECT_FALSE(QFile::exists(folder + "/HVExit.rtf"));
+  EXPECT_FALSE(QFile::exists(folder + "/sub"));
+}
+
+TEST(ErrorDialog, ShowsTheReportInZError) {
+  QtErrorReporter reporter;
+  bool checked = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = topLevel("z_Error");
+    ASSERT_NE(dialog, nullptr);
+    auto* title = dialog->findChild<QLabel*>("TitleMsg");
+    auto* text = dialog->findChild<QPlainTextEdit*>("ErrMsg");
+    auto* button = dialog->findChild<QPushButton*>("Btn");
+    ASSERT_TRUE(title && text && button);
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(title->text(), "Unexpected Error:");
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_EQ(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(text->toPlainText(), "line one\nChart: PutPPV");
+    EXPECT_EQ(button->text(), "&Continue");
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+    checked = true;
+    button->click();
+  });
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  reporter.showErrorDialog("Unexpected Error:", "line one\r\nChart: PutPPV");
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);  // put back as it was
+  QApplication::restoreOverrideCursor();
+}
+
+TEST(ErrorDialog, RepeatedReportsOfAnOpenTraceAreDropped) {
+  auto old = installErrorReporter(std::make_unique<QtErrorReporter>());
+  int dialogs = 0;
+  std::function<void()> answer = [&] {
+    QWidget* dialog = topLevel("z_Error");
+    if (!dialog) return;
+    ++dialogs;
+    // A timer under the open dialog fails again with the same trace.
+    ReportUnexpectedError("Chart: Timer1_Timer", 6);
+    dialog->findChild<QPushButton*>("Btn")->click();
+  };
+  QTimer::singleShot(0, answer);
+  ReportUnexpectedError("Chart: Timer1_Timer", 6);
+  EXPECT_EQ(dialogs, 1);
+  installErrorReporter(std::move(old));
+}
+
+class Throwing : public QObject {
+ public:
+  std::function<void()> fail;
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) fail();
+    return QObject::event(e);
+  }
+};
+
+TEST(Application, NotifyReportsWhatEscapesAnEventHandler) {
+  auto r = std::make_unique<RecordingErrorReporter>();
+  RecordingErrorReporter* rec = r.get();
+  auto old = installErrorReporter(std::move(r));
+  Throwing target;
+  target.fail = [] { raise(err::SubscriptOutOfRange); };
+  QEvent e1(QEvent::User);
+  QCoreApplication::sendEvent(&target, &e1);
+  target.fail = [] { throw std::bad_alloc(); };
+  QEvent e2(QEvent::User);
+  QCoreApplication::sendEvent(&target, &e2);
+  ASSERT_EQ(rec->entries.size(), 4u);
+  EXPECT_NE(rec->entries[0].text.find("Halvane: notify\r\nError: 9  "), std::string::npos);
+  EXPECT_NE(rec->entries[1].text.find("Halvane: notify\r\nError: 7  "), std::string::npos);
+  EXPECT_EQ(rec->entries[3].kind, "end");
+  installErrorReporter(std::move(old));
+}
+
+TEST(Yield, RunsPendingEventsAtMostOnceIn15Milliseconds) {
+  QThread::msleep(20);
+  int ran = 0;
+  QMetaObject::invokeMethod(qApp, [&] { ++ran; }, Qt::QueuedConnection);
+  qtYieldToEvents();
+  EXPECT_EQ(ran, 1);
+  QMetaObject::invokeMethod(qApp, [&] { ++ran; }, Qt::QueuedConnection);
+  qtYieldToEvents();  // too soon: nothing runs
+  EXPECT_EQ(ran, 1);
+  QThread::msleep(20);
+  qtYieldToEvents();
+  EXPECT_EQ(ran, 2);
+}
+
+TEST(MessageBoxes, QuestionsDefaultToNoAndUntitledBoxesShowTheProgram) {
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "Halvane");
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+    box->button(QMessageBox::Yes)->click();
+  });
+  EXPECT_EQ(showQtMessageBox({"", "Delete the folder?", MsgButtons::YesNo, MsgIcon::Question}), MsgResult::Yes);
+}
+
+TEST(Fonts, WineFontsRegisterUnderTheirDocumentedNames) {
+  if (!QFile::exists("/usr/share/wine/fonts/tahoma.ttf")) GTEST_SKIP() << "fonts-wine not installed";
+  EXPECT_GE(registerWineFonts(), 1);
+  const QStringList families = QFontDatabase::families();
+  EXPECT_TRUE(families.contains("Tahoma"));
+  if (QFile::exists("/usr/share/wine/fonts/ms_sans_serif.ttf")) {
+    EXPECT_TRUE(families.contains("MS Sans Serif"));
+  }
+}
+
+}  // namespace
+}  // namespace hv
