@@ -28,7 +28,6 @@ struct SelectionRefused {};
 bool isEmptyItem(const Variant& v) { return v.isEmpty() || (v.isString() && trimView(v.str()).empty()); }
 
 int64_t minuteCount(DateTime a, DateTime b) { return unitCount(PeriodUnit::Minute, a, b); }
-int64_t dayCount(DateTime a, DateTime b) { return unitCount(PeriodUnit::Day, a, b); }
 
 // The bars in date-time order; a stable sort keeps bars of the same instant
 // in file order. Element 0 stays where it is.
@@ -58,6 +57,22 @@ bool isDisordered(const PriceSeries& s, PeriodUnit unit) {
     previous = current;
   }
   return false;
+}
+
+// One less than the first bar dated after the given day, or n when none is.
+int lastBarOnOrBeforeDay(const PriceSeries& s, PeriodUnit unit, int64_t day) {
+  const int n = s.numBars();
+  if (unit == PeriodUnit::Minute || unit == PeriodUnit::Hour || unit == PeriodUnit::Day) {
+    // The order test passed at this unit, so the days never fall: the same
+    // answer comes from the end, and the range usually ends near the end.
+    int i = n;
+    while (i >= 1 && unitNumber(PeriodUnit::Day, s.dates[i]) > day) --i;
+    return i;
+  }
+  for (int i = 1; i <= n; ++i) {
+    if (unitNumber(PeriodUnit::Day, s.dates[i]) > day) return i - 1;
+  }
+  return n;
 }
 
 void refuseFutureDates(const PriceSeries& s, int last) {
@@ -195,8 +210,9 @@ void select(LoadRequest& request, PriceSeries& s) {
 
   int first = 1;
   if (minuteCount(start, s.dates[1]) < 0) {
+    const int64_t startMinute = unitNumber(PeriodUnit::Minute, start);
     for (int i = 1; i <= n; ++i) {
-      if (minuteCount(start, s.dates[i]) >= 0) {
+      if (unitNumber(PeriodUnit::Minute, s.dates[i]) >= startMinute) {
         first = i;
         break;
       }
@@ -210,14 +226,7 @@ void select(LoadRequest& request, PriceSeries& s) {
 
   // Every bar on the end date's calendar day stays in the range.
   int last = n;
-  if (minuteCount(end, s.dates[n]) >= 0) {
-    for (int i = 1; i <= n; ++i) {
-      if (dayCount(end, s.dates[i]) >= 1) {
-        last = i - 1;
-        break;
-      }
-    }
-  }
+  if (minuteCount(end, s.dates[n]) >= 0) last = lastBarOnOrBeforeDay(s, unit, unitNumber(PeriodUnit::Day, end));
 
   refuseFutureDates(s, last);
   last = cleanBars(s, first, last);
