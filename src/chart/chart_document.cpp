@@ -166,18 +166,22 @@ void ChartDocument::Sys_OV_NewZoomSelection() {
       TickSizeReady = -1;
     }
     clampVisibleRange();
-    Sys_OV_CalcFractal(series, lastVisibleBar(), indicators);
-    recalcRSI();
+    Sys_OV_CalcFractal();
+    Sys_OV_CalcRSI();
     if (!signalTable.rowComputed(lastVisibleBar())) Sys_OV_CalcTrades();
     setPaneValueRanges(series, indicators, signalTable, ppv, firstVisibleBar(), lastVisibleBar(), YScaleMax,
                        YScaleMin);
   });
 }
 
-void ChartDocument::recalcRSI() {
+void ChartDocument::Sys_OV_CalcFractal() {
+  guarded("Chart: Sys_OV_CalcFractal", [&] { hv::Sys_OV_CalcFractal(series, lastVisibleBar(), indicators); });
+}
+
+void ChartDocument::Sys_OV_CalcRSI() {
   const Variant& length = ppv[ppv::PPVOVRSILength];
   if (rsiCached_ && length == rsiCachedLength_) return;
-  rsiCached_ = Sys_OV_CalcRSI(series, length, indicators);
+  rsiCached_ = hv::Sys_OV_CalcRSI(series, length, indicators);
   rsiCachedLength_ = length;
 }
 

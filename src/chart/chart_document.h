@@ -98,6 +98,11 @@ class ChartDocument {
   // prices differ the chart uses 1 unit, so that stop prices stay finite;
   // nothing is stored.
   void CalcTickSize_Gen();
+  // The fractals up to the last visible bar, and the RSI (taken from its
+  // cache while the bars and the length item are unchanged); the zoom
+  // handling runs these two without the rest of the recalculation.
+  void Sys_OV_CalcFractal();
+  void Sys_OV_CalcRSI();
   // Runs the signal engine up to the last visible bar (see SignalEngine).
   void Sys_OV_CalcTrades();
 
@@ -111,7 +116,6 @@ class ChartDocument {
 
  private:
   void clampVisibleRange();
-  void recalcRSI();
 
   ChartOptions options_;
   // The RSI depends on the bars and its length item only; the cache is

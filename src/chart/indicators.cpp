@@ -15,36 +15,34 @@ namespace {
 inline float single(double x) { return static_cast<float>(x); }
 
 void reallocate(std::vector<float>& v, int lastIndex) { v.assign(static_cast<size_t>(std::max(lastIndex, 0)) + 1, 0.0f); }
-void reallocate(std::vector<int32_t>& v, int lastIndex) { v.assign(static_cast<size_t>(std::max(lastIndex, 0)) + 1, 0); }
 
-// Median prices (High + Low) / 2 of bars 1..n, exact in a double. Two
-// 32-bit forms of the same value can overflow: High + Low (AO and AC) and
-// High - Low (the balance lines' Low + (High - Low) / 2). Each records the
-// first bar whose form does not fit, 0 when none.
+// The median price (High + Low) / 2 of a bar, exact in a double. Two 32-bit
+// forms of the same value can overflow: High + Low (AO and AC) and High - Low
+// (the balance lines' Low + (High - Low) / 2); the first bar whose form does
+// not fit is found beforehand, so the loops below need no checks.
 struct Medians {
-  std::vector<double> value;
-  int firstSumOverflow = 0;
-  int firstDifferenceOverflow = 0;
+  const int32_t* hi;
+  const int32_t* lo;
+  double operator[](int j) const { return (static_cast<double>(hi[j]) + static_cast<double>(lo[j])) * 0.5; }
 };
 
-Medians medians(const PriceSeries& bars) {
+enum class MedianForm { Sum, Difference };
+
+// The first bar whose form of the median overflows, 0 when none does.
+int firstOverflowingMedian(const PriceSeries& bars, MedianForm form) {
   const int n = bars.numBars();
-  Medians m;
-  m.value.assign(static_cast<size_t>(n) + 1, 0.0);
   const int32_t* hi = bars.high.data();
   const int32_t* lo = bars.low.data();
   for (int j = 1; j <= n; ++j) {
-    int32_t r;
-    if (m.firstSumOverflow == 0 && __builtin_add_overflow(hi[j], lo[j], &r)) m.firstSumOverflow = j;
-    if (m.firstDifferenceOverflow == 0 && __builtin_sub_overflow(hi[j], lo[j], &r)) m.firstDifferenceOverflow = j;
-    m.value[static_cast<size_t>(j)] = (static_cast<double>(hi[j]) + static_cast<double>(lo[j])) / 2.0;
+    const int64_t v = form == MedianForm::Sum ? int64_t{hi[j]} + lo[j] : int64_t{hi[j]} - lo[j];
+    if (v < INT32_MIN || v > INT32_MAX) return j;
   }
-  return m;
+  return 0;
 }
 
 // One smoothed line of period p and shift s over bars 1..lastBar (the
 // caller stops it short of a bar whose median overflows).
-void smoothedLine(const double* med, int p, int s, int lastBar, float* line) {
+void smoothedLine(Medians med, int p, int s, int lastBar, float* line) {
   float sum = 0.0f;
   for (int j = 1; j <= p; ++j) sum = single(static_cast<double>(sum) + med[j]);
   float avg = single(static_cast<double>(sum) / p);
@@ -61,7 +59,8 @@ void balanceLines(const PriceSeries& bars, IndicatorSeries& out) {
   reallocate(out.Teeth, n + 8);
   reallocate(out.Lips, n + 8);
   reallocate(out.PurpleLine, n);
-  const Medians m = medians(bars);
+  const Medians med{bars.high.data(), bars.low.data()};
+  const int bad = firstOverflowingMedian(bars, MedianForm::Difference);
   struct Line {
     int period, shift;
     std::vector<float>& values;
@@ -71,11 +70,11 @@ void balanceLines(const PriceSeries& bars, IndicatorSeries& out) {
     if (n <= l.period) continue;
     // The first line that runs meets an overflowing median first: it keeps
     // the values before that bar, and the calculation ends there.
-    if (m.firstDifferenceOverflow != 0) {
-      if (m.firstDifferenceOverflow > l.period) smoothedLine(m.value.data(), l.period, l.shift, m.firstDifferenceOverflow - 1, l.values.data());
+    if (bad != 0) {
+      if (bad > l.period) smoothedLine(med, l.period, l.shift, bad - 1, l.values.data());
       raise(err::Overflow);
     }
-    smoothedLine(m.value.data(), l.period, l.shift, n, l.values.data());
+    smoothedLine(med, l.period, l.shift, n, l.values.data());
   }
   if (n > 5) {
     const int32_t* c = bars.close.data();
@@ -91,7 +90,7 @@ void balanceLines(const PriceSeries& bars, IndicatorSeries& out) {
 // side by side: every bar still sums its own windows afresh in the same
 // order, so each value is exactly the one a bar-by-bar loop gives, while
 // the eight rounding chains no longer wait on each other.
-void aoRange(const double* med, int first, int last, float* ao) {
+void aoRange(Medians med, int first, int last, float* ao) {
   constexpr int kLanes = 8;
   int i = first;
   for (; i + kLanes - 1 <= last; i += kLanes) {
@@ -122,10 +121,9 @@ void aoRange(const double* med, int first, int last, float* ao) {
 void aoSeries(const PriceSeries& bars, std::vector<float>& ao) {
   const int n = bars.numBars();
   if (n <= 34) return;
-  const Medians m = medians(bars);
-  const int bad = m.firstSumOverflow;
+  const int bad = firstOverflowingMedian(bars, MedianForm::Sum);
   const int last = bad != 0 ? std::max(34, bad) - 1 : n;
-  aoRange(m.value.data(), 34, last, ao.data());
+  aoRange(Medians{bars.high.data(), bars.low.data()}, 34, last, ao.data());
   if (bad != 0) raise(err::Overflow);
 }
 
@@ -181,22 +179,26 @@ bool twoNearerBars(const int32_t* v, int i, int step, int limit, Beyond beyond) 
 
 void fractals(const PriceSeries& bars, int L, IndicatorSeries& out) {
   if (L < 0 || L > bars.numBars()) raise(err::SubscriptOutOfRange);
-  reallocate(out.FracUp, L);
-  reallocate(out.FracDn, L);
-  if (L < 5) return;
+  // Every element 0..L is written below (0 or 1), so the arrays are sized
+  // without clearing them first: a scroll pays one pass over them, not two.
+  out.FracUp.resize(static_cast<size_t>(L) + 1);
+  out.FracDn.resize(static_cast<size_t>(L) + 1);
+  int32_t* up = out.FracUp.data();
+  int32_t* dn = out.FracDn.data();
   const int32_t* hi = bars.high.data();
   const int32_t* lo = bars.low.data();
   auto higher = [](int32_t a, int32_t b) { return a > b; };
   auto lower = [](int32_t a, int32_t b) { return a < b; };
+  const int lastCandidate = L < 5 ? 2 : L - 2;
+  for (int i = 0; i <= std::min(2, L); ++i) up[i] = dn[i] = 0;
   // The neighbour test comes first: it rejects every bar inside a run of
   // equal values, so each run is walked over by at most a few candidates and
   // the whole pass stays linear.
-  for (int i = 3; i <= L - 2; ++i) {
-    if (hi[i + 1] != hi[i] && twoNearerBars(hi, i, -1, 2, higher) && twoNearerBars(hi, i, +1, L, higher))
-      out.FracUp[static_cast<size_t>(i)] = 1;
-    if (lo[i + 1] != lo[i] && twoNearerBars(lo, i, -1, 1, lower) && twoNearerBars(lo, i, +1, L, lower))
-      out.FracDn[static_cast<size_t>(i)] = 1;
+  for (int i = 3; i <= lastCandidate; ++i) {
+    up[i] = hi[i + 1] != hi[i] && twoNearerBars(hi, i, -1, 2, higher) && twoNearerBars(hi, i, +1, L, higher);
+    dn[i] = lo[i + 1] != lo[i] && twoNearerBars(lo, i, -1, 1, lower) && twoNearerBars(lo, i, +1, L, lower);
   }
+  for (int i = std::max(3, lastCandidate + 1); i <= L; ++i) up[i] = dn[i] = 0;
 }
 
 // RS from the up and down values; keeps `rs` while neither is positive.
