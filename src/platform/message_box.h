@@ -20,6 +20,8 @@ struct MessageRequest {
   MsgIcon icon = MsgIcon::None;
 };
 
+// An empty title stands for the program's own title (a message box without a
+// title of its own).
 MsgResult showMessageBox(const std::string& title, const std::string& text,
                          MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
 
