@@ -45,6 +45,15 @@ std::string_view trimView(std::string_view s) {
   return s;
 }
 
+std::string_view midChars(std::string_view s, size_t start, size_t length) {
+  if (start < 1 || start > s.size()) return {};
+  return s.substr(start - 1, length);
+}
+
+std::string_view rightChars(std::string_view s, size_t length) {
+  return length >= s.size() ? s : s.substr(s.size() - length);
+}
+
 std::string trim(std::string_view s) { return std::string(trimView(s)); }
 
 std::string cp1252ToUtf8(std::string_view bytes) {

@@ -13,6 +13,11 @@ std::string upperAscii(std::string_view s);
 bool iequals(std::string_view a, std::string_view b);  // ASCII case ignored
 bool istartsWith(std::string_view s, std::string_view prefix);
 std::string_view trimView(std::string_view s);  // blanks, tabs, CR and LF
+// Characters start..start+length-1 of a text, start counted from 1, clipped
+// to the text (empty when start is 0 or past the end): Mid$.
+std::string_view midChars(std::string_view s, size_t start, size_t length);
+// The last length characters, or the whole text when shorter: Right$.
+std::string_view rightChars(std::string_view s, size_t length);
 std::string trim(std::string_view s);
 
 // Decodes Windows-1252 bytes (the data products' text) into UTF-8.

@@ -13,14 +13,6 @@ namespace hv {
 
 namespace {
 
-// Mid$(s, start, length) with a 1-based start, clipped to the text.
-std::string_view mid(std::string_view s, size_t start, size_t length) {
-  if (start < 1 || start > s.size()) return {};
-  return s.substr(start - 1, length);
-}
-std::string_view right(std::string_view s, size_t length) {
-  return length >= s.size() ? s : s.substr(s.size() - length);
-}
 // The leading number of a text as a 16-bit integer (Val into an Integer):
 // error 6 when it does not fit.
 int16_t valInt(std::string_view s) { return roundToInt(val(s)); }
@@ -62,7 +54,7 @@ DateTime NumericDateToDate(std::string& text) {
       if (p == std::string::npos) p = text.find('-');
       if (p == std::string::npos) return kZeroDate;
       const std::string_view t = text;
-      y = ExpandY2KYear(valInt(right(t, 2)));
+      y = ExpandY2KYear(valInt(rightChars(t, 2)));
       m = valInt(t.substr(p + 1, 2));
       d = valInt(t.substr(1, p - 1));
     } else {
@@ -70,9 +62,9 @@ DateTime NumericDateToDate(std::string& text) {
       if (text.size() == 7) text.erase(0, 1);
       if (text.size() >= 8) return kZeroDate;
       const std::string_view t = text;
-      y = ExpandY2KYear(valInt(mid(t, 1, 2)));
-      m = valInt(mid(t, 3, 2));
-      d = valInt(mid(t, 5, 2));
+      y = ExpandY2KYear(valInt(midChars(t, 1, 2)));
+      m = valInt(midChars(t, 3, 2));
+      d = valInt(midChars(t, 5, 2));
     }
     return dateSerial(y, m, d);
   } catch (...) {
@@ -83,8 +75,8 @@ DateTime NumericDateToDate(std::string& text) {
 Variant TimeDataToVariant(std::string_view text) {
   try {
     const std::string padded = "0000" + std::string(text);
-    const std::string_view t = right(padded, 6);
-    return Variant::fromDate(timeSerial(valInt(mid(t, 1, 2)), valInt(mid(t, 3, 2)), 0));
+    const std::string_view t = rightChars(padded, 6);
+    return Variant::fromDate(timeSerial(valInt(midChars(t, 1, 2)), valInt(midChars(t, 3, 2)), 0));
   } catch (...) {
     ReportUnexpectedError("frmLoadWindow: TimeDataToVariant", currentErrorNumber());
     return Variant();
@@ -146,7 +138,7 @@ bool StartsAlphanumeric(std::string_view text) {
 
 bool ASCIIDateCheck(std::string_view text) {
   if (recogniseDate(text)) return true;
-  return text.size() == 6 && val(mid(text, 3, 2)) <= 12 && val(mid(text, 5, 2)) <= 31;
+  return text.size() == 6 && val(midChars(text, 3, 2)) <= 12 && val(midChars(text, 5, 2)) <= 31;
 }
 
 DateTime ASCIIDateExpandYear(std::string_view text) {
@@ -155,7 +147,7 @@ DateTime ASCIIDateExpandYear(std::string_view text) {
       const DateParts parts = dateParts(*d);
       return dateSerial(ExpandY2KYear(parts.year % 100), parts.month, parts.day);
     }
-    return dateSerial(ExpandY2KYear(valInt(mid(text, 1, 2))), valInt(mid(text, 3, 2)), valInt(right(text, 2)));
+    return dateSerial(ExpandY2KYear(valInt(midChars(text, 1, 2))), valInt(midChars(text, 3, 2)), valInt(rightChars(text, 2)));
   } catch (...) {
     return today();
   }
@@ -167,7 +159,7 @@ DateTime ASCIIDateRebuild(std::string_view text) {
       const DateParts parts = dateParts(*d);
       return dateSerial(parts.year, parts.month, parts.day);
     }
-    return dateSerial(valInt(mid(text, 1, 4)), valInt(mid(text, 5, 2)), valInt(right(text, 2)));
+    return dateSerial(valInt(midChars(text, 1, 4)), valInt(midChars(text, 5, 2)), valInt(rightChars(text, 2)));
   } catch (...) {
     return today();
   }

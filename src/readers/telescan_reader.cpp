@@ -53,21 +53,15 @@ std::string_view trimBlanks(std::string_view s) {
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-// Characters first..first+count-1 (1-based) of a row, clipped.
-std::string_view field(std::string_view row, size_t first, size_t count) {
-  if (first > row.size()) return {};
-  return row.substr(first - 1, count);
-}
-
 // A number field: thousands separators removed, then its leading number.
 double numberField(std::string_view row, size_t first, size_t count) {
-  std::string text(field(row, first, count));
+  std::string text(midChars(row, first, count));
   if (text.find(',') != std::string::npos) StripThousandsSeparators(text);
   return val(text);
 }
 
 // A date part: an integer, error 13 when the characters are no number.
-int dateField(std::string_view row, size_t first) { return CInt(Variant(field(row, first, 2))); }
+int dateField(std::string_view row, size_t first) { return CInt(Variant(midChars(row, first, 2))); }
 
 bool passedOver(std::string_view row) {
   if (row.empty()) return true;
