@@ -72,9 +72,22 @@ bool folderExists(const std::string& path) {
 std::string readWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) raise(err::FileNotFound);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return std::move(ss).str();
+  // Sized once from the file's length (a long price file is read in one
+  // go); whatever a file without a length, or one still growing, holds
+  // beyond it is appended.
+  std::string out;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    out.resize(static_cast<size_t>(size));
+    in.read(out.data(), size);
+    out.resize(static_cast<size_t>(in.gcount()));
+  }
+  in.clear();
+  char chunk[4096];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) out.append(chunk, static_cast<size_t>(in.gcount()));
+  return out;
 }
 
 void replaceFileContents(const std::string& path, std::string_view bytes) {
