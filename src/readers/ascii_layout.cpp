@@ -1,6 +1,5 @@
 #include "readers/ascii_layout.h"
 
-#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -28,6 +27,10 @@ std::string_view right(std::string_view s, size_t length) {
 
 int16_t part16(std::string_view s) { return roundToInt(leadingNumber(s)); }
 
+// StartsAlphanumeric of one character, inline: it runs for every character
+// of every date field.
+bool alphanumeric(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 char delimiterOf(std::string_view code) {
   if (code == "0") return ',';
   if (code == "1") return ' ';
@@ -43,7 +46,7 @@ DateTime digitDate(std::string_view text, int32_t format, int32_t pivot) {
   size_t p1 = 0, p2 = 0;
   bool firstSeparator = false;
   for (char c : text) {
-    if (StartsAlphanumeric(std::string_view(&c, 1))) {
+    if (alphanumeric(c)) {
       s += c;
     } else if (!s.empty()) {
       if (!firstSeparator) p1 = s.size(), firstSeparator = true;
@@ -87,19 +90,6 @@ ASCIILayout DecodeASCIILayout(const ASCIIType& def) {
 
 ASCIILayout DecodeASCIILayout(int32_t index) { return DecodeASCIILayout(asciiTypeTable().definition(index)); }
 
-bool nextLine(std::string_view text, size_t& pos, std::string_view& line) {
-  if (pos >= text.size()) return false;
-  const void* cr = std::memchr(text.data() + pos, '\r', text.size() - pos);
-  const size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - text.data()) : text.size();
-  line = text.substr(pos, end - pos);
-  pos = end;
-  if (pos < text.size()) {
-    ++pos;
-    if (pos < text.size() && text[pos] == '\n') ++pos;
-  }
-  return true;
-}
-
 std::string_view SplitFields(std::string_view line, int32_t& start, int32_t& end, char delimiter,
                              int32_t delimitersAsOne) {
   const int32_t length = static_cast<int32_t>(line.size());
@@ -137,25 +127,33 @@ std::string_view SplitFields(std::string_view line, int32_t& start, int32_t& end
 }
 
 double leadingNumber(std::string_view text) {
-  // A plain decimal text (the usual price or volume field) is read directly;
-  // anything else goes through Val, which knows every other form.
-  const char* b = text.data();
-  const char* e = b + text.size();
-  const char* p = b;
-  if (p != e && *p == '-') ++p;
-  bool plain = p != e;
-  bool digit = false;
-  int points = 0;
-  for (const char* q = p; q != e && plain; ++q) {
-    if (*q >= '0' && *q <= '9') digit = true;
-    else plain = *q == '.' && ++points == 1;
+  // A plain decimal text (the usual price or volume field) is read here;
+  // anything else goes through Val, which knows every other form. Up to 15
+  // digits the digits form an exact integer and one division by an exact
+  // power of ten rounds correctly, so the value is the one Val gives.
+  static const double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  int64_t digits = 0;
+  int count = 0, decimals = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      digits = digits * 10 + (c - '0');
+      if (++count > 15) return val(text);
+      if (point) ++decimals;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return val(text);
+    }
   }
-  if (plain && digit) {
-    double v = 0;
-    const auto r = std::from_chars(b, e, v);
-    if (r.ec == std::errc() && r.ptr == e) return v;
-  }
-  return val(text);
+  if (count == 0) return val(text);
+  const double v = static_cast<double>(digits) / kPow10[decimals];
+  return negative ? -v : v;
 }
 
 int32_t readY2KPivot() { return CLng(Variant(GetSetting("File", "y2k", "30"))); }

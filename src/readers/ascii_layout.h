@@ -1,7 +1,7 @@
 // The text layer of user-defined ASCII price files, shared by the reader and
-// the listing: a definition decoded into the layout that reading uses, the
-// line rule, splitting a line into fields, and turning date, time and price
-// fields into values.
+// the listing: a definition decoded into the layout that reading uses,
+// splitting a line into fields, and turning date, time and price fields into
+// values. (Lines: ascii_lines.h.)
 //
 // Numbers in fields follow the leading-number rule: blanks, tabs and line
 // feeds are ignored, an optional sign, digits, one "." and an optional
@@ -49,12 +49,6 @@ ASCIILayout DecodeASCIILayout(const ASCIIType& definition);
 // The layout of definition index of the process-wide table; error 9 for an
 // index outside it.
 ASCIILayout DecodeASCIILayout(int32_t index);
-
-// The next line of text from pos by the line rule: a line ends at a carriage
-// return, and a line feed right after it belongs to the line end; a line
-// feed anywhere else stays inside the line; the last line may end without a
-// line end. False when pos is at the end of the text.
-bool nextLine(std::string_view text, size_t& pos, std::string_view& line);
 
 // The next field of line. start and end are the caller's 1-based positions
 // of the previous field, both 0 before the first call of a line; on return

@@ -2,7 +2,7 @@
 
 #include "base/paths.h"
 #include "base/text.h"
-#include "readers/ascii_layout.h"
+#include "readers/ascii_lines.h"
 
 namespace hv {
 

@@ -3,6 +3,7 @@
 // arrays, reads every data row by the definition's layout and repairs
 // missing prices in a final pass.
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "base/paths.h"
@@ -11,6 +12,7 @@
 #include "platform/message_box.h"
 #include "readers/ascii_definitions.h"
 #include "readers/ascii_layout.h"
+#include "readers/ascii_lines.h"
 #include "readers/ascii_normalise.h"
 #include "readers/decoders.h"
 #include "readers/load_host.h"
@@ -37,34 +39,32 @@ void setProgress(double value) {
 
 bool holds(std::string_view line, char c) { return std::memchr(line.data(), c, line.size()) != nullptr; }
 
-// The counting pass: the file's text once no line needs normalising, and
-// its number of non-empty lines. A line holding a line feed or a double
+// The counting pass: the path of the file once no line needs normalising,
+// and its number of non-empty lines. A line holding a line feed or a double
 // quote has the file rewritten and the pass begins again.
 std::string countLines(ReaderContext& ctx, const std::string& folder, const std::string& name, int64_t& count) {
   for (int rewrites = 0;; ++rewrites) {
     const auto path = resolveFile(folder, name);
     if (!path) raise(err::FileNotFound);
-    std::string text = readWholeFile(*path);
-    count = 0;
-    bool rewritten = false;
-    size_t pos = 0;
-    std::string_view line;
-    while (nextLine(text, pos, line)) {
-      if (!line.empty()) {
-        const bool lineFeed = holds(line, '\n');
-        if (lineFeed || holds(line, '"')) {
-          // Each mode leaves nothing for itself to do, so a file needs at
-          // most one rewrite of each kind.
-          if (rewrites >= 2) raise(err::PathFileAccess);
-          NormaliseASCIIFile(folder, name, lineFeed ? NormaliseMode::LineFeeds : NormaliseMode::Quotes);
-          rewritten = true;
-          break;
+    std::optional<NormaliseMode> rewrite;
+    {
+      ASCIILineReader lines(*path);
+      count = 0;
+      std::string_view line;
+      while (!rewrite && lines.next(line)) {
+        if (!line.empty()) {
+          if (holds(line, '\n')) rewrite = NormaliseMode::LineFeeds;
+          else if (holds(line, '"')) rewrite = NormaliseMode::Quotes;
+          else ++count;
         }
-        ++count;
+        if (!rewrite) ctx.yieldAndTestAbort();
       }
-      ctx.yieldAndTestAbort();
     }
-    if (!rewritten) return text;
+    if (!rewrite) return *path;
+    // Each mode leaves nothing for itself to do, so a file needs at most one
+    // rewrite of each kind.
+    if (rewrites >= 2) raise(err::PathFileAccess);
+    NormaliseASCIIFile(folder, name, *rewrite);
   }
 }
 
@@ -92,7 +92,7 @@ void readASCII(ReaderContext& ctx) {
   const std::string folder = CStr(request[lr::Folder]);
   const std::string name = CStr(request[lr::FileName]);
   int64_t count = 0;
-  const std::string text = countLines(ctx, folder, name, count);
+  const std::string path = countLines(ctx, folder, name, count);
   // A file without a line to read (the bar cannot take a maximum of 0).
   if (count == 0) throw QuietEmpty{};
   loadHost().setProgressMax(static_cast<float>(count));
@@ -109,9 +109,9 @@ void readASCII(ReaderContext& ctx) {
   int n = 0;
   int64_t row = 0;   // non-empty lines so far
   int64_t lineNo = 0;  // physical line number
-  size_t pos = 0;
+  ASCIILineReader lines(path);
   std::string_view line;
-  while (nextLine(text, pos, line)) {
+  while (lines.next(line)) {
     ++lineNo;
     if (!line.empty()) {
       ++row;

@@ -7,6 +7,7 @@
 #include "base/runtime_error.h"
 #include "base/text.h"
 #include "readers/ascii_layout.h"
+#include "readers/ascii_lines.h"
 #include "shell/error_reporting.h"
 
 namespace hv {
@@ -24,48 +25,17 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 bool blank(std::string_view line) { return trimView(line).empty(); }
 
 // The first non-blank line at or after line number startRow, read from the
-// head of the file chunk by chunk. False when there is none.
-bool firstDataLine(std::FILE* f, int32_t startRow, std::string& out) {
-  std::string buf;
-  size_t pos = 0;
-  bool eof = false;
-  auto more = [&] {
-    buf.erase(0, pos);
-    pos = 0;
-    const size_t old = buf.size();
-    buf.resize(old + kChunk);
-    const size_t got = std::fread(buf.data() + old, 1, kChunk, f);
-    if (std::ferror(f)) raise(err::PathFileAccess);
-    buf.resize(old + got);
-    if (got < kChunk) eof = true;
-  };
-  int64_t lineNo = 0;
-  while (true) {
-    const void* cr = std::memchr(buf.data() + pos, '\r', buf.size() - pos);
-    size_t end, next;
-    if (cr) {
-      end = static_cast<size_t>(static_cast<const char*>(cr) - buf.data());
-      if (end + 1 == buf.size() && !eof) {  // a line feed may follow in the next chunk
-        more();
-        continue;
-      }
-      next = end + 1;
-      if (next < buf.size() && buf[next] == '\n') ++next;
-    } else if (!eof) {
-      more();
-      continue;
-    } else if (pos < buf.size()) {
-      end = next = buf.size();
-    } else {
-      return false;
-    }
-    const std::string_view line(buf.data() + pos, end - pos);
-    if (++lineNo >= startRow && !blank(line)) {
+// head of the file. False when there is none.
+bool firstDataLine(const std::string& path, int32_t startRow, std::string& out) {
+  ASCIILineReader lines(path);
+  std::string_view line;
+  for (int64_t lineNo = 1; lines.next(line); ++lineNo) {
+    if (lineNo >= startRow && !blank(line)) {
       out.assign(line);
       return true;
     }
-    pos = next;
   }
+  return false;
 }
 
 // The last non-blank line of a file of the given size, read from its tail
@@ -123,10 +93,9 @@ void GetASCIIStartEndDates(const std::string& path, int32_t definitionIndex, Dat
     if (::fseeko(f.get(), 0, SEEK_END) != 0) raise(err::PathFileAccess);
     const int64_t size = ::ftello(f.get());
     if (size <= 0) raise(err::InputPastEnd);
-    std::rewind(f.get());
 
     std::string first;
-    if (!firstDataLine(f.get(), layout.StartRow, first)) return;
+    if (!firstDataLine(path, layout.StartRow, first)) return;
     DateTime s, e;
     if (!lineDate(first, layout, pivot, s)) return;
     if (!lineDate(lastDataLine(f.get(), size), layout, pivot, e)) return;

@@ -1,4 +1,5 @@
 #include "readers/ascii_layout.h"
+#include "readers/ascii_lines.h"
 
 #include <gtest/gtest.h>
 
