@@ -12,7 +12,7 @@ MessageHandler& slot() {
 MsgResult showMessageBox(const std::string& title, const std::string& text, MsgButtons buttons, MsgIcon icon) {
   if (slot()) return slot()(MessageRequest{title, text, buttons, icon});
   switch (buttons) {
-    case MsgButtons::YesNo:
+    case MsgButtons::YesNo: return MsgResult::No;  // a Yes/No question defaults to No
     case MsgButtons::YesNoCancel: return MsgResult::Yes;
     case MsgButtons::RetryCancel: return MsgResult::Retry;
     default: return MsgResult::Ok;

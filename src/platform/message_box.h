@@ -1,7 +1,8 @@
 // Message boxes from core code ("Load Error", "Date Error", questions). The
 // program installs a handler that shows a QMessageBox; tests install one
 // that records and answers from a script. Without a handler the call is
-// recorded nowhere and answers the default button.
+// recorded nowhere and answers the default button (No for a Yes/No
+// question, so nothing is deleted or overwritten unasked).
 #pragma once
 
 #include <functional>
