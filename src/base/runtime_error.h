@@ -22,6 +22,7 @@ inline constexpr int InputPastEnd = 62;
 inline constexpr int PathFileAccess = 75;
 inline constexpr int PathNotFound = 76;
 inline constexpr int InvalidPropertyValue = 380;
+inline constexpr int InvalidPicture = 481;
 inline constexpr int PrinterError = 482;
 inline constexpr int PrinterDriver = 483;
 inline constexpr int PrinterInfo = 484;

@@ -1,0 +1,620 @@
+#include "platform/qt/qt_surface.h"
+
+#include <QGuiApplication>
+#include <QPagedPaintDevice>
+#include <QPrinter>
+#include <algorithm>
+#include <cmath>
+
+#include "base/runtime_error.h"
+#include "platform/picture.h"
+#include "platform/qt/qt_platform.h"
+
+namespace hv {
+
+namespace {
+
+constexpr int ScreenDotsPerMeter = 3780;  // 96 dots per inch
+constexpr double Far = 1.0e6;             // device pixels; beyond this nothing is drawn
+
+// The fonts that carry the names the settings use, once per process.
+void registerFontsOnce() {
+  static bool done = false;
+  if (done || !QGuiApplication::instance()) return;
+  done = true;
+  registerWineFonts();
+}
+
+// The device every screen surface measures text on, so that measuring does
+// not depend on an image's size.
+QPaintDevice* screenMetricsDevice() {
+  static QImage reference = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(ScreenDotsPerMeter);
+    image.setDotsPerMeterY(ScreenDotsPerMeter);
+    return image;
+  }();
+  return &reference;
+}
+
+// 0x00BBGGRR to the image's 0x00RRGGBB.
+std::uint32_t toPixel(Colour rgb) {
+  return ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+}
+
+QColor toQColor(Colour rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+// The sixteen binary raster operations on the colour bits.
+inline void plot(std::uint32_t* p, std::uint32_t pen, int mode) {
+  const std::uint32_t d = *p;
+  std::uint32_t r;
+  switch (mode) {
+    case drawmode::Blackness: r = 0; break;
+    case drawmode::NotMergePen: r = ~(d | pen); break;
+    case drawmode::MaskNotPen: r = d & ~pen; break;
+    case drawmode::NotCopyPen: r = ~pen; break;
+    case drawmode::MaskPenNot: r = pen & ~d; break;
+    case drawmode::Invert: r = ~d; break;
+    case drawmode::XorPen: r = d ^ pen; break;
+    case drawmode::NotMaskPen: r = ~(d & pen); break;
+    case drawmode::MaskPen: r = d & pen; break;
+    case drawmode::NotXorPen: r = ~(d ^ pen); break;
+    case drawmode::Nop: r = d; break;
+    case drawmode::MergeNotPen: r = d | ~pen; break;
+    case drawmode::MergePenNot: r = pen | ~d; break;
+    case drawmode::MergePen: r = pen | d; break;
+    case drawmode::Whiteness: r = 0xFFFFFF; break;
+    default: r = pen; break;
+  }
+  *p = 0xFF000000u | (r & 0xFFFFFFu);
+}
+
+// On/off runs of the styled one-pixel pens, in pixels.
+struct Pattern {
+  int runs[6];
+  int count;
+};
+const Pattern* patternOf(int style) {
+  static constexpr Pattern dash{{18, 6}, 2};
+  static constexpr Pattern dot{{3, 3}, 2};
+  static constexpr Pattern dashDot{{9, 6, 3, 6}, 4};
+  static constexpr Pattern dashDotDot{{9, 3, 3, 3, 3, 3}, 6};
+  switch (style) {
+    case drawstyle::Dash: return &dash;
+    case drawstyle::Dot: return &dot;
+    case drawstyle::DashDot: return &dashDot;
+    case drawstyle::DashDotDot: return &dashDotDot;
+    default: return nullptr;
+  }
+}
+bool patternOn(const Pattern* p, int position) {
+  if (!p) return true;
+  int period = 0;
+  for (int i = 0; i < p->count; ++i) period += p->runs[i];
+  int at = position % period;
+  for (int i = 0; i < p->count; ++i) {
+    if (at < p->runs[i]) return i % 2 == 0;
+    at -= p->runs[i];
+  }
+  return true;
+}
+
+// Liang-Barsky: clips the segment to the rectangle; false when nothing is left.
+bool clipSegment(double& x0, double& y0, double& x1, double& y1, double xmin, double ymin,
+                 double xmax, double ymax) {
+  for (double* v : {&x0, &y0, &x1, &y1}) {
+    if (!std::isfinite(*v)) *v = std::clamp(*v, -Far * Far, Far * Far);  // ±inf; NaN stays
+    if (std::isnan(*v)) return false;
+  }
+  const double dx = x1 - x0, dy = y1 - y0;
+  if (dx == 0 || dy == 0) {
+    // Across or down: clamping is exact, and keeps its precision however far
+    // off the ends are.
+    if (x0 < xmin && x1 < xmin) return false;
+    if (x0 > xmax && x1 > xmax) return false;
+    if (y0 < ymin && y1 < ymin) return false;
+    if (y0 > ymax && y1 > ymax) return false;
+    x0 = std::clamp(x0, xmin, xmax);
+    x1 = std::clamp(x1, xmin, xmax);
+    y0 = std::clamp(y0, ymin, ymax);
+    y1 = std::clamp(y1, ymin, ymax);
+    return true;
+  }
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - xmin, xmax - x0, y0 - ymin, ymax - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+  }
+  const double ax = x0, ay = y0;
+  if (t1 < 1) {
+    x1 = ax + t1 * dx;
+    y1 = ay + t1 * dy;
+  }
+  if (t0 > 0) {
+    x0 = ax + t0 * dx;
+    y0 = ay + t0 * dy;
+  }
+  return true;
+}
+
+// The pixel that holds a device coordinate known to be in range: pixel k
+// covers [k, k + 1), so bar i of a pane, centred half a bar from the edge of
+// its slot, lands in its own column. The small allowance keeps a coordinate
+// that comes out a rounding error below a whole number on that number.
+inline int pixel(double v) { return static_cast<int>(std::floor(v + 1e-6)); }
+inline int clampedPixel(double v) { return pixel(std::clamp(v, -Far, Far)); }
+
+QPainter::CompositionMode compositionOf(int mode) {
+  switch (mode) {
+    case drawmode::NotMergePen: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case drawmode::MaskNotPen: return QPainter::RasterOp_NotSourceAndDestination;
+    case drawmode::NotCopyPen: return QPainter::RasterOp_NotSource;
+    case drawmode::MaskPenNot: return QPainter::RasterOp_SourceAndNotDestination;
+    case drawmode::Invert: return QPainter::RasterOp_NotDestination;
+    case drawmode::XorPen: return QPainter::RasterOp_SourceXorDestination;
+    case drawmode::NotMaskPen: return QPainter::RasterOp_NotSourceOrNotDestination;
+    case drawmode::MaskPen: return QPainter::RasterOp_SourceAndDestination;
+    case drawmode::NotXorPen: return QPainter::RasterOp_NotSourceXorDestination;
+    case drawmode::MergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
+    case drawmode::MergePenNot: return QPainter::RasterOp_SourceOrNotDestination;
+    case drawmode::MergePen: return QPainter::RasterOp_SourceOrDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+  }
+}
+
+int printerWidth(QPagedPaintDevice* d) { return d ? d->width() : 0; }
+int printerHeight(QPagedPaintDevice* d) { return d ? d->height() : 0; }
+double printerTwipsPerPixel(QPagedPaintDevice* d, bool x) {
+  const int dpi = d ? (x ? d->logicalDpiX() : d->logicalDpiY()) : 96;
+  return 1440.0 / (dpi > 0 ? dpi : 96);
+}
+
+}  // namespace
+
+QtSurface::QtSurface(int widthPixels, int heightPixels)
+    : PageSurface(widthPixels, heightPixels, 15, 15) {
+  registerFontsOnce();
+  if (WidthPixels() > 0 && HeightPixels() > 0) {
+    image_ = QImage(WidthPixels(), HeightPixels(), QImage::Format_RGB32);
+    image_.setDotsPerMeterX(ScreenDotsPerMeter);
+    image_.setDotsPerMeterY(ScreenDotsPerMeter);
+    image_.fill(toQColor(resolveColour(BackColor())));
+  }
+}
+
+QtSurface::QtSurface(QPagedPaintDevice* device)
+    : PageSurface(printerWidth(device), printerHeight(device), printerTwipsPerPixel(device, true),
+                  printerTwipsPerPixel(device, false)),
+      device_(device) {
+  registerFontsOnce();
+}
+
+QtSurface::~QtSurface() { endPainter(); }
+
+const QImage& QtSurface::image() const { return screen_.isNull() ? image_ : screen_; }
+
+QImage* QtSurface::target() {
+  if (AutoRedraw()) {
+    if (!screen_.isNull()) {
+      // Drawing into the persistent image shows it again: the screen
+      // layer's marks are gone, as after a picture box's next repaint.
+      if (painterDevice_ == &screen_) endPainter();
+      if (bitsOf_ == &screen_) bitsOf_ = nullptr;
+      screen_ = QImage();
+    }
+    return &image_;
+  }
+  if (screen_.isNull()) screen_ = image_.copy();
+  return &screen_;
+}
+
+QPainter& QtSurface::painter() {
+  QPaintDevice* device = device_;
+  if (!device) {
+    QImage* image = target();
+    if (painterDevice_ == image && !image->isDetached()) endPainter();
+    device = image;
+  }
+  if (painterDevice_ != device) {
+    endPainter();
+    if (!painter_.begin(device)) raise(device_ ? err::PrinterError : err::InvalidCall);
+    painterDevice_ = device;
+    bitsOf_ = nullptr;  // beginning may have detached the image
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    penRgb_ = 0xFFFFFFFF;
+    penWidth_ = penStyle_ = penMode_ = -1;
+  }
+  return painter_;
+}
+
+void QtSurface::endPainter() {
+  if (painter_.isActive()) painter_.end();
+  painterDevice_ = nullptr;
+}
+
+bool QtSurface::preparePixels() {
+  QImage* image = target();
+  if (image->isNull()) return false;
+  if (bitsOf_ != image || !image->isDetached()) {
+    if (!image->isDetached()) endPainter();
+    bits_ = reinterpret_cast<std::uint32_t*>(image->bits());
+    stride_ = image->bytesPerLine() / 4;
+    bitsOf_ = image;
+  }
+  return true;
+}
+
+bool QtSurface::applyMode() {
+  const int mode = DrawMode();
+  if (mode == drawmode::Nop) return false;
+  if (mode != penMode_) {
+    // Printers and PDF files know no raster operations: they draw copy pen.
+    painter_.setCompositionMode(device_ ? QPainter::CompositionMode_SourceOver
+                                        : compositionOf(mode));
+    penMode_ = mode;
+  }
+  return true;
+}
+
+void QtSurface::applyPen(Colour rgb, int width, bool fill) {
+  // Blackness and whiteness ignore the pen's colour.
+  if (DrawMode() == drawmode::Blackness) rgb = 0;
+  if (DrawMode() == drawmode::Whiteness) rgb = 0xFFFFFF;
+  const int style = width > 1 ? drawstyle::Solid : DrawStyle();
+  if (rgb == penRgb_ && width == penWidth_ && style == penStyle_ && fill == penFill_) return;
+  if (fill) {
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(toQColor(rgb));
+  } else {
+    QPen pen(toQColor(rgb));
+    pen.setWidth(width);
+    pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    if (const Pattern* p = patternOf(style)) {
+      QList<qreal> dashes;
+      for (int i = 0; i < p->count; ++i) dashes << p->runs[i];
+      pen.setDashPattern(dashes);
+    }
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+  }
+  penRgb_ = rgb;
+  penWidth_ = width;
+  penStyle_ = style;
+  penFill_ = fill;
+}
+
+void QtSurface::changed() {
+  if (dirty_) return;
+  dirty_ = true;
+  if (changed_) changed_();
+}
+
+// Pixels from (x0, y0) towards (x1, y1); the end pixel only with lastPixel.
+void QtSurface::span(int x0, int y0, int x1, int y1, Colour rgb, bool lastPixel) {
+  const int w = WidthPixels(), h = HeightPixels();
+  const std::uint32_t pen = toPixel(rgb);
+  const int mode = DrawMode();
+  const Pattern* pattern = patternOf(DrawStyle());
+  if (x0 == x1 && !pattern) {
+    // Vertical: the bars of every chart.
+    if (x0 < 0 || x0 >= w) return;
+    int top, bottom;
+    if (y0 <= y1) {
+      top = y0;
+      bottom = lastPixel ? y1 : y1 - 1;
+    } else {
+      top = lastPixel ? y1 : y1 + 1;
+      bottom = y0;
+    }
+    top = std::max(top, 0);
+    bottom = std::min(bottom, h - 1);
+    std::uint32_t* p = bits_ + top * stride_ + x0;
+    if (mode == drawmode::CopyPen) {
+      const std::uint32_t v = 0xFF000000u | pen;
+      for (int y = top; y <= bottom; ++y, p += stride_) *p = v;
+    } else {
+      for (int y = top; y <= bottom; ++y, p += stride_) plot(p, pen, mode);
+    }
+    return;
+  }
+  // Bresenham.
+  const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+  const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  int x = x0, y = y0;
+  for (int step = 0;; ++step) {
+    const bool end = x == x1 && y == y1;
+    if (end && !lastPixel) break;
+    if (x >= 0 && x < w && y >= 0 && y < h && patternOn(pattern, step)) {
+      plot(bits_ + y * stride_ + x, pen, mode);
+    }
+    if (end) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+// Inclusive pixel rectangle in one colour, with the raster operation.
+void QtSurface::fillRect(int left, int top, int right, int bottom, Colour rgb) {
+  if (device_) {
+    QPainter& p = painter();
+    if (!applyMode()) return;
+    applyPen(rgb, 1, true);
+    p.drawRect(QRect(left, top, right - left + 1, bottom - top + 1));
+    return;
+  }
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, WidthPixels() - 1);
+  bottom = std::min(bottom, HeightPixels() - 1);
+  if (left > right || top > bottom || !preparePixels()) return;
+  const std::uint32_t pen = toPixel(rgb);
+  const int mode = DrawMode();
+  for (int y = top; y <= bottom; ++y) {
+    std::uint32_t* row = bits_ + y * stride_;
+    if (mode == drawmode::CopyPen) {
+      std::fill(row + left, row + right + 1, 0xFF000000u | pen);
+    } else {
+      for (int x = left; x <= right; ++x) plot(row + x, pen, mode);
+    }
+  }
+}
+
+void QtSurface::wideLine(double x1, double y1, double x2, double y2, Colour rgb) {
+  const double margin = DrawWidth() + 2;
+  if (!clipSegment(x1, y1, x2, y2, -margin, -margin, WidthPixels() + margin,
+                   HeightPixels() + margin)) {
+    return;
+  }
+  QPainter& p = painter();
+  if (!applyMode()) return;
+  applyPen(rgb, DrawWidth(), false);
+  p.drawLine(QPointF(pixel(x1), pixel(y1)), QPointF(pixel(x2), pixel(y2)));
+}
+
+void QtSurface::drawCls() {
+  if (device_) return;  // a page has nothing to clear
+  if (!AutoRedraw()) {
+    // Clearing the screen shows the persistent image again.
+    drawRefresh();
+    return;
+  }
+  QImage* image = target();
+  if (image->isNull() || !preparePixels()) return;
+  const std::uint32_t v = 0xFF000000u | toPixel(resolveColour(BackColor()));
+  for (int y = 0; y < HeightPixels(); ++y) {
+    std::fill(bits_ + y * stride_, bits_ + y * stride_ + WidthPixels(), v);
+  }
+  changed();
+}
+
+void QtSurface::drawLine(const LineCall& call) {
+  if (WidthPixels() <= 0 || HeightPixels() <= 0) return;
+  if (DrawStyle() == drawstyle::Transparent && call.kind != LineKind::FilledBox) return;
+  if (DrawMode() == drawmode::Nop) return;
+  const Colour rgb = resolveColour(call.colour);
+  double x1 = toDeviceX(call.x1), y1 = toDeviceY(call.y1);
+  double x2 = toDeviceX(call.x2), y2 = toDeviceY(call.y2);
+  const int w = WidthPixels(), h = HeightPixels();
+  if (call.kind == LineKind::Plain) {
+    if (DrawWidth() > 1 || device_) {
+      wideLine(x1, y1, x2, y2, rgb);
+    } else {
+      // A clipped end lies outside the image, so leaving it out does not
+      // change what shows.
+      const auto inside = [&](double x, double y) {
+        return x >= -2 && x <= w + 1 && y >= -2 && y <= h + 1;
+      };
+      if (!(inside(x1, y1) && inside(x2, y2)) && !clipSegment(x1, y1, x2, y2, -2, -2, w + 1, h + 1)) {
+        return;
+      }
+      if (!preparePixels()) return;
+      span(pixel(x1), pixel(y1), pixel(x2), pixel(y2), rgb, false);
+    }
+    changed();
+    return;
+  }
+  const int margin = DrawWidth() + 2;
+  auto limitX = [&](double v) { return std::clamp(clampedPixel(v), -margin, w + margin); };
+  auto limitY = [&](double v) { return std::clamp(clampedPixel(v), -margin, h + margin); };
+  int left = limitX(std::min(x1, x2)), right = limitX(std::max(x1, x2));
+  int top = limitY(std::min(y1, y2)), bottom = limitY(std::max(y1, y2));
+  if (call.kind == LineKind::FilledBox) {
+    const int grow = DrawWidth() > 1 ? DrawWidth() / 2 : 0;
+    fillRect(left - grow, top - grow, right + grow, bottom + grow, rgb);
+  } else if (DrawWidth() > 1 || device_) {
+    QPainter& p = painter();
+    if (!applyMode()) return;
+    applyPen(rgb, DrawWidth(), false);
+    p.drawRect(QRect(left, top, right - left, bottom - top));
+  } else if (preparePixels()) {
+    // Each pixel once, so that an XOR box drawn twice restores the picture.
+    span(left, top, right, top, rgb, true);
+    if (bottom != top) span(left, bottom, right, bottom, rgb, true);
+    if (bottom - top > 1) {
+      span(left, top + 1, left, bottom - 1, rgb, true);
+      if (right != left) span(right, top + 1, right, bottom - 1, rgb, true);
+    }
+  }
+  changed();
+}
+
+void QtSurface::drawPoint(double x, double y, Colour colour) {
+  if (WidthPixels() <= 0 || HeightPixels() <= 0 || DrawMode() == drawmode::Nop) return;
+  const Colour rgb = resolveColour(colour);
+  const double dx = toDeviceX(x), dy = toDeviceY(y);
+  if (std::fabs(dx) > Far || std::fabs(dy) > Far) return;
+  const int px = pixel(dx), py = pixel(dy);
+  if (DrawWidth() == 1) {
+    fillRect(px, py, px, py, rgb);
+  } else {
+    QPainter& p = painter();
+    if (!applyMode()) return;
+    applyPen(rgb, 1, true);
+    const double r = DrawWidth() / 2.0;
+    p.drawEllipse(QPointF(px, py), r, r);
+  }
+  changed();
+}
+
+const QFont& QtSurface::font() const {
+  if (!font_) {
+    // The symbol font's glyphs come from DejaVu Sans (decodeSurfaceText).
+    font_ = std::make_unique<QFont>(symbolFont() ? QString("DejaVu Sans")
+                                                 : QString::fromStdString(FontName()));
+    font_->setPointSizeF(FontSize());
+    font_->setBold(FontBold());
+    font_->setItalic(FontItalic());
+    metrics_ = std::make_unique<QFontMetricsF>(
+        *font_, device_ ? static_cast<QPaintDevice*>(device_) : screenMetricsDevice());
+  }
+  return *font_;
+}
+
+void QtSurface::fontChanged() {
+  font_.reset();
+  metrics_.reset();
+}
+
+double QtSurface::textWidthPixels(std::string_view line) const {
+  font();
+  const std::u32string text = decodeSurfaceText(line, symbolFont());
+  return metrics_->horizontalAdvance(
+      QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+double QtSurface::lineHeightPixels() const {
+  font();
+  return metrics_->height();
+}
+
+void QtSurface::drawText(std::string_view text, double x, double y) {
+  if (WidthPixels() <= 0 || HeightPixels() <= 0) return;
+  const double dx = toDeviceX(x), dy = toDeviceY(y);
+  if (std::fabs(dx) > Far || std::fabs(dy) > Far) return;
+  const std::u32string codes = decodeSurfaceText(text, symbolFont());
+  const QString s = QString::fromUcs4(codes.data(), static_cast<qsizetype>(codes.size()));
+  const QFont& f = font();
+  QPainter& p = painter();
+  if (!applyMode()) return;
+  const QPointF topLeft(pixel(dx), pixel(dy));
+  if (!FontTransparent()) {
+    applyPen(resolveColour(BackColor()), 1, true);
+    p.drawRect(QRectF(topLeft, QSizeF(metrics_->horizontalAdvance(s), metrics_->height())));
+  }
+  applyPen(resolveColour(ForeColor()), 1, false);
+  p.setPen(QPen(p.pen().color()));  // text ignores the line style
+  penStyle_ = -1;
+  p.setFont(f);
+  p.drawText(topLeft + QPointF(0, metrics_->ascent()), s);
+  changed();
+}
+
+void QtSurface::drawPicture(const Picture& picture, double x, double y, double width,
+                            double height, double srcX, double srcY, double srcWidth,
+                            double srcHeight) {
+  if (picture.empty() || WidthPixels() <= 0 || HeightPixels() <= 0) return;
+  if (picture.pixels->size() < static_cast<size_t>(picture.width) * picture.height) return;
+  double dx = toDeviceX(x), dy = toDeviceY(y);
+  double dw = width * pixelsPerUnitX(), dh = height * pixelsPerUnitY();
+  for (double v : {dx, dy, dw, dh}) {
+    if (std::fabs(v) > Far) return;
+  }
+  if (srcWidth == 0 || srcHeight == 0 || dw == 0 || dh == 0) return;
+  const QImage source(reinterpret_cast<const uchar*>(picture.pixels->data()), picture.width,
+                      picture.height, picture.width * 4, QImage::Format_ARGB32);
+  // A negative size on either side mirrors the copy.
+  const bool mirrorX = (dw < 0) != (srcWidth < 0), mirrorY = (dh < 0) != (srcHeight < 0);
+  QRectF from(srcX, srcY, srcWidth, srcHeight);
+  from = from.normalized();
+  QRectF to(dx, dy, dw, dh);
+  to = to.normalized();
+  QPainter& p = painter();
+  if (!applyMode()) return;
+  if (mirrorX || mirrorY) {
+    const QImage part = source.copy(from.toAlignedRect()).mirrored(mirrorX, mirrorY);
+    p.drawImage(to, part, QRectF(part.rect()));
+  } else {
+    p.drawImage(to, source, from);
+  }
+  changed();
+}
+
+void QtSurface::drawRefresh() {
+  if (!screen_.isNull()) {
+    if (painterDevice_ == &screen_) endPainter();
+    if (bitsOf_ == &screen_) bitsOf_ = nullptr;
+    screen_ = QImage();
+  }
+  dirty_ = false;
+  changed();
+}
+
+void QtSurface::resized(int oldWidth, int oldHeight) {
+  if (device_) return;
+  endPainter();
+  bitsOf_ = nullptr;
+  screen_ = QImage();
+  QImage next;
+  if (WidthPixels() > 0 && HeightPixels() > 0) {
+    next = QImage(WidthPixels(), HeightPixels(), QImage::Format_RGB32);
+    next.setDotsPerMeterX(ScreenDotsPerMeter);
+    next.setDotsPerMeterY(ScreenDotsPerMeter);
+    next.fill(toQColor(resolveColour(BackColor())));
+    if (!image_.isNull()) {
+      const int w = std::min(oldWidth, WidthPixels()), h = std::min(oldHeight, HeightPixels());
+      for (int y = 0; y < h; ++y) {
+        std::copy_n(reinterpret_cast<const std::uint32_t*>(image_.constScanLine(y)), w,
+                    reinterpret_cast<std::uint32_t*>(next.scanLine(y)));
+      }
+    }
+  }
+  image_ = next;
+  changed();
+}
+
+void QtSurface::autoRedrawChanged() {
+  // The next figure picks its image afresh (target()).
+  endPainter();
+  bitsOf_ = nullptr;
+}
+
+void QtSurface::NewPage() {
+  if (!device_) return;
+  painter();
+  if (!device_->newPage()) raise(err::PrinterError);
+}
+
+void QtSurface::EndDoc() {
+  if (!device_) return;
+  endPainter();
+}
+
+void QtSurface::KillDoc() {
+  if (!device_) return;
+  if (auto* printer = dynamic_cast<QPrinter*>(device_)) printer->abort();
+  endPainter();
+}
+
+}  // namespace hv
