@@ -154,9 +154,7 @@ TEST(ItsReader, ShortAndBadHeaders) {
     f.bars = itsDaily(3);
     const ItsLoad got = load(dir, f);
     EXPECT_EQ(got.series.closeUBound(), 0);
-    ASSERT_EQ(fresh.reports().size(), 1u) << count;
-    EXPECT_NE(fresh.reports()[0].find("frmLoadWindow: LoadFileITS"), std::string::npos);
-    EXPECT_NE(fresh.reports()[0].find("Error: 6 "), std::string::npos);
+    EXPECT_TRUE(fresh.reportedOnce("frmLoadWindow: LoadFileITS", 6)) << count;
   }
 }
 

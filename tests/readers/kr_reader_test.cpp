@@ -155,10 +155,7 @@ TEST(KrReader, FailuresAreReportedUnderTheReadersTraceName) {
     LoadRequest r = ReaderHarness::request(dir.path(), c.requested);
     const PriceSeries s = load(r, true, c.reader);
     EXPECT_EQ(s.closeUBound(), 0) << c.name;
-    ASSERT_EQ(h.reports().size(), 1u) << c.name;
-    EXPECT_NE(h.reports()[0].find(c.trace), std::string::npos) << c.name;
-    EXPECT_NE(h.reports()[0].find("Error: " + std::to_string(c.error) + " "), std::string::npos)
-        << c.name << ": " << h.reports()[0];
+    EXPECT_TRUE(h.reportedOnce(c.trace, c.error)) << c.name;
     EXPECT_EQ(h.host().progressValue(), 0.0f) << c.name;
   }
 }

@@ -221,9 +221,7 @@ TEST(RunReader, ErrorsAreReportedWithTheTraceNameAndLeaveTheEmptySeries) {
   runReader("frmLoadWindow: LoadFileXY", r, s, true, {},
             [](ReaderContext& ctx) { readDaily(ctx, 4, [] { raise(err::InputPastEnd); }); });
   EXPECT_EQ(s.closeUBound(), 0);
-  ASSERT_EQ(h.reports().size(), 1u);
-  EXPECT_NE(h.reports()[0].find("frmLoadWindow: LoadFileXY"), std::string::npos);
-  EXPECT_NE(h.reports()[0].find("Error: 62"), std::string::npos);
+  EXPECT_TRUE(h.reportedOnce("frmLoadWindow: LoadFileXY", 62));
   EXPECT_EQ(h.host().progressValue(), 0.0f);
 }
 
@@ -248,8 +246,7 @@ TEST(RunReader, MoreBarsThanSizedForIsAnError) {
     for (int i = 0; i < 3; ++i) ctx.beginBar(i + 1);
   });
   EXPECT_EQ(s.closeUBound(), 0);
-  ASSERT_EQ(h.reports().size(), 1u);
-  EXPECT_NE(h.reports()[0].find("Error: 9"), std::string::npos);
+  EXPECT_TRUE(h.reportedOnce("frmLoadWindow: Test", 9));
 }
 
 TEST(RunReader, ProgressBeyondAFractionalMaximumIsIgnored) {

@@ -4,6 +4,8 @@
 // the previous ones when it goes.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,6 +63,15 @@ class ReaderHarness {
     for (const auto& e : reporter_->entries)
       if (e.kind == "dialog") out.push_back(e.text);
     return out;
+  }
+
+  // Exactly one error report, naming the trace and the error number.
+  ::testing::AssertionResult reportedOnce(const std::string& trace, int error) const {
+    const std::vector<std::string> r = reports();
+    if (r.size() != 1) return ::testing::AssertionFailure() << r.size() << " reports";
+    if (r[0].find(trace) == std::string::npos || r[0].find("Error: " + std::to_string(error) + " ") == std::string::npos)
+      return ::testing::AssertionFailure() << r[0];
+    return ::testing::AssertionSuccess();
   }
 
   // A request for a file in a folder, with the items a reader reads.

@@ -132,10 +132,7 @@ TEST(TelescanReader, FailuresTakeTheErrorPath) {
     ReaderHarness h;
     TempFolder dir;
     EXPECT_EQ(load(dir, c.text, true).closeUBound(), 0) << c.name;
-    ASSERT_EQ(h.reports().size(), 1u) << c.name;
-    EXPECT_NE(h.reports()[0].find("frmLoadWindow: LoadFileTS"), std::string::npos) << c.name;
-    EXPECT_NE(h.reports()[0].find("Error: " + std::to_string(c.error) + " "), std::string::npos)
-        << c.name << ": " << h.reports()[0];
+    EXPECT_TRUE(h.reportedOnce("frmLoadWindow: LoadFileTS", c.error)) << c.name;
     EXPECT_EQ(h.host().progressValue(), 0.0f) << c.name;
   }
 }
