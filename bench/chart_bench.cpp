@@ -1,8 +1,7 @@
 // Indicator and recalculation costs on a history of one million bars.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-
+#include "../tests/chart/chart_fixtures.h"
 #include "chart/chart_document.h"
 #include "chart/indicators.h"
 #include "chart/tick_size.h"
@@ -12,37 +11,17 @@ namespace {
 
 constexpr int kBars = 1000000;
 
-hv::PriceSeries millionBars() {
-  hv::PriceSeries s;
-  s.resize(kBars);
-  uint32_t x = 2024;
-  auto next = [&x](int32_t span) {
-    x = x * 1664525u + 1013904223u;
-    return static_cast<int32_t>((x >> 8) % static_cast<uint32_t>(span));
-  };
-  int32_t close = 1000000;
-  for (int i = 1; i <= kBars; ++i) {
-    const int32_t open = std::max(10000, close + next(2001) - 1000);
-    close = std::max(10000, open + next(4001) - 2000);
-    s.open[i] = open;
-    s.close[i] = close;
-    s.high[i] = std::max(open, close) + next(1500);
-    s.low[i] = std::min(open, close) - next(1500);
-    s.volume[i] = 1000 + next(50000);
-    s.dates[i] = 40000 + i;
-  }
-  return s;
-}
-
 const hv::PriceSeries& bars() {
-  static const hv::PriceSeries s = millionBars();
+  static const hv::PriceSeries s = hv::test::walkBars(kBars, 2024);
   return s;
 }
 
 // AO, AC, the balance lines with the purple line, and the gator: what a new
-// data set costs once.
+// data set costs once. One untimed run first gives the series their memory,
+// so that the first touch of fresh pages is not what is timed.
 void BM_BarIndicators_1MBars(benchmark::State& state) {
   hv::IndicatorSeries ind;
+  hv::calcBarIndicators(bars(), ind);
   for (auto _ : state) {
     hv::calcBarIndicators(bars(), ind);
     benchmark::DoNotOptimize(ind.AligUp.data());
@@ -62,6 +41,7 @@ BENCHMARK(BM_CalcTickSize_1MBars)->Unit(benchmark::kMillisecond);
 // The RSI computed afresh (once per data set and length).
 void BM_RSI_1MBars(benchmark::State& state) {
   hv::IndicatorSeries ind;
+  hv::Sys_OV_CalcRSI(bars(), hv::Variant(int32_t{9}), ind);
   for (auto _ : state) {
     hv::Sys_OV_CalcRSI(bars(), hv::Variant(int32_t{9}), ind);
     benchmark::DoNotOptimize(ind.RSI.data());

@@ -33,9 +33,10 @@ inline PriceSeries makeBars(const std::vector<int32_t>& highs, const std::vector
   return s;
 }
 
-// A deterministic random walk of n bars around 1,000,000 units (a price of
-// 100 with divisor 10000): Open and Close inside High..Low, odd and even
-// ranges so that medians fall on halves too.
+// A deterministic random walk of n bars from 1,000,000 units (a price of
+// 100 with divisor 10000), never below 10,000: Open and Close inside
+// High..Low, odd and even ranges so that medians fall on halves too. The
+// benchmarks use it for their large histories.
 inline PriceSeries walkBars(int n, uint32_t seed = 12345, int32_t start = 1000000) {
   PriceSeries s;
   s.resize(n);
@@ -46,8 +47,8 @@ inline PriceSeries walkBars(int n, uint32_t seed = 12345, int32_t start = 100000
   };
   int32_t close = start;
   for (int i = 1; i <= n; ++i) {
-    const int32_t open = close + next(2001) - 1000;
-    close = open + next(4001) - 2000;
+    const int32_t open = std::max(10000, close + next(2001) - 1000);
+    close = std::max(10000, open + next(4001) - 2000);
     s.open[i] = open;
     s.close[i] = close;
     s.high[i] = std::max(open, close) + next(1500);
