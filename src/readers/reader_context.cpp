@@ -180,7 +180,7 @@ void runReader(std::string_view traceName, LoadRequest& request, PriceSeries& se
     const int number = currentErrorNumber();
     series.clear();
     if (showProgress) clearProgress();
-    ReportUnexpectedError(traceName, number);
+    if (steps.reportErrors) ReportUnexpectedError(traceName, number);
   }
 }
 

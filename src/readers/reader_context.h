@@ -41,6 +41,9 @@ struct ReaderSteps {
   bool endDateStop = true;
   // On abort, also set the progress value back to 0 (ITS does).
   bool abortResetsProgress = false;
+  // Report a run-time error through ReportUnexpectedError; readers that end
+  // a failed load silently switch it off.
+  bool reportErrors = true;
 };
 
 // What the request asks to load, read once after date normalising.
@@ -128,8 +131,9 @@ struct QuietEmpty {};
 
 // Runs a reader's body with the shared way out: on an abort or QuietEmpty
 // the empty series (progress 0 when showing it, for an abort only where the
-// steps say so); on any run-time error the empty series, progress 0, and a
-// report with the trace name and the error number.
+// steps say so); on any run-time error the empty series, progress 0, and
+// (unless the steps say otherwise) a report with the trace name and the
+// error number.
 void runReader(std::string_view traceName, LoadRequest& request, PriceSeries& series, bool showProgress,
                ReaderSteps steps, const std::function<void(ReaderContext&)>& body);
 

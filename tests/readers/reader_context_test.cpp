@@ -223,6 +223,14 @@ TEST(RunReader, ErrorsAreReportedWithTheTraceNameAndLeaveTheEmptySeries) {
   EXPECT_EQ(s.closeUBound(), 0);
   EXPECT_TRUE(h.reportedOnce("frmLoadWindow: LoadFileXY", 62));
   EXPECT_EQ(h.host().progressValue(), 0.0f);
+
+  ReaderSteps silent;
+  silent.reportErrors = false;
+  runReader("frmLoadWindow: LoadFileXY", r, s, true, silent,
+            [](ReaderContext& ctx) { readDaily(ctx, 4, [] { raise(err::InputPastEnd); }); });
+  EXPECT_EQ(s.closeUBound(), 0);
+  EXPECT_EQ(h.reports().size(), 1u) << "no second report";
+  EXPECT_EQ(h.host().progressValue(), 0.0f);
 }
 
 TEST(RunReader, NoWholeRecordGivesAQuietEmptySeries) {
