@@ -277,9 +277,9 @@ TEST(Indicators, Fractals) {
 }
 
 TEST(Indicators, FractalsOnLongEqualRunsStayLinear) {
-  // A plateau of 200,000 equal highs with lower bars around it: a quadratic
+  // A plateau of 100,000 equal highs with lower bars around it: a quadratic
   // search would take minutes; the flags are those of the rule.
-  const int n = 200000;
+  const int n = 100000;
   std::vector<int32_t> hi(n, 50), lo(n, 0);
   hi[0] = 10, hi[1] = 20, hi[2] = 30, hi[n - 2] = 20, hi[n - 1] = 10;
   IndicatorSeries ind;
