@@ -61,6 +61,8 @@ TEST_F(SelectDataTest, DateRangeCases) {
        at(2024, 1, 10), 10},
       {"end after the last bar", daily, "KR", "d", dateItem(at(2024, 1, 4)), dateItem(at(2024, 2, 1)),
        at(2024, 1, 4), at(2024, 1, 10), 7},
+      {"a range between two bars: the bar after it, alone", daily, "KR", "d", dateItem(at(2024, 1, 5, 12)),
+       dateItem(at(2024, 1, 5, 13)), at(2024, 1, 6), at(2024, 1, 6), 1},
       {"TSL ignores given dates", daily, "tsl", "d", dateItem(at(2024, 1, 3)), dateItem(at(2024, 1, 5)),
        at(2024, 1, 1), at(2024, 1, 10), 10},
       {"end date keeps its whole calendar day", intraday, "KR", "n", {}, dateItem(at(2024, 3, 15)),
