@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "data/create_chart.h"
 #include "data/pending_readers.h"
 #include "data/select_data.h"
 #include "data_fixture.h"
 #include "fake_chart.h"
 #include "platform/yield.h"
+#include "readers/ascii_definitions.h"
+#include "readers/ascii_fixtures.h"
+#include "readers/ascii_layout.h"
 #include "readers/fixture_writer.h"
 
 namespace hv {
@@ -144,6 +149,49 @@ TEST_F(LoadFileTest, AKrSecurityLoadsIntoANewChartAsWeeklyBars) {
   EXPECT_EQ(bars.low, (std::vector<int32_t>{0, 90, 150}));
   EXPECT_EQ(bars.close, (std::vector<int32_t>{0, 155, 195}));
   EXPECT_EQ(bars.volume, (std::vector<int32_t>{0, 6015, 4030}));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(errorReports().empty());
+}
+
+TEST_F(LoadFileTest, AnAsciiSecurityOfMinuteBarsLoadsAsFiveMinuteBars) {
+  // One-minute bars 09:31 to 09:40; record i costs 1.50 + 0.01 i.
+  test::TempFolder dir;
+  std::string text;
+  for (int i = 0; i < 10; ++i) {
+    const double p = 1.5 + 0.01 * i;
+    char line[96];
+    std::snprintf(line, sizeof line, "20030115,09%02d00,%.2f,%.2f,%.2f,%.2f,%d\r\n", 31 + i, p, p + 0.02, p - 0.02,
+                  p + 0.01, 100 + i);
+    text += line;
+  }
+  dir.write("acme.txt", text);
+  using namespace ck;
+  asciiTypeTable().definitions = {test::asciiDefinition({Date, Time, Open, High, Low, Close, Volume})};
+  auto chart = std::make_shared<testing::FakeChart>();
+  testing::FakeChartFactory factory(chart);
+
+  LoadRequest r = requestFor("ASCII", "n", 5);
+  r[lr::Folder] = Variant(dir.path());
+  r[lr::FileName] = Variant("acme.txt");
+  r[lr::ListText2] = Variant("0");
+  PriceSeries s;
+  LoadFile(r, s, false);
+  asciiTypeTable().clear();
+  ASSERT_EQ(s.closeUBound(), 10);
+  SelectData(r, s);
+  CreateNewChart(r, s, 1);
+
+  const PriceSeries& bars = chart->series;
+  EXPECT_EQ(chart->request[lr::PriceDivisor], Variant(int32_t{100}));
+  ASSERT_EQ(bars.closeUBound(), 2);
+  EXPECT_EQ(minuteOfDay(bars.dates[0]), 9 * 60 + 30);
+  EXPECT_EQ(minuteOfDay(bars.dates[1]), 9 * 60 + 35);
+  EXPECT_EQ(minuteOfDay(bars.dates[2]), 9 * 60 + 40);
+  EXPECT_EQ(bars.open, (std::vector<int32_t>{0, 150, 155}));
+  EXPECT_EQ(bars.high, (std::vector<int32_t>{0, 156, 161}));
+  EXPECT_EQ(bars.low, (std::vector<int32_t>{0, 148, 153}));
+  EXPECT_EQ(bars.close, (std::vector<int32_t>{0, 155, 160}));
+  EXPECT_EQ(bars.volume, (std::vector<int32_t>{0, 510, 535}));
   EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(errorReports().empty());
 }
