@@ -1,17 +1,37 @@
 // Halvane: technical analysis of securities prices.
-#include <QApplication>
-#include <QMainWindow>
-#include <clocale>
+//
+// The program starts with its splash window, whose load runs the start-up:
+// the frame Main comes up (or a second instance ends here), the real-time
+// features and outside links start, the first-run question is asked once,
+// the tip of the day and the Open dialog follow. The program then runs on
+// events until the frame's shut-down ends it.
+#include <QMessageBox>
+
+#include "platform/qt/hv_application.h"
+#include "platform/qt/qt_platform.h"
+#include "shell/startup.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/splash_window.h"
+#include "shell/ui/startup_host.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
+  hv::HvApplication app(argc, argv);
   QCoreApplication::setOrganizationName("Kestrova");
   QCoreApplication::setApplicationName("Halvane");
-  QMainWindow frame;
-  frame.setObjectName("Main");
-  frame.setWindowTitle("Halvane 1.99");
-  frame.resize(1024, 720);
-  frame.show();
+  hv::installQtPlatform(app);
+
+  // Closing the last visible window must not end the program behind the
+  // shut-down's back: only the frame's unload ends it.
+  app.setQuitOnLastWindowClosed(false);
+
+  hv::MainWindow frame;
+  hv::SplashWindow splash;
+  // The session ending closes the frame without the closing window.
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame,
+                   [&frame](QSessionManager&) { frame.setSystemClosing(); });
+
+  hv::QtStartupHost host(splash, frame);
+  hv::StartupSequence startup(host);
+  if (!startup.Form_Load() || frame.programEnded()) return 0;
   return app.exec();
 }

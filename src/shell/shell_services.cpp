@@ -1,0 +1,10 @@
+#include "shell/shell_services.h"
+
+namespace hv {
+
+ShellServices& shellServices() {
+  static ShellServices services;
+  return services;
+}
+
+}  // namespace hv

@@ -1,0 +1,384 @@
+#include "shell/ui/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "base/text.h"
+#include "platform/message_box.h"
+#include "platform/program_folder.h"
+#include "platform/settings_store.h"
+#include "platform/yield.h"
+#include "shell/error_reporting.h"
+#include "shell/globals.h"
+#include "shell/shell_services.h"
+#include "shell/startup.h"
+#include "shell/tip_of_day.h"
+#include "shell/twips.h"
+#include "shell/ui/about_box.h"
+#include "shell/ui/chart_window_link.h"
+#include "shell/ui/instance_lock.h"
+#include "shell/ui/small_dialogs.h"
+#include "shell/ui/tip_window.h"
+#include "shell/ui/tool_box.h"
+
+namespace hv {
+
+namespace {
+
+MainWindow*& theFrame() {
+  static MainWindow* frame = nullptr;
+  return frame;
+}
+
+constexpr const char* kSecondInstance =
+    "A previous instance of this program is already running. Only one instance can be executed at a time.";
+
+// StatusBar1's panels: design width in twips and tooltip.
+struct PanelSpec {
+  int widthTwips;
+  const char* tip;
+};
+constexpr PanelSpec kPanels[7] = {{132, nullptr},
+                                  {714, " Displayed/Total Data Points "},
+                                  {8847, " Date, Time, Open, High, Low, Close, Volume "},
+                                  {1323, " Y Axis Value "},
+                                  {1217, " Current Time "},
+                                  {1535, " Today's Date "},
+                                  {441, nullptr}};
+
+bool settingIsTrue(const char* section, const char* key) {
+  const std::string v = trim(GetSetting(section, key, "False"));
+  if (iequals(v, "True")) return true;
+  auto n = parseNumber(v);
+  return n && *n != 0;
+}
+
+std::vector<TwipsRect> screensInTwips() {
+  std::vector<TwipsRect> out;
+  QList<QScreen*> screens = QGuiApplication::screens();
+  QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary) screens.removeAll(primary), screens.prepend(primary);
+  for (QScreen* s : screens) {
+    const QRect r = s->availableGeometry();
+    out.push_back({pixelsToTwips(r.x()), pixelsToTwips(r.y()), pixelsToTwips(r.width()), pixelsToTwips(r.height())});
+  }
+  return out;
+}
+
+}  // namespace
+
+QIcon frameIcon() {
+  if (MainWindow* f = MainWindow::instance()) return f->windowIcon();
+  return QApplication::windowIcon();
+}
+
+MainWindow* MainWindow::instance() { return theFrame(); }
+
+MainWindow::MainWindow() {
+  setObjectName("Main");
+  setWindowTitle(kProductTitle);
+  theFrame() = this;
+
+  auto* central = new QWidget(this);
+  central->setObjectName("MainClient");
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  toolBox_ = new ToolBox(central);
+  mdi_ = new QMdiArea(central);
+  mdi_->setObjectName("MDIClient");
+  mdi_->setBackground(QColor(128, 128, 128));
+  layout->addWidget(toolBox_);
+  layout->addWidget(mdi_, 1);
+  setCentralWidget(central);
+
+  buildMenus();
+  buildStatusBar();
+  // The frame never gets narrower than 3645 twips in the normal state.
+  setMinimumWidth(twipsToPixels(kFrameMinWidthTwips));
+
+  endProgram_ = [] { QCoreApplication::exit(0); };
+
+  // The frame's active chart is its current MDI child (current even while
+  // another top-level window has the focus).
+  installActiveChartLookup([]() -> std::shared_ptr<ChartApi> {
+    MainWindow* f = MainWindow::instance();
+    if (!f) return nullptr;
+    QMdiSubWindow* sub = f->mdi_->currentSubWindow();
+    if (!sub) return nullptr;
+    auto* link = dynamic_cast<ChartWindowLink*>(sub->widget());
+    return link ? link->chartApi() : nullptr;
+  });
+}
+
+MainWindow::~MainWindow() {
+  if (theFrame() == this) {
+    theFrame() = nullptr;
+    installActiveChartLookup({});
+  }
+}
+
+QAction* MainWindow::addMenuItem(QMenu* menu, const char* name, const QString& caption, void (MainWindow::*slot)()) {
+  QAction* a = menu->addAction(caption);
+  a->setObjectName(name);
+  if (slot) connect(a, &QAction::triggered, this, slot);
+  return a;
+}
+
+void MainWindow::buildMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName("MainMenu");
+  QMenu* file = bar->addMenu("&File");
+  file->setObjectName("MMnuFile");
+  addMenuItem(file, "MMnuOpenEOD", "&Open...", &MainWindow::MMnuOpenEOD_Click)->setShortcut(QKeySequence("Ctrl+O"));
+  addMenuItem(file, "MnuExit", "E&xit", &MainWindow::MnuExit_Click)->setShortcut(QKeySequence("Ctrl+Q"));
+
+  QMenu* edit = bar->addMenu("&Edit");
+  edit->setObjectName("MMnuEdit");
+  addMenuItem(edit, "MMnuy2k", "Set &Y2k Time Slice...");
+
+  QMenu* view = bar->addMenu("&View");
+  view->setObjectName("MMnuView");
+  addMenuItem(view, "MMnuShowTips", "&Show Tips", &MainWindow::MMnuShowTips_Click);
+
+  QMenu* tools = bar->addMenu("&Tools");
+  tools->setObjectName("MMnuTools");
+  addMenuItem(tools, "MMnuResettAll", "&Restore Factory Defaults");
+  QAction* checks = addMenuItem(tools, "MMnuEnableUpdateChecks", "&Enable Update Checks");
+  checks->setCheckable(true);
+  checks->setChecked(!iequals(trim(GetSetting("MainProperties", "CheckForUpdates", "True")), "False"));
+
+  QMenu* help = bar->addMenu("&Help");
+  help->setObjectName("MMnuHelp");
+  addMenuItem(help, "MMnuUsingHelp", "&Using Help");
+  help->addSeparator();
+  addMenuItem(help, "MMnuContents", "&Contents");
+  addMenuItem(help, "MMnuTSLink", "TradeStation Link")->setVisible(false);
+  help->addSeparator();
+  addMenuItem(help, "mnuCheckForUpdates", "Check for updates...");
+  help->addSeparator();
+  addMenuItem(help, "MMnuAbout", "&About", &MainWindow::MMnuAbout_Click);
+
+  // The guided tour's menu stays hidden in the frame; the chart windows
+  // copy its part titles into their own menus.
+  QMenu* tour = bar->addMenu("&Guided Tour");
+  tour->setObjectName("MmnuGT");
+  tour->menuAction()->setVisible(false);
+  const char* const parts[8] = {"&Introduction",    "&Placing Trades",         "&Words of Orvane",
+                                "&Loading Data Files", "&Chart Utilities",     "Customizing the &Display",
+                                "&Indicators Explained", "&Final Word"};
+  for (int i = 0; i < 8; ++i) {
+    QAction* a = tour->addAction(parts[i]);
+    a->setObjectName(QString("MmnuGTPart%1").arg(i + 1));
+    a->setProperty("Index", i + 1);
+  }
+  tour->addSeparator();
+  addMenuItem(tour, "MmnuGtClose", "&Close");
+}
+
+void MainWindow::buildStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName("StatusBar1");
+  bar->setSizeGripEnabled(true);
+  for (int i = 0; i < 7; ++i) {
+    auto* panel = new QLabel(bar);
+    panel->setObjectName(QString("Panel%1").arg(i + 1));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setMinimumWidth(twipsToPixels(kPanels[i].widthTwips));
+    if (kPanels[i].tip) panel->setToolTip(kPanels[i].tip);
+    // Panel 3 (the bar under the cursor) takes the room left over.
+    bar->addPermanentWidget(panel, i == 2 ? 1 : 0);
+    panels_[i] = panel;
+  }
+  panels_[4]->setAlignment(Qt::AlignCenter);
+  panels_[5]->setAlignment(Qt::AlignCenter);
+  auto* clock = new QTimer(this);
+  clock->setObjectName("StatusBar1Clock");
+  connect(clock, &QTimer::timeout, this, &MainWindow::updateClock);
+  clock->start(1000);
+  updateClock();
+}
+
+void MainWindow::updateClock() {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QLocale locale;
+  panels_[4]->setText(locale.toString(now.time(), QLocale::ShortFormat));
+  panels_[5]->setText(locale.toString(now.date(), QLocale::ShortFormat));
+}
+
+QLabel* MainWindow::statusPanel(int panel) const { return panel >= 1 && panel <= 7 ? panels_[panel - 1] : nullptr; }
+
+void MainWindow::setStatusPanelText(int panel, const QString& text) {
+  if (QLabel* l = statusPanel(panel)) l->setText(text);
+}
+
+QString MainWindow::statusPanelText(int panel) const {
+  QLabel* l = statusPanel(panel);
+  return l ? l->text() : QString();
+}
+
+bool MainWindow::MDIForm_Load() {
+  OpenChartCount = 0;
+  if (!acquireInstanceLock()) {
+    showMessageBox(kProductTitle, kSecondInstance, MsgButtons::Ok, MsgIcon::Warning);
+    endProgram();
+    return false;
+  }
+  guarded("Mainform: formLoad", [&] {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    yieldToEvents();
+    restorePlacement();
+    // A missing or bad icon file leaves the built-in icon.
+    QIcon icon(QString::fromStdString(programFile("HV.ico")));
+    if (!icon.isNull() && !icon.availableSizes().isEmpty()) setWindowIcon(icon);
+    static_cast<ToolBox*>(toolBox_)->layoutButtons();
+    setWindowTitle(kProductTitle);
+    show();
+    fitFrameToRestored();
+    // The saved tool modes come back on.
+    CrossHairMode = settingIsTrue("MainProperties", "CrossHairsButtonState");
+    ZoomBoxMode = settingIsTrue("MainProperties", "ZoomButtonActiveState");
+    ChartCounter = 0;
+    setEnabled(true);
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  });
+  return true;
+}
+
+void MainWindow::restorePlacement() {
+  const FramePlacement p = readFramePlacement(screensInTwips());
+  restoredFrame_ = QRect(twipsToPixels(p.rect.left), twipsToPixels(p.rect.top), twipsToPixels(p.rect.width),
+                         twipsToPixels(p.rect.height));
+  setWindowState(Qt::WindowNoState);
+  fitFrameToRestored();
+  if (p.windowState == kWindowMaximised) setWindowState(Qt::WindowMaximized);
+}
+
+void MainWindow::fitFrameToRestored() {
+  // The stored size is the outer size, borders and caption included; the
+  // window system's borders are known only once the frame is shown, so this
+  // runs again then.
+  // A maximised frame is left alone: touching its geometry would restore it.
+  if (windowState() != Qt::WindowNoState) return;
+  const QSize decoration = frameGeometry().size() - geometry().size();
+  move(restoredFrame_.topLeft());
+  resize(restoredFrame_.size() - decoration);
+}
+
+FramePlacement MainWindow::currentPlacement() {
+  FramePlacement p;
+  const Qt::WindowStates s = windowState();
+  p.windowState = s.testFlag(Qt::WindowMinimized)   ? kWindowMinimised
+                  : s.testFlag(Qt::WindowMaximized) ? kWindowMaximised
+                                                    : kWindowNormal;
+  const QRect r = frameGeometry();
+  p.rect = {pixelsToTwips(r.x()), pixelsToTwips(r.y()), pixelsToTwips(r.width()), pixelsToTwips(r.height())};
+  return p;
+}
+
+void MainWindow::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::WindowStateChange && toolBox_) toolBox_->update();
+}
+
+void MainWindow::MMnuOpenEOD_Click() {
+  if (shellServices().openOpenDialog) shellServices().openOpenDialog();
+}
+
+void MainWindow::MnuExit_Click() {
+  pendingReason_ = kCloseByProgram;
+  close();
+}
+
+void MainWindow::MMnuShowTips_Click() {
+  setShowTipsAtStartup(true);
+  showTipOfDay(this);
+}
+
+void MainWindow::MMnuAbout_Click() {
+  AboutBox box(this);
+  box.exec();
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+  // A close asked for while the shut-down runs (the windows it unloads ask
+  // for every window to close) is that shut-down's own.
+  if (shutdownInProgress() || ended_) {
+    e->accept();
+    return;
+  }
+  if (closing_) {
+    e->ignore();
+    return;
+  }
+  closing_ = true;
+  const int reason = pendingReason_ >= 0 ? pendingReason_ : e->spontaneous() ? kCloseByUser : kCloseByProgram;
+  pendingReason_ = -1;
+  if (closeShowsExitWindow(reason)) {
+    ExitWindow exitWindow(this);
+    exitWindow.exec();
+  }
+  // Nothing cancels the close.
+  runShutdown(*this);
+  e->accept();
+}
+
+void MainWindow::unloadAllForms(const std::string& name) { UnloadAllForms(QString::fromStdString(name)); }
+
+void MainWindow::UnloadAllForms(const QString& name) {
+  auto keep = [&](const QWidget* w) { return !name.isEmpty() && w->objectName().compare(name, Qt::CaseInsensitive) == 0; };
+  QList<QPointer<QWidget>> windows;
+  for (QMdiSubWindow* sub : mdi_->subWindowList()) windows << sub;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    const Qt::WindowType type = w->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop) continue;
+    windows << w;
+  }
+  for (const QPointer<QWidget>& w : windows) {
+    if (!w || w->property("hvUnloading").toBool()) continue;
+    // A chart child is known by its chart window's name.
+    auto* sub = qobject_cast<QMdiSubWindow*>(w.data());
+    const QWidget* named = sub && sub->widget() ? sub->widget() : w.data();
+    if (keep(named)) continue;
+    w->setProperty("hvUnloading", true);
+    w->close();
+  }
+  // A chart that is busy drawing refuses to close and closes itself when it
+  // is done; shut-down waits for it a short while, then removes it.
+  auto stillClosing = [this] {
+    QList<QMdiSubWindow*> left;
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+      if (sub->property("hvUnloading").toBool()) left << sub;
+    return left;
+  };
+  QElapsedTimer waited;
+  waited.start();
+  while (!stillClosing().isEmpty() && waited.elapsed() < chartGraceMs_) {
+    QEventLoop tick;
+    QTimer::singleShot(10, &tick, &QEventLoop::quit);
+    tick.exec();
+  }
+  for (QMdiSubWindow* sub : stillClosing()) delete sub;
+}
+
+void MainWindow::removeExceptionHandler() {}
+
+void MainWindow::endProgram() {
+  ended_ = true;
+  settings().sync();
+  releaseInstanceLock();
+  if (endProgram_) endProgram_();
+}
+
+}  // namespace hv

@@ -1,0 +1,95 @@
+// Main: the program's one frame window. Every chart window is an MDI child
+// of it; the menu bar, the toolbar strip ToolBox and the status bar
+// StatusBar1 (seven panels) belong to it. Its load restores the placement
+// and refuses a second instance; its close shows the closing window and runs
+// the ordered shut-down, which ends the program.
+#pragma once
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+
+#include "shell/shutdown.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+
+namespace hv {
+
+class MainWindow : public QMainWindow, public ShutdownHost {
+  Q_OBJECT
+ public:
+  MainWindow();
+  ~MainWindow() override;
+
+  // The one frame (nullptr before it is made and after it is gone).
+  static MainWindow* instance();
+
+  // The load handler: false when another instance is running (the message
+  // was shown and the program ended).
+  bool MDIForm_Load();
+
+  // File menu.
+  void MMnuOpenEOD_Click();
+  void MnuExit_Click();
+  // View and Help menus.
+  void MMnuShowTips_Click();
+  void MMnuAbout_Click();
+
+  // Unloads every window whose name differs from name (letter case
+  // ignored); an empty name unloads every window, the frame too.
+  void UnloadAllForms(const QString& name);
+
+  QMdiArea* mdiArea() const { return mdi_; }
+  // StatusBar1's panels, numbered from 1 to 7.
+  void setStatusPanelText(int panel, const QString& text);
+  QString statusPanelText(int panel) const;
+  QLabel* statusPanel(int panel) const;
+
+  // The close that follows comes from the session ending (no closing
+  // window).
+  void setSystemClosing() { pendingReason_ = kCloseBySystem; }
+
+  // How the program ends (tests replace it); whether it has ended.
+  void setEndProgram(std::function<void()> end) { endProgram_ = std::move(end); }
+  bool programEnded() const { return ended_; }
+  // How long shut-down waits for a busy chart before it removes it.
+  void setChartCloseGraceMs(int ms) { chartGraceMs_ = ms; }
+
+  // ShutdownHost
+  FramePlacement currentPlacement() override;
+  void unloadAllForms(const std::string& name) override;
+  void removeExceptionHandler() override;
+  void endProgram() override;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  void buildMenus();
+  void buildStatusBar();
+  void restorePlacement();
+  void fitFrameToRestored();
+  void updateClock();
+  QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, void (MainWindow::*slot)() = nullptr);
+
+  QMdiArea* mdi_ = nullptr;
+  QWidget* toolBox_ = nullptr;
+  QLabel* panels_[7] = {};
+  QRect restoredFrame_;
+  int pendingReason_ = -1;
+  bool closing_ = false;
+  bool ended_ = false;
+  int chartGraceMs_ = 3000;
+  std::function<void()> endProgram_;
+};
+
+// The frame's icon, which the other windows take.
+QIcon frameIcon();
+
+}  // namespace hv

@@ -1,0 +1,48 @@
+#include "shell/ui/rich_text_view.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "base/paths.h"
+
+namespace hv {
+
+void fillTextDocument(QTextDocument& target, const RichTextDocument& doc) {
+  target.clear();
+  QTextCursor cursor(&target);
+  bool first = true;
+  for (const auto& paragraph : doc.paragraphs) {
+    if (!first) cursor.insertBlock();
+    first = false;
+    for (const auto& run : paragraph.runs) {
+      QTextCharFormat f;
+      f.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+      f.setFontItalic(run.italic);
+      if (!run.fontName.empty()) f.setFontFamilies({QString::fromStdString(run.fontName)});
+      if (run.fontSize > 0) f.setFontPointSize(run.fontSize);
+      if (run.colour >= 0)
+        f.setForeground(QColor(run.colour & 0xFF, (run.colour >> 8) & 0xFF, (run.colour >> 16) & 0xFF));
+      QString text = QString::fromStdString(run.text);
+      text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+      cursor.insertText(text, f);
+    }
+  }
+}
+
+bool loadRichTextFile(QTextEdit& box, const QString& path) {
+  box.clear();
+  try {
+    const std::string file = path.toStdString();
+    if (!fileExists(file)) return false;
+    auto doc = readRichText(readWholeFile(file));
+    if (!doc) return false;
+    fillTextDocument(*box.document(), *doc);
+    return true;
+  } catch (...) {
+    box.clear();
+    return false;
+  }
+}
+
+}  // namespace hv

@@ -1,0 +1,29 @@
+// ToolBox: the frame's toolbar strip along the top edge, 405 twips high,
+// with its etched frame and the seven picture buttons ToolBarButtons(1..7)
+// at their places (button 7 hidden). The buttons' actions and borders are
+// the toolbar's own work; this strip only lays them out and draws itself.
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+
+namespace hv {
+
+class ToolBox : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ToolBox(QWidget* parent);
+  // ToolBarButtons(index), index 1 to 7.
+  QLabel* button(int index) const;
+  // Places the buttons: each 360 by 315 twips, centred in the strip's
+  // height, at its left edge; button 7 hidden.
+  void layoutButtons();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QLabel* buttons_[7] = {};
+};
+
+}  // namespace hv
