@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ascii_fixtures.h"
+
 #include "base/paths.h"
 #include "base/runtime_error.h"
 #include "fixture_writer.h"
@@ -67,12 +69,7 @@ TEST(AsciiDefinitions, InitCreatesAMissingFileAndLeavesAPlaceholder) {
   EXPECT_EQ(asciiTypeTable().field(adf::Extension, 2), "txt");
   EXPECT_EQ(readWholeFile(dir.path() + "ASCIIDef.txt"), three);
   EXPECT_TRUE(h.reports().empty());
-  try {
-    asciiTypeTable().field(adf::Extension, 3);
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.number(), err::SubscriptOutOfRange);
-  }
+  EXPECT_EQ(test::errorNumberOf([&] { asciiTypeTable().field(adf::Extension, 3); }), err::SubscriptOutOfRange);
 
   writeASCIIDefinitionsFile({asciiTypeTable().definition(0)});
   EXPECT_EQ(readWholeFile(dir.path() + "ASCIIDef.txt"), std::string(kLine) + "\r\n");

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "base/runtime_error.h"
 #include "readers/ascii_definitions.h"
 
 namespace hv::test {
@@ -29,6 +30,17 @@ inline ASCIIType asciiDefinition(std::initializer_list<int> columns, int startRo
   def[adf::DateFormat] = std::to_string(dateFormat);
   def[adf::TimeFormat] = std::to_string(timeFormat);
   return def;
+}
+
+// The run-time error number that body raises; 0 when it raises none.
+template <typename F>
+int errorNumberOf(F&& body) {
+  try {
+    body();
+  } catch (const RuntimeError& e) {
+    return e.number();
+  }
+  return 0;
 }
 
 // While it lives, files cannot grow beyond `bytes` (a write past it fails

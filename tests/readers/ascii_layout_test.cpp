@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ascii_fixtures.h"
+
 #include <string>
 #include <vector>
 
@@ -158,18 +160,9 @@ TEST(AsciiParseDate, MonthNameFormats) {
 }
 
 TEST(AsciiParseDate, OverflowingPartsRaise) {
-  try {
-    ParseASCIIDate("99999999", 4, 30);  // month 99 and day 99 fit; year 9999 fits: carries past 9999
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.number(), err::InvalidCall);
-  }
-  try {
-    ParseASCIIDate("1E99", 3, 30);
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.number(), err::Overflow);
-  }
+  // Month 99 and day 99 of year 9999 carry past the last year.
+  EXPECT_EQ(test::errorNumberOf([] { ParseASCIIDate("99999999", 4, 30); }), err::InvalidCall);
+  EXPECT_EQ(test::errorNumberOf([] { ParseASCIIDate("1E99", 3, 30); }), err::Overflow);
 }
 
 TEST(AsciiParseTime, Formats) {
@@ -189,12 +182,7 @@ TEST(AsciiParseTime, Formats) {
   EXPECT_EQ(ParseASCIITime("0930", 5), 0.0);  // no time format: no time
   for (auto [text, format] : {std::pair{"930", 0}, std::pair{"9", 1}}) {
     SCOPED_TRACE(text);
-    try {
-      ParseASCIITime(text, format);
-      FAIL();
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.number(), err::InvalidCall);
-    }
+    EXPECT_EQ(test::errorNumberOf([&] { ParseASCIITime(text, format); }), err::InvalidCall);
   }
 }
 
@@ -236,12 +224,7 @@ TEST(AsciiLayout, DecodesADefinition) {
   def[adf::Delimiter] = "9";
   EXPECT_EQ(DecodeASCIILayout(def).Delimiter, '\0');
   def[adf::StartRow] = "x";
-  try {
-    DecodeASCIILayout(def);
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.number(), err::TypeMismatch);
-  }
+  EXPECT_EQ(test::errorNumberOf([&] { DecodeASCIILayout(def); }), err::TypeMismatch);
 }
 
 TEST(AsciiLayout, PivotSetting) {

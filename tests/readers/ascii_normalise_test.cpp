@@ -60,15 +60,11 @@ TEST(AsciiNormalise, AFailedRewriteLeavesTheOriginal) {
   for (int i = 0; i < 2000; ++i) original += "20030115,1.5,1.6,1.4,1.55,100\n";
   dir.write("big.txt", original);
 
-  int number = 0;
-  try {
-    test::FileSizeLimit limit(4096);
-    NormaliseASCIIFile(dir.path(), "big.txt", NormaliseMode::LineFeeds);
-  } catch (const RuntimeError& e) {
-    number = e.number();
-  }
-
-  EXPECT_EQ(number, err::PathFileAccess);
+  EXPECT_EQ(test::errorNumberOf([&] {
+              test::FileSizeLimit limit(4096);
+              NormaliseASCIIFile(dir.path(), "big.txt", NormaliseMode::LineFeeds);
+            }),
+            err::PathFileAccess);
   EXPECT_EQ(readWholeFile(dir.path() + "big.txt"), original);
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
@@ -77,12 +73,8 @@ TEST(AsciiNormalise, AFailedRewriteLeavesTheOriginal) {
 
 TEST(AsciiNormalise, AMissingFileRaises) {
   test::TempFolder dir;
-  try {
-    NormaliseASCIIFile(dir.path(), "none.txt", NormaliseMode::Quotes);
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.number(), err::FileNotFound);
-  }
+  EXPECT_EQ(test::errorNumberOf([&] { NormaliseASCIIFile(dir.path(), "none.txt", NormaliseMode::Quotes); }),
+            err::FileNotFound);
 }
 
 }  // namespace
