@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/checked.h"
 #include "base/runtime_error.h"
 #include "base/text.h"
 #include "platform/picture.h"
@@ -116,6 +117,13 @@ size_t utf8Sequence(std::string_view s, size_t i, char32_t& out) {
 
 bool finite(double v) { return std::isfinite(v); }
 
+// The current point after a figure: beyond single precision it becomes
+// infinite (and draws nothing later) instead of raising in a drawing call.
+float saturatedSingle(double v) {
+  if (std::fabs(v) > 3.4028234663852886e38) return v < 0 ? -HUGE_VALF : HUGE_VALF;
+  return static_cast<float>(v);
+}
+
 }  // namespace
 
 bool isSystemColour(Colour c) { return (c & 0xFF000000u) == SystemBit; }
@@ -227,7 +235,9 @@ void Surface::setScaleHeight(double v) { setScaleValue(scaleHeight_, v, true); }
 
 void Surface::Scale(double x1, double y1, double x2, double y2) {
   const double w = x2 - x1, h = y2 - y1;
-  if (!finite(x1) || !finite(y1) || !finite(w) || !finite(h)) raise(err::InvalidPropertyValue);
+  for (double v : {x1, y1, w, h}) {
+    if (!finite(v) || std::fabs(v) > 3.4e38) raise(err::InvalidPropertyValue);
+  }
   if (static_cast<float>(w) == 0 || static_cast<float>(h) == 0) raise(err::InvalidPropertyValue);
   scaleLeft_ = static_cast<float>(x1);
   scaleTop_ = static_cast<float>(y1);
@@ -300,6 +310,9 @@ void Surface::setAutoRedraw(bool on) {
   autoRedrawChanged();
 }
 
+void Surface::setCurrentX(double v) { currentX_ = toSingle(v); }
+void Surface::setCurrentY(double v) { currentY_ = toSingle(v); }
+
 void Surface::Cls() {
   drawCls();
   currentX_ = 0;
@@ -309,8 +322,8 @@ void Surface::Cls() {
 void Surface::Line(double x1, double y1, double x2, double y2, std::optional<Colour> colour,
                    LineKind kind) {
   const Colour c = colour ? checkedColour(*colour) : foreColor_;
-  currentX_ = static_cast<float>(x2);
-  currentY_ = static_cast<float>(y2);
+  currentX_ = saturatedSingle(x2);
+  currentY_ = saturatedSingle(y2);
   if (!finite(x1) || !finite(y1) || !finite(x2) || !finite(y2)) return;
   drawLine(LineCall{x1, y1, x2, y2, c, kind});
 }
@@ -321,8 +334,8 @@ void Surface::LineTo(double x2, double y2, std::optional<Colour> colour, LineKin
 
 void Surface::PSet(double x, double y, std::optional<Colour> colour) {
   const Colour c = colour ? checkedColour(*colour) : foreColor_;
-  currentX_ = static_cast<float>(x);
-  currentY_ = static_cast<float>(y);
+  currentX_ = saturatedSingle(x);
+  currentY_ = saturatedSingle(y);
   if (!finite(x) || !finite(y)) return;
   drawPoint(x, y, c);
 }
@@ -363,8 +376,8 @@ void Surface::Print(std::string_view text, bool newLine) {
       x += textWidthPixels(line) / pixelsPerUnitX_;
     }
   });
-  currentX_ = static_cast<float>(x);
-  currentY_ = static_cast<float>(y);
+  currentX_ = saturatedSingle(x);
+  currentY_ = saturatedSingle(y);
 }
 
 float Surface::TextWidth(std::string_view text) const {
@@ -373,14 +386,14 @@ float Surface::TextWidth(std::string_view text) const {
   forEachLine(text, [&](std::string_view line, bool) {
     widest = std::max(widest, textWidthPixels(line));
   });
-  return static_cast<float>(widest / pixelsPerUnitX_);
+  return saturatedSingle(widest / pixelsPerUnitX_);
 }
 
 float Surface::TextHeight(std::string_view text) const {
   if (pixelsPerUnitY_ == 0) return 0;
   int lines = 0;
   forEachLine(text, [&](std::string_view, bool) { ++lines; });
-  return static_cast<float>(lines * lineHeightPixels() / pixelsPerUnitY_);
+  return saturatedSingle(lines * lineHeightPixels() / pixelsPerUnitY_);
 }
 
 void Surface::PaintPicture(const Picture& picture, double x, double y, double width,

@@ -148,8 +148,9 @@ class Surface {
 
   float CurrentX() const { return currentX_; }
   float CurrentY() const { return currentY_; }
-  void setCurrentX(double v) { currentX_ = static_cast<float>(v); }
-  void setCurrentY(double v) { currentY_ = static_cast<float>(v); }
+  // Error 6 for a finite value beyond single precision, as for any Single.
+  void setCurrentX(double v);
+  void setCurrentY(double v);
 
   // Colours. Setting BackColor clears the surface, as on a picture box.
   Colour ForeColor() const { return foreColor_; }

@@ -144,6 +144,8 @@ TEST(RecordingSurface, InvalidPropertyValuesRaise380AndLeaveTheValue) {
   EXPECT_EQ(s.FontSize(), 8.25);
   EXPECT_TRUE(s.ops().empty());
 
+  EXPECT_EQ(errorOf([&] { s.setCurrentX(1e300); }), err::Overflow);  // a Single
+
   // The values the callers rely on are accepted.
   s.setForeColor(0x80000015);
   s.setForeColor(0x02FF0000);

@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 #include "platform/qt/qt_error_reporter.h"
 #include "platform/qt/qt_message_box.h"
+#include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_program_folder.h"
 #include "platform/qt/qt_settings_store.h"
 #include "platform/qt/qt_yield.h"
@@ -39,6 +40,7 @@ void installQtPlatform(QApplication& app) {
   installErrorReporter(std::make_unique<QtErrorReporter>());
   installMessageHandler(showQtMessageBox);
   registerWineFonts();
+  installQtPictureLoader();
 
   QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { settings().sync(); });
 }
