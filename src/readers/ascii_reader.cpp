@@ -114,7 +114,9 @@ void readASCII(ReaderContext& ctx) {
   while (lines.next(line)) {
     ++lineNo;
     if (!line.empty()) {
-      ++row;
+      // Lines added since the counting pass (a file still being written)
+      // wait for the next load: the arrays hold the lines counted.
+      if (++row > count) break;
       setProgress(static_cast<double>(row));
       if (lineNo >= layout.StartRow) {
         // Bars are numbered by data row, so a blank line among the data

@@ -237,6 +237,17 @@ TEST_F(AsciiReader, AFileThatCannotBeRewrittenStaysAsItWas) {
   EXPECT_NE(reports[0].find("Error: 75 "), std::string::npos);
 }
 
+TEST_F(AsciiReader, LinesWrittenWhileLoadingWaitForTheNextLoad) {
+  const std::string lines = "20030115,1\r\n20030116,2\r\n";
+  dir.write("w.txt", lines);
+  h.onYield = [&] {
+    if (h.yields == 3) dir.write("w.txt", lines + "20030117,3\r\n20030118,4\r\n");  // while reading
+  };
+  const PriceSeries s = load("w.txt", {asciiDefinition({Date, Close})});
+  ASSERT_EQ(s.closeUBound(), 2);
+  EXPECT_EQ(s.close[2], 20000);
+}
+
 TEST_F(AsciiReader, AbortInEitherPassEmptiesTheSeries) {
   dir.write("a.txt", "20030115,1\r\n20030116,2\r\n20030117,3\r\n");
   for (int abortAt : {2, 5}) {  // yields 1-3 count the lines, 4-6 read them
