@@ -8,20 +8,12 @@
 
 #include "base/runtime_error.h"
 #include "platform/picture.h"
+#include "platform/surface_test_errors.h"
 
 namespace hv {
 namespace {
 
 using Kind = SurfaceOp::Kind;
-
-int errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 TEST(RecordingSurface, RecordsUserCoordinatesAndTheStateOfEachOperation) {
   RecordingSurface s(200, 100);

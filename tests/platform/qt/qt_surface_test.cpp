@@ -12,6 +12,7 @@
 #include "platform/picture.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/surface_widget.h"
+#include "platform/surface_test_errors.h"
 
 namespace hv {
 namespace {
@@ -266,16 +267,11 @@ TEST(QtSurface, LoadsPictureFilesAndReportsBadOnes) {
   ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
   junk.write("GIF89a not really");
   junk.close();
-  auto errorOf = [](const std::string& path) {
-    try {
-      LoadPicture(path);
-    } catch (const RuntimeError& e) {
-      return e.number();
-    }
-    return 0;
+  auto loadError = [&](const char* name) {
+    return errorOf([&] { LoadPicture(dir.filePath(name).toStdString()); });
   };
-  EXPECT_EQ(errorOf(dir.filePath("junk.gif").toStdString()), err::InvalidPicture);
-  EXPECT_EQ(errorOf(dir.filePath("missing.bmp").toStdString()), err::FileNotFound);
+  EXPECT_EQ(loadError("junk.gif"), err::InvalidPicture);
+  EXPECT_EQ(loadError("missing.bmp"), err::FileNotFound);
   EXPECT_TRUE(LoadPicture("").empty());
 }
 
