@@ -37,17 +37,29 @@ inline int32_t checkedDiv(int32_t a, int32_t b) {
   return a / b;
 }
 
+// The nearest whole number, halves to even, as nearbyint gives it in the
+// default rounding mode but without a library call (readers round millions
+// of prices): adding and taking away 2^52 leaves a magnitude below 2^52
+// rounded; larger values are whole already and, like infinities and NaN,
+// come back as they are.
+inline double roundHalfEven(double v) {
+  constexpr double kShift = 4503599627370496.0;  // 2^52
+  const double a = std::fabs(v);
+  if (!(a < kShift)) return v;
+  return std::copysign((a + kShift) - kShift, v);
+}
+
 // Rounds half to even and converts, raising error 6 when out of range or not
 // a number. These are CLng/CInt of a double.
 inline int32_t roundToLong(double v) {
   if (!std::isfinite(v)) raise(err::Overflow);
-  double r = std::nearbyint(v);  // default rounding mode: half to even
+  double r = roundHalfEven(v);
   if (r < -2147483648.0 || r > 2147483647.0) raise(err::Overflow);
   return static_cast<int32_t>(r);
 }
 inline int16_t roundToInt(double v) {
   if (!std::isfinite(v)) raise(err::Overflow);
-  double r = std::nearbyint(v);
+  double r = roundHalfEven(v);
   if (r < -32768.0 || r > 32767.0) raise(err::Overflow);
   return static_cast<int16_t>(r);
 }

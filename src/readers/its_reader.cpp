@@ -69,17 +69,17 @@ void LoadFileITS(LoadRequest& request, PriceSeries& series, bool showProgress) {
     const int64_t last = ctx.capacity();
     for (int64_t r = first; r <= last; ++r) {
       const int k = ctx.beginBar(static_cast<double>(r));
-      const int64_t at = recordStart(r);
-      const int16_t day = file.i16(at);
+      const char* rec = file.bytes(recordStart(r), kRecordSize).data();
+      const int16_t day = le16(rec);
       int slotOf[4] = {0, 1, 2, 3};
       if (rules.fieldOrder && rules.fieldOrder->selects && rules.fieldOrder->selects(day))
         for (int f = 0; f < 4; ++f) slotOf[f] = rules.fieldOrder->storedAt[static_cast<size_t>(f)] & 3;
       s.dates[k] = kDayZero + day;
-      s.open[k] = roundToLong(file.f32(at + kPriceSlot[slotOf[0]]));
-      s.high[k] = roundToLong(file.f32(at + kPriceSlot[slotOf[1]]));
-      s.low[k] = roundToLong(file.f32(at + kPriceSlot[slotOf[2]]));
-      s.close[k] = roundToLong(file.f32(at + kPriceSlot[slotOf[3]]));
-      s.volume[k] = file.i32(at + 18);
+      s.open[k] = roundToLong(leF32(rec + kPriceSlot[slotOf[0]]));
+      s.high[k] = roundToLong(leF32(rec + kPriceSlot[slotOf[1]]));
+      s.low[k] = roundToLong(leF32(rec + kPriceSlot[slotOf[2]]));
+      s.close[k] = roundToLong(leF32(rec + kPriceSlot[slotOf[3]]));
+      s.volume[k] = le32(rec + 18);
       if (!ctx.endBar(k)) break;
       ctx.yieldAndTestAbort();
     }

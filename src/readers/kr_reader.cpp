@@ -33,13 +33,13 @@ void loadKRFile(std::string_view traceName, LoadRequest& request, PriceSeries& s
     const int64_t first = ctx.startRecord(static_cast<double>(n), [&](int64_t r) { return recordDate(file, r); });
     for (int64_t r = first; r <= n; ++r) {
       const int k = ctx.beginBar(static_cast<double>(r));
-      const int64_t at = recordStart(r);
-      s.dates[k] = kDayZero + file.i16(at);
-      s.open[k] = fixedPrice(file.f32(at + 2));
-      s.high[k] = fixedPrice(file.f32(at + 6));
-      s.low[k] = fixedPrice(file.f32(at + 10));
-      s.close[k] = fixedPrice(file.f32(at + 14));
-      s.volume[k] = wholeVolume(file.f32(at + 18));
+      const char* rec = file.bytes(recordStart(r), kRecordSize).data();
+      s.dates[k] = kDayZero + le16(rec);
+      s.open[k] = fixedPrice(leF32(rec + 2));
+      s.high[k] = fixedPrice(leF32(rec + 6));
+      s.low[k] = fixedPrice(leF32(rec + 10));
+      s.close[k] = fixedPrice(leF32(rec + 14));
+      s.volume[k] = wholeVolume(leF32(rec + 18));
       if (!ctx.endBar(k)) break;
       ctx.yieldAndTestAbort();
     }

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -76,24 +76,11 @@ const char* RecordReader::at(int64_t pos, int64_t width) const {
   return window_.data();
 }
 
-int16_t RecordReader::i16(int64_t pos) const {
-  const auto* p = reinterpret_cast<const unsigned char*>(at(pos, 2));
-  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-}
+int16_t RecordReader::i16(int64_t pos) const { return le16(at(pos, 2)); }
 
-int32_t RecordReader::i32(int64_t pos) const {
-  const auto* p = reinterpret_cast<const unsigned char*>(at(pos, 4));
-  const uint32_t u = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                     (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-  return static_cast<int32_t>(u);
-}
+int32_t RecordReader::i32(int64_t pos) const { return le32(at(pos, 4)); }
 
-float RecordReader::f32(int64_t pos) const {
-  const uint32_t u = static_cast<uint32_t>(i32(pos));
-  float f;
-  std::memcpy(&f, &u, sizeof f);
-  return f;
-}
+float RecordReader::f32(int64_t pos) const { return leF32(at(pos, 4)); }
 
 std::string_view RecordReader::bytes(int64_t pos, int64_t width) const {
   return std::string_view(at(pos, width), static_cast<size_t>(width));

@@ -8,10 +8,29 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace hv {
+
+// Little-endian values from bytes already checked to be there (a record
+// fetched whole with RecordReader::bytes).
+inline int16_t le16(const char* p) {
+  const auto* u = reinterpret_cast<const unsigned char*>(p);
+  return static_cast<int16_t>(static_cast<uint16_t>(u[0] | (u[1] << 8)));
+}
+inline int32_t le32(const char* p) {
+  const auto* u = reinterpret_cast<const unsigned char*>(p);
+  return static_cast<int32_t>(static_cast<uint32_t>(u[0]) | (static_cast<uint32_t>(u[1]) << 8) |
+                              (static_cast<uint32_t>(u[2]) << 16) | (static_cast<uint32_t>(u[3]) << 24));
+}
+inline float leF32(const char* p) {
+  const uint32_t u = static_cast<uint32_t>(le32(p));
+  float f;
+  std::memcpy(&f, &u, sizeof f);
+  return f;
+}
 
 class RecordReader {
  public:
