@@ -247,6 +247,14 @@ void Surface::Scale(double x1, double y1, double x2, double y2) {
   updateMapping();
 }
 
+float Surface::UserX(double pixelX) const {
+  return saturatedSingle(scaleLeft_ + (width_ > 0 ? pixelX * scaleWidth_ / width_ : 0));
+}
+
+float Surface::UserY(double pixelY) const {
+  return saturatedSingle(scaleTop_ + (height_ > 0 ? pixelY * scaleHeight_ / height_ : 0));
+}
+
 Colour Surface::checkedColour(Colour c) {
   if (!isValidColour(c)) raise(err::InvalidPropertyValue);
   return c;
@@ -276,6 +284,7 @@ void Surface::setDrawMode(int m) {
 
 void Surface::setFontName(std::string_view name) {
   if (trimView(name).empty() || !acceptsFontName(name)) raise(err::InvalidPropertyValue);
+  if (name == fontName_) return;
   fontName_ = std::string(name);
   symbolFont_ = isSymbolFontName(trimView(name));
   fontChanged();
@@ -283,6 +292,7 @@ void Surface::setFontName(std::string_view name) {
 
 void Surface::setFontSize(double points) {
   if (!finite(points) || points <= 0 || points > 2160) raise(err::InvalidPropertyValue);
+  if (points == fontSize_) return;
   fontSize_ = points;
   fontChanged();
 }

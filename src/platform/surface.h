@@ -33,12 +33,13 @@
 // - Text is UTF-8; bytes that are not valid UTF-8 are taken as Windows-1252,
 //   so both "\xD9" and "Ù" mean character code 217.
 //
-// The surface has no automatic persistence switch of its own beyond
-// AutoRedraw: with AutoRedraw on (the default) everything is drawn into the
-// persistent image. With it off, drawing goes to a screen layer over the
-// persistent image, and Refresh drops that layer (the radar's box, band and
-// cross hairs). XOR marks are raster operations on whichever image is drawn
-// into: drawing the same XOR figure twice restores every pixel.
+// Persistence: with AutoRedraw on (the default) everything is drawn into the
+// persistent image that the screen shows. With it off, drawing goes to a
+// screen layer over that image, and Refresh or Cls drops the layer (the
+// radar's box, band and cross hairs); drawing with AutoRedraw on again drops
+// it too. XOR marks are raster operations on whichever image is drawn into:
+// drawing the same XOR figure twice restores every pixel, so cross hairs and
+// zoom boxes need no copy of what lay under them.
 #pragma once
 
 #include <cstdint>
@@ -145,6 +146,11 @@ class Surface {
   // The Scale method: (x1, y1) becomes the top-left corner, (x2, y2) the
   // bottom-right one.
   void Scale(double x1, double y1, double x2, double y2);
+
+  // A pixel position (from the top-left corner, as mouse events give it) in
+  // the user scale, as a picture box reports mouse coordinates.
+  float UserX(double pixelX) const;
+  float UserY(double pixelY) const;
 
   float CurrentX() const { return currentX_; }
   float CurrentY() const { return currentY_; }

@@ -175,6 +175,11 @@ TEST(RecordingSurface, ScaleModesFollowTheSizeAndAUserScaleStays) {
   EXPECT_FLOAT_EQ(s.ScaleWidth(), 200);
   s.setScaleHeight(0.1);  // single precision, as read back by the callers
   EXPECT_EQ(s.ScaleHeight(), 0.1f);
+
+  s.Scale(9.5, 5000, 49.5, 1000);  // 40 bars on 200 pixels, prices upward
+  EXPECT_FLOAT_EQ(s.UserX(0), 9.5);
+  EXPECT_FLOAT_EQ(s.UserX(100), 29.5);
+  EXPECT_FLOAT_EQ(s.UserY(10), 3000);  // 20 pixels high: 200 a pixel
 }
 
 TEST(RecordingSurface, CurrentPointClsBackColorAndBackgroundMode) {

@@ -87,6 +87,18 @@ TEST(QtSurface, LineLeavesOutItsEndPixel) {
   }
 }
 
+TEST(QtSurface, DottedLinesAlternateAndWidePensAreSolid) {
+  QtSurface s(20, 6);
+  s.setDrawStyle(drawstyle::Dot);
+  s.Line(0, 1, 13, 1, Red);
+  std::string row;
+  for (int x = 0; x < 14; ++x) row += pixelAt(s, x, 1) == WhitePixel ? '.' : '#';
+  EXPECT_EQ(row, "###...###...#.");
+  s.setDrawWidth(3);
+  s.Line(0, 4, 13, 4, Red);
+  for (int x = 1; x < 12; ++x) EXPECT_EQ(pixelAt(s, x, 4), rgbOf(Red)) << x;
+}
+
 TEST(QtSurface, XorDrawnTwiceRestoresEveryPixel) {
   QtSurface s(60, 40);
   s.setBackColor(0xC8D0D4);
