@@ -38,7 +38,9 @@ constexpr int64_t kEpochOffset = 25569;  // 1970-01-01 as a date serial
 
 // Whole day number and seconds into the day, the time rounded to the second.
 void split(DateTime d, int64_t& dayNo, int& secs) {
-  if (!std::isfinite(d)) raise(err::Overflow);
+  // Dates run from 1 Jan 100 to 31 Dec 9999; anything else (a corrupt
+  // file's value, say) is an overflow, never an out-of-range conversion.
+  if (!(d > -657435.0 && d < 2958466.0)) raise(err::Overflow);
   double whole = std::trunc(d);
   double frac = std::fabs(d - whole);
   long long s = std::llround(frac * 86400.0);

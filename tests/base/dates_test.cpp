@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "base/dates.h"
 #include "base/runtime_error.h"
 
@@ -44,6 +46,19 @@ TEST(Dates, YearsOutsideTheCalendarAreInvalidCalls) {
   } catch (const RuntimeError& e) {
     EXPECT_EQ(e.number(), err::InvalidCall);
   }
+}
+
+TEST(Dates, ValuesOutsideTheCalendarOverflow) {
+  for (double bad : {1e300, -1e300, 2958466.0, -657436.0, std::nan("")}) {
+    try {
+      dateParts(bad);
+      ADD_FAILURE() << bad;
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.number(), err::Overflow) << bad;
+    }
+  }
+  EXPECT_EQ(year(2958465.5), 9999);
+  EXPECT_EQ(year(-657434.0), 100);
 }
 
 TEST(Dates, PartsRoundTheTimeToTheSecond) {
