@@ -15,6 +15,7 @@
 #include "shell/about.h"
 #include "shell/startup.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/named_widgets.h"
 
 namespace hv {
 
@@ -31,12 +32,6 @@ std::string findExecutable(const std::string& nameOrPath) {
   return QStandardPaths::findExecutable(name).toStdString();
 }
 
-QLabel* label(QWidget* parent, const char* name, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  return l;
-}
-
 }  // namespace
 
 AboutBox::AboutBox(QWidget* owner) : QDialog(owner) {
@@ -44,27 +39,25 @@ AboutBox::AboutBox(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QString("About ") + kProductTitle);
   setWindowIcon(frameIcon());
 
-  auto* image = label(this, "Image1", {});
+  auto* image = namedLabel(this, "Image1");
   QPixmap picture(QString::fromStdString(programFile("hvtheme.gif")));
   if (!picture.isNull()) image->setPixmap(picture.scaled(160, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   image->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
-  auto* title = label(this, "lblTitle", kProductTitle);
+  auto* title = namedLabel(this, "lblTitle", kProductTitle);
   QFont big = title->font();
   big.setPointSizeF(big.pointSizeF() * 1.6);
   big.setBold(true);
   title->setFont(big);
-  auto* version = label(this, "lblVersion", QString("Version ") + kVersionText);
-  auto* intro = label(this, "Label1", "To contact the maker:");
-  auto* contact = label(this, "lblCopyRight", QString::fromStdString(aboutContactText()));
-  auto* disclaimer = label(this, "lblDisclaimer", QString::fromStdString(aboutDisclaimer()));
+  auto* version = namedLabel(this, "lblVersion", QString("Version ") + kVersionText);
+  auto* intro = namedLabel(this, "Label1", "To contact the maker:");
+  auto* contact = namedLabel(this, "lblCopyRight", QString::fromStdString(aboutContactText()));
+  auto* disclaimer = namedLabel(this, "lblDisclaimer", QString::fromStdString(aboutDisclaimer()));
   disclaimer->setWordWrap(true);
 
-  auto* ok = new QPushButton("&OK", this);
-  ok->setObjectName("cmdOK");
+  auto* ok = namedButton(this, "cmdOK", "&OK");
   ok->setDefault(true);
-  auto* sysInfo = new QPushButton("&System Info...", this);
-  sysInfo->setObjectName("cmdSysInfo");
+  auto* sysInfo = namedButton(this, "cmdSysInfo", "&System Info...");
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(sysInfo, &QPushButton::clicked, this, &AboutBox::StartSysInfo);
 

@@ -15,24 +15,13 @@
 #include "shell/globals.h"
 #include "shell/point_entry.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/named_widgets.h"
 #include "shell/ui/rich_text_view.h"
 
 namespace hv {
 
 namespace {
 constexpr const char* kMakerPhone = "+1 (555) 010-4400";
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  return b;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  return l;
-}
 }  // namespace
 
 // ---------------------------------------------------------------- Confirmation
@@ -44,11 +33,11 @@ ConfirmationDialog::ConfirmationDialog(QWidget* owner) : QDialog(owner) {
   auto* panel = new QFrame(this);
   panel->setObjectName("Panel1");
   panel->setFrameShape(QFrame::StyledPanel);
-  auto* text = label(panel, "Label1", "Your selection has been successfully saved as the Default Setting.");
+  auto* text = namedLabel(panel, "Label1", "Your selection has been successfully saved as the Default Setting.");
   text->setWordWrap(true);
   auto* inner = new QVBoxLayout(panel);
   inner->addWidget(text);
-  auto* ok = button(this, "BtnOK", "&OK");
+  auto* ok = namedButton(this, "BtnOK", "&OK");
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);
@@ -83,10 +72,10 @@ EnterPointsWindow::EnterPointsWindow(QWidget* owner) : QDialog(owner, Qt::Tool) 
   setWindowTitle("Fibonacci Points");
   setModal(false);
   setAttribute(Qt::WA_DeleteOnClose);
-  auto* msg = label(this, "lblmsg", "Click on your selected start and end points:");
-  point1_ = label(this, "point1", "Point 1: ");
-  point2_ = label(this, "point2", "Point 2:");
-  auto* abort = button(this, "cmdAbort", "&Abort");
+  auto* msg = namedLabel(this, "lblmsg", "Click on your selected start and end points:");
+  point1_ = namedLabel(this, "point1", "Point 1: ");
+  point2_ = namedLabel(this, "point2", "Point 2:");
+  auto* abort = namedButton(this, "cmdAbort", "&Abort");
   connect(abort, &QPushButton::clicked, this, &EnterPointsWindow::cmdAbort_Click);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(msg);
@@ -118,11 +107,11 @@ EnterPointsWindow* enterPointsWindow() { return openEnterPoints().data(); }
 InputFormDialog::InputFormDialog(QWidget* owner) : QDialog(owner) {
   setObjectName("InputForm");
   setWindowTitle("Input");
-  auto* msg = label(this, "lblMessage", "Enter file type (up to three characters):");
+  auto* msg = namedLabel(this, "lblMessage", "Enter file type (up to three characters):");
   input_ = new QLineEdit(this);
   input_->setObjectName("InputBox");
-  auto* enter = button(this, "CmdEnter", "Accept");
-  auto* cancel = button(this, "cmdCancel", "Cancel");
+  auto* enter = namedButton(this, "CmdEnter", "Accept");
+  auto* cancel = namedButton(this, "cmdCancel", "Cancel");
   enter->setDefault(true);
   connect(enter, &QPushButton::clicked, this, &InputFormDialog::CmdEnter_Click);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -154,7 +143,7 @@ ExitWindow::ExitWindow(QWidget* owner) : QDialog(owner) {
   setObjectName("frmExit");
   setWindowTitle("Exit");
   setWindowIcon(frameIcon());
-  auto* heading = label(this, "LblExit", "What our students say about the Selbrook:");
+  auto* heading = namedLabel(this, "LblExit", "What our students say about the Selbrook:");
   QFont bold = heading->font();
   bold.setBold(true);
   heading->setFont(bold);
@@ -163,9 +152,9 @@ ExitWindow::ExitWindow(QWidget* owner) : QDialog(owner) {
   text->setReadOnly(true);
   // A missing or unreadable file leaves the box empty, silently.
   loadRichTextFile(*text, QString::fromStdString(programFile("HVExit.rtf")));
-  auto* more = label(this, "Label1",
+  auto* more = namedLabel(this, "Label1",
                      QString("For more information on the Kestrova Selbrook, please call ") + kMakerPhone);
-  auto* exit = button(this, "cmdExit", "&Exit");
+  auto* exit = namedButton(this, "cmdExit", "&Exit");
   exit->setDefault(true);
   connect(exit, &QPushButton::clicked, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);

@@ -13,33 +13,27 @@
 #include "shell/globals.h"
 #include "shell/shell_services.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/named_widgets.h"
 
 namespace hv {
 
-namespace {
-QLabel* label(QWidget* parent, const char* name) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(name);
-  return l;
-}
-}  // namespace
 
-SplashWindow::SplashWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+SplashWindow::SplashWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
   setObjectName("frmSplash");
   setFixedSize(520, 330);
   QPalette pal = palette();
   pal.setColor(QPalette::WindowText, QColor(30, 40, 60));
   setPalette(pal);
 
-  imgImage1 = label(this, "imgImage1");
+  imgImage1 = namedLabel(this, "imgImage1");
   imgImage1->setFixedSize(200, 200);
   imgImage1->setAlignment(Qt::AlignCenter);
-  picPicture1 = label(this, "picPicture1");
-  lblProductName = label(this, "lblProductName");
-  lblProductName2 = label(this, "lblProductName2");
-  lblWarning = label(this, "lblWarning");
-  lblTC2000 = label(this, "lblTC2000");
-  lblQCollector = label(this, "lblQCollector");
+  picPicture1 = namedLabel(this, "picPicture1");
+  lblProductName = namedLabel(this, "lblProductName");
+  lblProductName2 = namedLabel(this, "lblProductName2");
+  lblWarning = namedLabel(this, "lblWarning");
+  lblTC2000 = namedLabel(this, "lblTC2000");
+  lblQCollector = namedLabel(this, "lblQCollector");
 
   QFont title = font();
   title.setPointSizeF(24);

@@ -10,6 +10,7 @@
 
 #include "platform/program_folder.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/named_widgets.h"
 
 namespace hv {
 
@@ -36,26 +37,21 @@ TipWindow::TipWindow(QWidget* owner) : QDialog(owner) {
   setWindowTitle("Tip of the Day");
   setWindowIcon(frameIcon());
 
-  auto* picture = new QLabel(this);
-  picture->setObjectName("Image1");
+  auto* picture = namedLabel(this, "Image1");
   picture->setPixmap(bulbPicture());
-  auto* heading = new QLabel("Did you know...", this);
-  heading->setObjectName("Label1");
+  auto* heading = namedLabel(this, "Label1", "Did you know...");
   QFont f = heading->font();
   f.setBold(true);
   f.setPointSizeF(f.pointSizeF() * 1.3);
   heading->setFont(f);
-  text_ = new QLabel(this);
-  text_->setObjectName("lblTipText");
+  text_ = namedLabel(this, "lblTipText");
   text_->setWordWrap(true);
   text_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   text_->setMinimumHeight(110);
   atStartup_ = new QCheckBox("&Show Tips at Startup", this);
   atStartup_->setObjectName("chkLoadTipsAtStartup");
-  auto* next = new QPushButton("&Next Tip", this);
-  next->setObjectName("cmdNextTip");
-  auto* ok = new QPushButton("&OK", this);
-  ok->setObjectName("cmdOK");
+  auto* next = namedButton(this, "cmdNextTip", "&Next Tip");
+  auto* ok = namedButton(this, "cmdOK", "&OK");
   ok->setDefault(true);
 
   auto* panel = new QFrame(this);
