@@ -16,6 +16,45 @@ void appendDecimal(std::string& out, int64_t v) {
   out.append(buf, r.ptr);
 }
 
+// The decimal text of p / divisor when p is a whole number below 10^15 and
+// the divisor a power of ten 10^k (k up to 15), as stored prices and their
+// divisors are: the price's digits with the point set k places from the
+// right and trailing zeros dropped. That is exactly what the general number
+// format gives for the quotient (it has at most 15 significant digits), at
+// a fraction of the cost. False when the values do not have that form.
+bool appendScaledDecimal(std::string& out, double p, double divisor) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (!(p >= 0 && p < 1e15) || p != std::floor(p)) return false;
+  int k = 0;
+  while (k < 16 && kPowers[k] != divisor) ++k;
+  if (k == 16) return false;
+  char digits[24];
+  const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(p));
+  int n = static_cast<int>(r.ptr - digits);
+  // Drop trailing zeros of the fraction part.
+  while (k > 0 && n > 0 && digits[n - 1] == '0') {
+    --n;
+    --k;
+  }
+  if (n == 0) {  // p was 0
+    out += '0';
+    return true;
+  }
+  if (k == 0) {
+    out.append(digits, static_cast<size_t>(n));
+  } else if (n > k) {
+    out.append(digits, static_cast<size_t>(n - k));
+    out += '.';
+    out.append(digits + (n - k), static_cast<size_t>(k));
+  } else {
+    out += "0.";
+    out.append(static_cast<size_t>(k - n), '0');
+    out.append(digits, static_cast<size_t>(n));
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string FormatNonDecimalPrice(double p, double divisor, double denominator) {
@@ -30,7 +69,7 @@ std::string FormatNonDecimalPrice(double p, double divisor, double denominator) 
   std::string out;
   if (negative) out += '-';
   if (denominator == 0) {
-    out += formatGeneral(q);
+    if (!appendScaledDecimal(out, p, divisor)) out += formatGeneral(q);
     return out;
   }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "shell/nondecimal.h"
 
 namespace hv {
@@ -67,6 +68,16 @@ TEST(NonDecimal, WorkedValuesAndEdges) {
     const std::string got = FormatNonDecimalPrice(chartWith(c.divisor, c.denominator), c.price);
     EXPECT_EQ(got, c.text) << CStr(c.price) << " / " << CStr(c.divisor) << " in " << CStr(c.denominator);
   }
+}
+
+TEST(NonDecimal, DecimalDisplayIsTheGeneralFormatOfTheQuotient) {
+  const double prices[] = {0, 1, 5, 7, 10, 75, 100, 10050, 1003125, 2147483647, 123456789012345, 999999999999999};
+  double divisor = 1;
+  for (int k = 0; k <= 16; ++k, divisor *= 10) {
+    for (double p : prices) EXPECT_EQ(FormatNonDecimalPrice(p, divisor, 0), formatGeneral(p / divisor)) << p << "/" << divisor;
+  }
+  for (double divisor2 : {3.0, 7.0, 1024.0, 0.5})
+    for (double p : prices) EXPECT_EQ(FormatNonDecimalPrice(p, divisor2, 0), formatGeneral(p / divisor2)) << p << "/" << divisor2;
 }
 
 TEST(NonDecimal, NumericOverloadAgrees) {
