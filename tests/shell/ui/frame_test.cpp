@@ -97,6 +97,8 @@ TEST_F(FrameTest, LoadBuildsTheFrame) {
   EXPECT_EQ(frame->windowTitle(), "Halvane 1.99");
   EXPECT_TRUE(frame->isVisible());
   EXPECT_TRUE(frame->isEnabled());
+  frame->resize(100, 300);  // never narrower than 3645 twips
+  EXPECT_EQ(frame->width(), 243);
   // The status bar's seven panels with their tooltips.
   auto* bar = frame->findChild<QStatusBar*>("StatusBar1");
   ASSERT_NE(bar, nullptr);
