@@ -11,6 +11,7 @@
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_program_folder.h"
+#include "platform/qt/qt_surface.h"
 #include "platform/qt/qt_settings_store.h"
 #include "platform/qt/qt_yield.h"
 #include "platform/settings_store.h"
@@ -41,6 +42,7 @@ void installQtPlatform(QApplication& app) {
   installMessageHandler(showQtMessageBox);
   registerWineFonts();
   installQtPictureLoader();
+  applyDesktopSystemColours();
 
   QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { settings().sync(); });
 }

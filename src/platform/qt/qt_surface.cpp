@@ -1,6 +1,7 @@
 #include "platform/qt/qt_surface.h"
 
 #include <QGuiApplication>
+#include <QPalette>
 #include <QPagedPaintDevice>
 #include <QPrinter>
 #include <algorithm>
@@ -615,6 +616,37 @@ void QtSurface::KillDoc() {
   if (!device_) return;
   if (auto* printer = dynamic_cast<QPrinter*>(device_)) printer->abort();
   endPainter();
+}
+
+void applyDesktopSystemColours() {
+  if (!QGuiApplication::instance()) return;
+  const QPalette palette = QGuiApplication::palette();
+  struct Entry {
+    int index;
+    QPalette::ColorGroup group;
+    QPalette::ColorRole role;
+  };
+  static constexpr Entry entries[] = {
+      {4, QPalette::Active, QPalette::Button},           // menu
+      {5, QPalette::Active, QPalette::Base},             // window
+      {7, QPalette::Active, QPalette::ButtonText},       // menu text
+      {8, QPalette::Active, QPalette::Text},             // window text
+      {13, QPalette::Active, QPalette::Highlight},
+      {14, QPalette::Active, QPalette::HighlightedText},
+      {15, QPalette::Active, QPalette::Button},          // button face
+      {16, QPalette::Active, QPalette::Dark},            // button shadow
+      {17, QPalette::Disabled, QPalette::Text},          // grey text
+      {18, QPalette::Active, QPalette::ButtonText},
+      {20, QPalette::Active, QPalette::Light},           // 3D highlight
+      {21, QPalette::Active, QPalette::Shadow},          // 3D dark shadow
+      {22, QPalette::Active, QPalette::Midlight},        // 3D light
+      {23, QPalette::Active, QPalette::ToolTipText},
+      {24, QPalette::Active, QPalette::ToolTipBase},
+  };
+  for (const Entry& e : entries) {
+    const QColor c = palette.color(e.group, e.role);
+    setSystemColour(e.index, static_cast<Colour>(c.red() | (c.green() << 8) | (c.blue() << 16)));
+  }
 }
 
 }  // namespace hv

@@ -99,4 +99,10 @@ class QtSurface : public PageSurface {
   bool dirty_ = false;
 };
 
+// Takes the desktop's colours (the application palette) for the system
+// colours the frame draws with: button face, shadow, highlight, dark shadow,
+// light, window, window text, highlight, grey and tooltip colours. Caption
+// colours keep the classic scheme. Drawing looks them up as it goes.
+void applyDesktopSystemColours();
+
 }  // namespace hv

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cmath>
@@ -336,6 +338,19 @@ TEST(QtSurface, WidgetShowsTheSurfaceAndFollowsItsSize) {
   w.surface().Line(0, 0, 29, 19, Red, LineKind::FilledBox);
   const QImage shown = w.grab().toImage();
   EXPECT_EQ(shown.pixel(10, 10), rgbOf(Red));
+}
+
+TEST(QtSurface, SystemColoursFollowTheDesktopPalette) {
+  const QPalette saved = QGuiApplication::palette();
+  QPalette palette = saved;
+  palette.setColor(QPalette::Button, QColor(1, 2, 3));
+  QGuiApplication::setPalette(palette);
+  applyDesktopSystemColours();
+  QGuiApplication::setPalette(saved);
+  QtSurface s(4, 4);
+  s.Line(0, 0, 3, 3, 0x8000000F, LineKind::FilledBox);  // button face
+  EXPECT_EQ(pixelAt(s, 1, 1), qRgb(1, 2, 3));
+  applyDesktopSystemColours();
 }
 
 TEST(QtSurface, APagePrintsToPdf) {
