@@ -33,6 +33,12 @@ int32_t& TC2000Revision() {
   return v;
 }
 
+bool checkForUpdatesSetting() {
+  // Anything but a clear false leaves the checks on.
+  const std::string v = trim(GetSetting("MainProperties", "CheckForUpdates", "True"));
+  return !(iequals(v, "False") || v == "0");
+}
+
 bool StartupSequence::Form_Load() {
   bool mainShown = true;
   const bool completed = guarded("frmSplash: Form_Load", [&] {
@@ -63,9 +69,7 @@ bool StartupSequence::Form_Load() {
 
 void StartupSequence::privCheckForUpdates() {
   guarded("frmSplash: privCheckForUpdates", [&] {
-    // Stored as "True"/"False"; anything but a clear false leaves checks on.
-    const std::string v = trim(GetSetting("MainProperties", "CheckForUpdates", "True"));
-    if (iequals(v, "False") || v == "0") return;
+    if (!checkForUpdatesSetting()) return;
     host_.setSplashLabel(SplashLabel::Warning, "Checking for updates...");
     host_.repaintSplashStatus();
     if (shellServices().startupVersionCheck) shellServices().startupVersionCheck();

@@ -22,6 +22,10 @@ inline constexpr const char* kFirstRunQuestion =
     "This appears to be a new install of Halvane.  Would you like to reset all values to factory defaults?  "
     "(Don't do this unless you want to delete all your previous settings and start over...)";
 
+// MainProperties/"CheckForUpdates" (stored "True" or "False", default
+// true): whether start-up checks for a newer version.
+bool checkForUpdatesSetting();
+
 // Labels of the splash window.
 enum class SplashLabel { ProductName, ProductName2, Warning, TC2000, QCollector };
 

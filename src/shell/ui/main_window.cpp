@@ -157,7 +157,7 @@ void MainWindow::buildMenus() {
   addMenuItem(tools, "MMnuResettAll", "&Restore Factory Defaults");
   QAction* checks = addMenuItem(tools, "MMnuEnableUpdateChecks", "&Enable Update Checks");
   checks->setCheckable(true);
-  checks->setChecked(!iequals(trim(GetSetting("MainProperties", "CheckForUpdates", "True")), "False"));
+  checks->setChecked(checkForUpdatesSetting());
 
   QMenu* help = bar->addMenu("&Help");
   help->setObjectName("MMnuHelp");
