@@ -31,7 +31,10 @@
 //   the symbol codes 120, 217, 218, 225, 226, 228, 230, 233, 234 as
 //   ☒ ▲ ▼ ↑ ↓ ↗ ↘ ⇧ ⇩ (decodeSurfaceText).
 // - Text is UTF-8; bytes that are not valid UTF-8 are taken as Windows-1252,
-//   so both "\xD9" and "Ù" mean character code 217.
+//   so both "\xD9" and "Ù" mean character code 217 (write the UTF-8 form
+//   where a raw byte could be followed by one that completes a sequence).
+// - A new surface has a pixel scale, black ForeColor on white BackColor, a
+//   one-pixel solid copy pen, "MS Sans Serif" 8.25 pt and transparent text.
 //
 // Persistence: with AutoRedraw on (the default) everything is drawn into the
 // persistent image that the screen shows. With it off, drawing goes to a

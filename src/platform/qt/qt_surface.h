@@ -68,7 +68,6 @@ class QtSurface : public PageSurface {
   double lineHeightPixels() const override;
 
  private:
-  struct Pixels;
   QImage* target();
   QPainter& painter();
   void endPainter();
