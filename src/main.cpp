@@ -5,7 +5,7 @@
 // features and outside links start, the first-run question is asked once,
 // the tip of the day and the Open dialog follow. The program then runs on
 // events until the frame's shut-down ends it.
-#include <QMessageBox>
+#include <QSessionManager>
 
 #include "platform/qt/hv_application.h"
 #include "platform/qt/qt_platform.h"
@@ -13,6 +13,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/splash_window.h"
 #include "shell/ui/startup_host.h"
+#include "shell/ui/termination_signals.h"
 
 int main(int argc, char** argv) {
   hv::HvApplication app(argc, argv);
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   // The session ending closes the frame without the closing window.
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame,
                    [&frame](QSessionManager&) { frame.setSystemClosing(); });
+  hv::closeFrameOnTerminationSignals(frame);
 
   hv::QtStartupHost host(splash, frame);
   hv::StartupSequence startup(host);

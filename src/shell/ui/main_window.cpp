@@ -296,10 +296,7 @@ void MainWindow::MMnuOpenEOD_Click() {
   if (shellServices().openOpenDialog) shellServices().openOpenDialog();
 }
 
-void MainWindow::MnuExit_Click() {
-  pendingReason_ = kCloseByProgram;
-  close();
-}
+void MainWindow::MnuExit_Click() { closeWithReason(kCloseByProgram); }
 
 void MainWindow::MMnuShowTips_Click() {
   setShowTipsAtStartup(true);

@@ -53,6 +53,11 @@ class MainWindow : public QMainWindow, public ShutdownHost {
   // The close that follows comes from the session ending (no closing
   // window).
   void setSystemClosing() { pendingReason_ = kCloseBySystem; }
+  // Closes the frame for the given close reason.
+  void closeWithReason(int reason) {
+    pendingReason_ = reason;
+    close();
+  }
 
   // How the program ends (tests replace it); whether it has ended.
   void setEndProgram(std::function<void()> end) { endProgram_ = std::move(end); }

@@ -8,12 +8,16 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+
+#include <csignal>
 
 #include "chart/chart_api.h"
 #include "shell/frame_placement.h"
 #include "shell/ui/chart_window_link.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/splash_window.h"
+#include "shell/ui/termination_signals.h"
 #include "shell_fixture.h"
 
 namespace hv {
@@ -249,6 +253,26 @@ TEST_F(FrameTest, MaximisedFrameSavesOnlyItsStateAndABusyChartCannotHoldShutDown
   log.clear();
   frame->close();
   EXPECT_TRUE(log.empty());
+}
+
+TEST_F(FrameTest, TerminationSignalShutsDownWithoutTheClosingWindow) {
+  ASSERT_TRUE(frame->MDIForm_Load());
+  closeFrameOnTerminationSignals(*frame);
+  addChart("A");
+  QTimer noModal;
+  noModal.callOnTimeout([] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      ADD_FAILURE() << w->objectName().toStdString() << " was shown";
+      w->close();
+    }
+  });
+  noModal.start(5);
+  std::raise(SIGTERM);
+  QElapsedTimer waited;
+  waited.start();
+  while ((log.empty() || log.back() != "end") && waited.elapsed() < 2000) QApplication::processEvents();
+  EXPECT_EQ(log.back(), "end");
+  EXPECT_EQ(GetSetting("CHTProperties", "A", ""), "saved");
 }
 
 }  // namespace
