@@ -21,8 +21,9 @@ void ReportUnexpectedError(std::string_view traceName, int32_t number);
 std::string composeErrorReport(std::string_view traceName, int32_t number);
 
 // The step of a long operation under way (printing quotes it in its reports).
-// One process-wide text; printing code calls it PrintStepText.
+// One process-wide text; printing code knows it as PrintStepText.
 std::string& ErrorStepText();
+inline std::string& PrintStepText() { return ErrorStepText(); }
 
 // The name of a system exception code ("Access Violation", or
 // "Unknown (&H0000ABCD)").
