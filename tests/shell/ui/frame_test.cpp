@@ -207,6 +207,8 @@ TEST_F(FrameTest, ExitShowsTheClosingWindowThenUnloadsEveryWindowInOrder) {
   bool exitWindowShown = false;
   onNextModal([&](QWidget* w) {
     exitWindowShown = w->objectName() == "frmExit";
+    frame->close();  // a second close while the closing window is up changes nothing
+    EXPECT_TRUE(log.empty());
     w->findChild<QPushButton*>("cmdExit")->click();
   });
   frame->MnuExit_Click();
