@@ -6,8 +6,9 @@ cd "$(dirname "$0")"
 source cmake/deps.sh
 halvane_install_deps
 jobs=$(nproc)
+# Test discovery runs the test programs during the build: no display there either.
+export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
       -DHALVANE_SANITIZE=ON -DHALVANE_TESTS=ON -DHALVANE_BENCH=ON
 cmake --build build/test -j "$jobs"
-export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300
