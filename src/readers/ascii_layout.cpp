@@ -15,16 +15,6 @@ namespace hv {
 
 namespace {
 
-// Mid$(s, start, length) with a 1-based start, clipped to the text.
-std::string_view mid(std::string_view s, size_t start, size_t length) {
-  if (start < 1 || start > s.size()) return {};
-  return s.substr(start - 1, length);
-}
-
-std::string_view right(std::string_view s, size_t length) {
-  return length >= s.size() ? s : s.substr(s.size() - length);
-}
-
 int16_t part16(std::string_view s) { return roundToInt(leadingNumber(s)); }
 
 // StartsAlphanumeric of one character, inline: it runs for every character
@@ -59,16 +49,16 @@ DateTime digitDate(std::string_view text, int32_t format, int32_t pivot) {
   std::string padded;
   if (format == 1 || format == 2 || format == 4 || format == 5) {
     padded = "0000" + s;
-    t = right(padded, format <= 2 ? 6 : 8);
+    t = rightChars(padded, format <= 2 ? 6 : 8);
   }
   std::string_view y, m, d;
   switch (format) {
-    case 0: y = mid(t, 1, 2), m = mid(t, 3, 2), d = mid(t, 5, 2); break;  // yymmdd
-    case 1: y = mid(t, 5, 2), m = mid(t, 1, 2), d = mid(t, 3, 2); break;  // mmddyy
-    case 2: y = mid(t, 5, 2), m = mid(t, 3, 2), d = mid(t, 1, 2); break;  // ddmmyy
-    case 3: y = mid(t, 1, 4), m = mid(t, 5, 2), d = mid(t, 7, 2); break;  // yyyymmdd
-    case 4: y = mid(t, 5, 4), m = mid(t, 1, 2), d = mid(t, 3, 2); break;  // mmddyyyy
-    default: y = mid(t, 5, 4), m = mid(t, 3, 2), d = mid(t, 1, 2); break; // ddmmyyyy
+    case 0: y = midChars(t, 1, 2), m = midChars(t, 3, 2), d = midChars(t, 5, 2); break;  // yymmdd
+    case 1: y = midChars(t, 5, 2), m = midChars(t, 1, 2), d = midChars(t, 3, 2); break;  // mmddyy
+    case 2: y = midChars(t, 5, 2), m = midChars(t, 3, 2), d = midChars(t, 1, 2); break;  // ddmmyy
+    case 3: y = midChars(t, 1, 4), m = midChars(t, 5, 2), d = midChars(t, 7, 2); break;  // yyyymmdd
+    case 4: y = midChars(t, 5, 4), m = midChars(t, 1, 2), d = midChars(t, 3, 2); break;  // mmddyyyy
+    default: y = midChars(t, 5, 4), m = midChars(t, 3, 2), d = midChars(t, 1, 2); break; // ddmmyyyy
   }
   const int32_t year = ExpandY2KYear(roundToLong(leadingNumber(y)), pivot);
   return dateSerial(roundToInt(year), part16(m), part16(d));
@@ -156,19 +146,11 @@ double leadingNumber(std::string_view text) {
   return negative ? -v : v;
 }
 
-int32_t readY2KPivot() { return CLng(Variant(GetSetting("File", "y2k", "30"))); }
-
-int32_t ExpandY2KYear(int32_t year, int32_t pivot) {
-  if (year < 0) year = 0;
-  if (year > 99) return year;
-  return year >= pivot ? 1900 + year : 2000 + year;
-}
-
 DateTime ASCIIDateExpandYear(std::string_view text, int32_t pivot) {
   try {
     if (auto r = recogniseDateParts(text)) return dateSerial(ExpandY2KYear(r->year % 100, pivot), r->month, r->day);
-    return dateSerial(ExpandY2KYear(part16(mid(text, 1, 2)), pivot), part16(mid(text, 3, 2)),
-                      part16(right(text, 2)));
+    return dateSerial(ExpandY2KYear(part16(midChars(text, 1, 2)), pivot), part16(midChars(text, 3, 2)),
+                      part16(rightChars(text, 2)));
   } catch (...) {
     return today();
   }
@@ -189,7 +171,7 @@ double ParseASCIITime(std::string_view text, int32_t format) {
   std::string_view hours, minutes;
   if (const size_t colon = text.find(':'); colon != std::string_view::npos) {
     hours = text.substr(0, colon);
-    minutes = mid(text, colon + 2, 2);
+    minutes = midChars(text, colon + 2, 2);
   } else {
     const size_t length = text.size();
     const size_t tail = format == 0 ? 4 : 2;

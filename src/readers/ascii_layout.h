@@ -17,6 +17,7 @@
 
 #include "base/dates.h"
 #include "readers/ascii_definitions.h"
+#include "readers/decoders.h"  // readY2KPivot, ExpandY2KYear
 
 namespace hv {
 
@@ -63,12 +64,6 @@ std::string_view SplitFields(std::string_view line, int32_t& start, int32_t& end
 // The leading number of a text (the rule above).
 double leadingNumber(std::string_view text);
 
-// The two-digit-year pivot, setting "File"/"y2k" (default 30): read once per
-// load or listing. A setting that is no number raises error 13.
-int32_t readY2KPivot();
-// ExpandY2KYear with a pivot read beforehand: 0..99 at or above the pivot
-// are 19xx, below it 20xx; negative years count as 0; larger ones stay.
-int32_t ExpandY2KYear(int32_t year, int32_t pivot);
 // ASCIIDateExpandYear with a pivot read beforehand.
 DateTime ASCIIDateExpandYear(std::string_view text, int32_t pivot);
 

@@ -39,11 +39,17 @@ std::string singleDigitsText(float v) {
   return s;
 }
 
-int32_t ExpandY2KYear(int32_t year) {
+int32_t readY2KPivot() { return CLng(Variant(GetSetting("File", "y2k", "30"))); }
+
+int32_t ExpandY2KYear(int32_t year, int32_t pivot) {
   if (year < 0) year = 0;
   if (year > 99) return year;
-  const int32_t pivot = CLng(Variant(GetSetting("File", "y2k", "30")));
   return year >= pivot ? 1900 + year : 2000 + year;
+}
+
+int32_t ExpandY2KYear(int32_t year) {
+  if (year > 99) return year;  // no pivot needed
+  return ExpandY2KYear(year, readY2KPivot());
 }
 
 DateTime NumericDateToDate(std::string& text) {

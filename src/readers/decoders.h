@@ -37,6 +37,11 @@ std::string singleDigitsText(float v);
 // 20xx; a negative year counts as 0; larger years come back unchanged. A
 // pivot that is not a number raises error 13.
 int32_t ExpandY2KYear(int32_t year);
+// The same with a pivot read beforehand (once per load or listing, not per
+// row), and the pivot itself: setting "File"/"y2k", default 30; a setting
+// that is no number raises error 13.
+int32_t ExpandY2KYear(int32_t year, int32_t pivot);
+int32_t readY2KPivot();
 
 // A numeric date text YYMMDD (five digits get a leading "0", seven digits
 // lose their century digit; the caller's text is rewritten so) or a
