@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -16,7 +17,11 @@
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_program_folder.h"
+#include "platform/qt/qt_settings_store.h"
 #include "platform/qt/qt_yield.h"
+#include "platform/program_folder.h"
+#include "platform/settings_store.h"
+#include "platform/yield.h"
 #include "shell/error_reporting.h"
 
 namespace hv {
@@ -37,6 +42,33 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 QByteArray readFile(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(Platform, InstallPutsTheProgramsServicesInPlace) {
+  QStandardPaths::setTestModeEnabled(true);  // the user's own folders stay untouched
+  const QString oldOrganisation = QCoreApplication::organizationName();
+  QCoreApplication::setOrganizationName("Kestrova");
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  QDir(folder).removeRecursively();
+  const std::string oldFolder = programFolder();
+
+  installQtPlatform(*qApp);
+
+  EXPECT_EQ(programFolder(), folder.toStdString() + "/");
+  EXPECT_TRUE(QFile::exists(folder + "/HVTipOfDay.txt"));  // seeded from the shipped resources
+  std::unique_ptr<SettingsStore> store = installSettingsStore(nullptr);
+  auto* qtStore = dynamic_cast<QtSettingsStore*>(store.get());
+  ASSERT_NE(qtStore, nullptr);
+  EXPECT_TRUE(qtStore->fileName().endsWith("Kestrova/Halvane.ini")) << qtStore->fileName().toStdString();
+  EXPECT_NE(dynamic_cast<QtErrorReporter*>(installErrorReporter(nullptr).get()), nullptr);
+  EXPECT_TRUE(static_cast<bool>(installYield({})));
+  EXPECT_TRUE(static_cast<bool>(installMessageHandler({})));
+
+  QFile::remove(qtStore->fileName());
+  QDir(folder).removeRecursively();
+  setProgramFolder(oldFolder);
+  QCoreApplication::setOrganizationName(oldOrganisation);
+  QStandardPaths::setTestModeEnabled(false);
 }
 
 TEST(ProgramFolder, SeedingAddsOnlyTheFilesTheFolderLacks) {
