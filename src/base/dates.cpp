@@ -140,8 +140,8 @@ DateTime dateAdd(std::string_view unit, double number, DateTime d) {
   auto addMonths = [&](int64_t months) {
     DateParts p = dateParts(d);
     int64_t total = static_cast<int64_t>(p.year) * 12 + (p.month - 1) + months;
+    if (total < 100 * 12 || total >= 10000 * 12) raise(err::InvalidCall);
     int y = static_cast<int>(total / 12), m = static_cast<int>(total % 12) + 1;
-    if (y < 100 || y > 9999) raise(err::InvalidCall);
     // The day is cut to the last day of the target month.
     DateTime first = dateSerial(y, m, 1);
     DateTime nextFirst = dateSerial(y, m + 1, 1);
@@ -150,11 +150,18 @@ DateTime dateAdd(std::string_view unit, double number, DateTime d) {
     return join(static_cast<int64_t>(first) + dd - 1, frac);
   };
   const double n = std::trunc(number);
+  // No date lies more than 10^12 seconds from another: a larger count can
+  // only leave the calendar (and must not reach an integer conversion).
+  if (!(std::fabs(n) < 1e12)) raise(err::InvalidCall);
+  auto checked = [](int64_t day, double timeFrac) {
+    if (day < -657434 || day > 2958465) raise(err::InvalidCall);
+    return join(day, timeFrac);
+  };
   if (u == "yyyy") return addMonths(static_cast<int64_t>(n) * 12);
   if (u == "q") return addMonths(static_cast<int64_t>(n) * 3);
   if (u == "m") return addMonths(static_cast<int64_t>(n));
-  if (u == "d" || u == "y" || u == "w") return join(dayNo + static_cast<int64_t>(n), frac);
-  if (u == "ww") return join(dayNo + static_cast<int64_t>(n) * 7, frac);
+  if (u == "d" || u == "y" || u == "w") return checked(dayNo + static_cast<int64_t>(n), frac);
+  if (u == "ww") return checked(dayNo + static_cast<int64_t>(n) * 7, frac);
   double seconds;
   if (u == "h") seconds = n * 3600.0;
   else if (u == "n") seconds = n * 60.0;
@@ -166,7 +173,7 @@ DateTime dateAdd(std::string_view unit, double number, DateTime d) {
   // Rebuild from absolute seconds counted on the serial line.
   double newDay = std::floor(total / 86400.0);
   double rem = total - newDay * 86400.0;
-  return join(static_cast<int64_t>(newDay), rem / 86400.0);
+  return checked(static_cast<int64_t>(newDay), rem / 86400.0);
 }
 
 int64_t dateDiff(std::string_view unit, DateTime d1, DateTime d2) {

@@ -113,6 +113,16 @@ TEST(Dates, AddByUnit) {
   };
   for (const Case& c : cases) EXPECT_NEAR(dateAdd(c.unit, c.n, c.from), c.to, 1e-9) << c.unit << " " << c.n;
   EXPECT_THROW(dateAdd("x", 1, 0), RuntimeError);
+  // Leaving the calendar is an invalid call, however far.
+  for (const char* unit : {"d", "ww", "m", "yyyy", "h", "s"})
+    for (double n : {5e11, -5e11, 1e300, std::nan("")}) {
+      try {
+        dateAdd(unit, n, dateSerial(2024, 1, 5));
+        ADD_FAILURE() << unit << " " << n;
+      } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), err::InvalidCall) << unit << " " << n;
+      }
+    }
 }
 
 TEST(Dates, DifferencesCountBoundaries) {
