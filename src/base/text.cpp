@@ -3,9 +3,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace hv {
 
@@ -210,8 +207,13 @@ double val(std::string_view s) {
     while (j < n && std::isdigit(static_cast<unsigned char>(compact[j]))) { ex += compact[j++]; expDigits = true; }
     if (expDigits) num += ex;
   }
-  double v = std::strtod(num.c_str(), nullptr);
-  if (!std::isfinite(v)) return 0;
+  // from_chars reads "." in every locale (strtod would follow LC_NUMERIC).
+  const char* first = num.c_str();
+  if (*first == '+') ++first;
+  double v = 0;
+  auto r = std::from_chars(first, num.c_str() + num.size(), v, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) return 0;
+  if (r.ec != std::errc() || !std::isfinite(v)) return 0;
   return v;
 }
 
