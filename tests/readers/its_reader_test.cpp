@@ -25,7 +25,7 @@ struct ItsFile {
   float count;
   int32_t divisor = 100;
   float check = 0;
-  std::vector<ItsBar> bars;
+  std::vector<ItsBar> bars = {};
   std::string bytes() const {
     ByteWriter w;
     const int16_t lastDay = bars.empty() ? 0 : bars.back().day;

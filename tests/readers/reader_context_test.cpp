@@ -57,7 +57,9 @@ TEST(StartRecordSearch, FollowsBarCountThenStartDate) {
       EXPECT_LE(r, static_cast<int64_t>(c.n)) << c.name;
       EXPECT_EQ((r - 1) % 25, 0) << c.name;
     }
-    if (c.bars != 0) EXPECT_TRUE(probes.empty()) << c.name << ": a bar count reads nothing before its start";
+    if (c.bars != 0) {
+      EXPECT_TRUE(probes.empty()) << c.name << ": a bar count reads nothing before its start";
+    }
   }
 }
 
