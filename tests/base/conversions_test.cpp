@@ -5,18 +5,11 @@
 
 #include "base/runtime_error.h"
 #include "base/variant.h"
+#include "support/run_time_error.h"
 
 namespace hv {
 namespace {
 
-int errorOf(auto&& f) {
-  try {
-    f();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 TEST(Conversions, CIntAndCLngRoundHalvesToEven) {
   struct Case {

@@ -8,7 +8,7 @@
 
 #include "base/runtime_error.h"
 #include "platform/picture.h"
-#include "platform/surface_test_errors.h"
+#include "support/run_time_error.h"
 
 namespace hv {
 namespace {

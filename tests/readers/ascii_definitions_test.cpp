@@ -69,7 +69,7 @@ TEST(AsciiDefinitions, InitCreatesAMissingFileAndLeavesAPlaceholder) {
   EXPECT_EQ(asciiTypeTable().field(adf::Extension, 2), "txt");
   EXPECT_EQ(readWholeFile(dir.path() + "ASCIIDef.txt"), three);
   EXPECT_TRUE(h.reports().empty());
-  EXPECT_EQ(test::errorNumberOf([&] { asciiTypeTable().field(adf::Extension, 3); }), err::SubscriptOutOfRange);
+  EXPECT_EQ(errorOf([&] { asciiTypeTable().field(adf::Extension, 3); }), err::SubscriptOutOfRange);
 
   writeASCIIDefinitionsFile({asciiTypeTable().definition(0)});
   EXPECT_EQ(readWholeFile(dir.path() + "ASCIIDef.txt"), std::string(kLine) + "\r\n");

@@ -10,6 +10,7 @@
 
 #include "base/runtime_error.h"
 #include "readers/ascii_definitions.h"
+#include "support/run_time_error.h"
 
 namespace hv::test {
 
@@ -32,16 +33,6 @@ inline ASCIIType asciiDefinition(std::initializer_list<int> columns, int startRo
   return def;
 }
 
-// The run-time error number that body raises; 0 when it raises none.
-template <typename F>
-int errorNumberOf(F&& body) {
-  try {
-    body();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 // While it lives, files cannot grow beyond `bytes` (a write past it fails
 // as on a full disk).

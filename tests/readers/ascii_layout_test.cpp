@@ -161,8 +161,8 @@ TEST(AsciiParseDate, MonthNameFormats) {
 
 TEST(AsciiParseDate, OverflowingPartsRaise) {
   // Month 99 and day 99 of year 9999 carry past the last year.
-  EXPECT_EQ(test::errorNumberOf([] { ParseASCIIDate("99999999", 4, 30); }), err::InvalidCall);
-  EXPECT_EQ(test::errorNumberOf([] { ParseASCIIDate("1E99", 3, 30); }), err::Overflow);
+  EXPECT_EQ(errorOf([] { ParseASCIIDate("99999999", 4, 30); }), err::InvalidCall);
+  EXPECT_EQ(errorOf([] { ParseASCIIDate("1E99", 3, 30); }), err::Overflow);
 }
 
 TEST(AsciiParseTime, Formats) {
@@ -182,7 +182,7 @@ TEST(AsciiParseTime, Formats) {
   EXPECT_EQ(ParseASCIITime("0930", 5), 0.0);  // no time format: no time
   for (auto [text, format] : {std::pair{"930", 0}, std::pair{"9", 1}}) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(test::errorNumberOf([&] { ParseASCIITime(text, format); }), err::InvalidCall);
+    EXPECT_EQ(errorOf([&] { ParseASCIITime(text, format); }), err::InvalidCall);
   }
 }
 
@@ -224,7 +224,7 @@ TEST(AsciiLayout, DecodesADefinition) {
   def[adf::Delimiter] = "9";
   EXPECT_EQ(DecodeASCIILayout(def).Delimiter, '\0');
   def[adf::StartRow] = "x";
-  EXPECT_EQ(test::errorNumberOf([&] { DecodeASCIILayout(def); }), err::TypeMismatch);
+  EXPECT_EQ(errorOf([&] { DecodeASCIILayout(def); }), err::TypeMismatch);
 }
 
 TEST(AsciiLayout, PivotSetting) {

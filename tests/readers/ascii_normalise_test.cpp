@@ -60,7 +60,7 @@ TEST(AsciiNormalise, AFailedRewriteLeavesTheOriginal) {
   for (int i = 0; i < 2000; ++i) original += "20030115,1.5,1.6,1.4,1.55,100\n";
   dir.write("big.txt", original);
 
-  EXPECT_EQ(test::errorNumberOf([&] {
+  EXPECT_EQ(errorOf([&] {
               test::FileSizeLimit limit(4096);
               NormaliseASCIIFile(dir.path(), "big.txt", NormaliseMode::LineFeeds);
             }),
@@ -73,7 +73,7 @@ TEST(AsciiNormalise, AFailedRewriteLeavesTheOriginal) {
 
 TEST(AsciiNormalise, AMissingFileRaises) {
   test::TempFolder dir;
-  EXPECT_EQ(test::errorNumberOf([&] { NormaliseASCIIFile(dir.path(), "none.txt", NormaliseMode::Quotes); }),
+  EXPECT_EQ(errorOf([&] { NormaliseASCIIFile(dir.path(), "none.txt", NormaliseMode::Quotes); }),
             err::FileNotFound);
 }
 

@@ -14,7 +14,7 @@
 #include "platform/picture.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/surface_widget.h"
-#include "platform/surface_test_errors.h"
+#include "support/run_time_error.h"
 
 namespace hv {
 namespace {
