@@ -231,7 +231,7 @@ QString MainWindow::statusPanelText(int panel) const {
 bool MainWindow::MDIForm_Load() {
   OpenChartCount = 0;
   if (!acquireInstanceLock()) {
-    showMessageBox(kProductTitle, kSecondInstance, MsgButtons::Ok, MsgIcon::Warning);
+    showMessageBox("Halvane", kSecondInstance, MsgButtons::Ok, MsgIcon::Warning);
     endProgram();
     return false;
   }

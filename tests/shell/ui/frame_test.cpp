@@ -137,7 +137,7 @@ TEST_F(FrameTest, SecondInstanceIsRefused) {
   ASSERT_TRUE(other.tryLock(0));
   EXPECT_FALSE(frame->MDIForm_Load());
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].title, "Halvane 1.99");
+  EXPECT_EQ(messages[0].title, "Halvane") << "the program's title, without its version";
   EXPECT_EQ(messages[0].text,
             "A previous instance of this program is already running. Only one instance can be executed at a time.");
   EXPECT_EQ(messages[0].icon, MsgIcon::Warning);
