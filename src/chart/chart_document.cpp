@@ -31,10 +31,17 @@ Variant wholeNumber(double v) {
 }
 
 // Items 37 and 39: a true value becomes the number 1. A stored value that
-// is neither a number nor a truth text counts as the item's default.
+// cannot be read as a truth value (no number, no truth text, or a number
+// beyond a double's range) counts as the item's default.
 void normaliseGridSwitch(Variant& item, const PPVSetting& setting) {
-  if (!IsNumeric(item)) item = Variant(setting.defaultText);
-  if (CBool(item)) item = Variant(int32_t{1});
+  bool on = false;
+  try {
+    on = CBool(item);
+  } catch (const RuntimeError&) {
+    item = Variant(setting.defaultText);
+    on = CBool(item);
+  }
+  if (on) item = Variant(int32_t{1});
 }
 
 }  // namespace

@@ -102,6 +102,7 @@ TEST_F(ChartDocumentTest, GridSwitchesAreNormalised) {
       {"True", Variant(int32_t{1})},
       {"5", Variant(int32_t{1})},
       {"garbage", Variant(int32_t{1})},  // not of its kind: the default, and no error
+      {"1e400", Variant(int32_t{1})},    // a number too large to read is not of its kind either
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
