@@ -182,7 +182,8 @@ void select(LoadRequest& request, PriceSeries& s) {
   if (n < 1) raise(err::SubscriptOutOfRange);
 
   request[lr::NonDecimal] = Variant(NonDecimalSetting(CStr(request[lr::SecurityName])));
-  const int32_t barCount = CLng(request[lr::BarsToLoad]);
+  // The Open dialog leaves item 7 empty for "no bar count", as 0 does.
+  const int32_t barCount = isEmptyItem(request[lr::BarsToLoad]) ? 0 : CLng(request[lr::BarsToLoad]);
 
   // TradeStation Link rows always load whole.
   const bool datesGiven = !iequals(CStr(request[lr::DataSource]), "TSL");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "base/runtime_error.h"
 #include "data_fixture.h"
 
@@ -190,13 +192,17 @@ TEST_F(SelectDataTest, LargeVolumesInsideTheRangeScaleTheRangeDown) {
 TEST_F(SelectDataTest, BarCountKeepsTheLastBars) {
   std::vector<int32_t> closes(250);
   for (int i = 0; i < 250; ++i) closes[i] = 1000 + i;
-  for (int count : {0, 100, 250, 400}) {
-    SCOPED_TRACE(count);
+  // An empty item 7 is the Open dialog's "no bar count", as 0 is.
+  const std::pair<Variant, int> cases[] = {{Variant("0"), 250},   {Variant("100"), 100}, {Variant("250"), 250},
+                                           {Variant("400"), 250}, {Variant(""), 250},    {Variant(), 250}};
+  for (const auto& [item, kept] : cases) {
+    SCOPED_TRACE(CStr(item));
+    messages.clear();
     LoadRequest r = requestFor("KR");
-    r[lr::BarsToLoad] = Variant(std::to_string(count));
+    r[lr::BarsToLoad] = item;
     PriceSeries s = dailyCloses(at(2000, 1, 1), closes);
     SelectData(r, s);
-    const int kept = count == 0 || count > 250 ? 250 : count;
+    EXPECT_TRUE(messages.empty());
     ASSERT_EQ(s.numBars(), kept);
     EXPECT_EQ(s.close[1], 1000 + 250 - kept);
     EXPECT_EQ(s.close[kept], 1249);
