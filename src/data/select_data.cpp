@@ -191,9 +191,11 @@ void select(LoadRequest& request, PriceSeries& s) {
   if (datesGiven && !isEmptyItem(request[lr::FirstDate])) givenStart = CDate(request[lr::FirstDate]);
   if (datesGiven && !isEmptyItem(request[lr::LastDate])) givenEnd = CDate(request[lr::LastDate]);
 
+  // Item 12 is read before the period code names its unit: with both bad,
+  // the report names item 12's error.
   const std::string periodCode = CStr(request[lr::Period]);
-  const PeriodUnit unit = periodUnitFromCode(periodCode);
   const int32_t periods = CLng(request[lr::PeriodsPerBar]);
+  const PeriodUnit unit = periodUnitFromCode(periodCode);
 
   // Disorder inside one unit (two bars of one day on a daily request) is not
   // looked for: the compression merges such bars in file order.

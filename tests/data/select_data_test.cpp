@@ -249,8 +249,10 @@ TEST_F(SelectDataTest, RunTimeFailuresEndWithTheUnexpectedErrorMessage) {
     int item;
     Variant value;
     int number;
+    const char* period = "d";
   } cases[] = {
       {"period names no unit", lr::Period, Variant("x"), err::InvalidCall},
+      {"periods read before the period's unit is used", lr::PeriodsPerBar, Variant("many"), err::TypeMismatch, "x"},
       {"bar count not a number", lr::BarsToLoad, Variant("abc"), err::TypeMismatch},
       {"periods not a number", lr::PeriodsPerBar, Variant("many"), err::TypeMismatch},
       {"first date not a date", lr::FirstDate, Variant("someday"), err::TypeMismatch},
@@ -259,7 +261,7 @@ TEST_F(SelectDataTest, RunTimeFailuresEndWithTheUnexpectedErrorMessage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     messages.clear();
-    LoadRequest r = requestFor("KR");
+    LoadRequest r = requestFor("KR", c.period);
     r[c.item] = c.value;
     PriceSeries s = dailyCloses(at(2024, 1, 1), {100, 101, 102});
     SelectData(r, s);
