@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "platform/settings_store.h"
+#include "shell/twips.h"
 
 namespace hv {
 
@@ -26,6 +27,16 @@ TwipsRect defaultRect(const TwipsRect& screen) {
   r.left = screen.left + screen.width / 2 - r.width / 2;
   r.top = screen.top + screen.height / 2 - r.height / 2;
   return r;
+}
+
+// The largest size and distance from the origin a window can have: the
+// window system's limit of 16777215 pixels. Beyond it a stored value would
+// not even fit the window system's integers.
+constexpr double kMaxTwips = 16777215.0 * kTwipsPerPixel;
+
+bool placementFits(const TwipsRect& r) {
+  return r.width <= kMaxTwips && r.height <= kMaxTwips && std::abs(r.left) <= kMaxTwips &&
+         std::abs(r.top) <= kMaxTwips;
 }
 
 }  // namespace
@@ -50,7 +61,8 @@ FramePlacement readFramePlacement(const std::vector<TwipsRect>& screens) {
   p.rect.height = readSingle("Height", primary.height * 2 / 3);
   p.rect.left = readSingle("Left", primary.width / 2 - p.rect.width / 2);
   p.rect.top = readSingle("Top", primary.height / 2 - p.rect.height / 2);
-  if (p.rect.width <= 0 || p.rect.height <= 0 || !placementVisible(p.rect, screens.empty() ? std::vector{primary} : screens))
+  if (p.rect.width <= 0 || p.rect.height <= 0 || !placementFits(p.rect) ||
+      !placementVisible(p.rect, screens.empty() ? std::vector{primary} : screens))
     p.rect = defaultRect(primary);
   p.rect.width = std::max(p.rect.width, kFrameMinWidthTwips);
 

@@ -29,8 +29,9 @@ inline constexpr double kFrameMinWidthTwips = 3645;
 // Reads the placement with its defaults: two thirds of the primary screen
 // in each direction, centred; maximised. A stored minimised state reads as
 // normal. A placement that would leave the frame's title bar on no screen
-// (screens: the available areas of every screen, primary first), or that
-// has no size, restores the default rectangle instead.
+// (screens: the available areas of every screen, primary first), that has
+// no size, or that is larger than any window can be, restores the default
+// rectangle instead.
 FramePlacement readFramePlacement(const std::vector<TwipsRect>& screens);
 
 // Saves the state; in the normal state also the rectangle. Saves the two

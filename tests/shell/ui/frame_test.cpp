@@ -169,6 +169,11 @@ TEST_F(FrameTest, PlacementIsReadWithDefaultsAndKeptVisible) {
       {"title bar above the screen", {{"Left", "0"}, {"Top", "-6000"}, {"Width", "9000"}, {"Height", "6000"}}, centred,
        kWindowMaximised},
       {"no size", {{"Width", "-5"}, {"Height", "6000"}}, centred, kWindowMaximised},
+      // Sizes no window can have would reach the window system as garbage.
+      {"wider than any window", {{"Left", "0"}, {"Top", "0"}, {"Width", "1E+12"}, {"Height", "6000"}}, centred,
+       kWindowMaximised},
+      {"taller than any window", {{"Left", "0"}, {"Top", "0"}, {"Width", "9000"}, {"Height", "1E+30"}}, centred,
+       kWindowMaximised},
       {"not numbers", {{"Width", "wide"}, {"WindowState", "big"}}, centred, kWindowMaximised},
       {"narrower than the least width", {{"Left", "0"}, {"Top", "0"}, {"Width", "2000"}, {"Height", "6000"}},
        {0, 0, 3645, 6000}, kWindowMaximised},
