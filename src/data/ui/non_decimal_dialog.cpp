@@ -1,21 +1,21 @@
 #include "data/ui/non_decimal_dialog.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "data/price_divisor.h"
+#include "shell/ui/main_window.h"
 
 namespace hv {
 
 frmNonDecimal::frmNonDecimal(QWidget* parent) : QDialog(parent) {
   setObjectName("frmNonDecimal");
   setWindowTitle("Non Decimal");
-  setWindowIcon(QApplication::windowIcon());
 
   auto* layout = new QVBoxLayout(this);
   auto* label = new QLabel("Display your data in one of the following formats:", this);
@@ -58,6 +58,7 @@ void frmNonDecimal::showEvent(QShowEvent* event) {
 }
 
 void frmNonDecimal::Form_Load() {
+  setWindowIcon(frameIcon());
   const int current = NonDecimalDenominator();
   for (int i = 0; i < 7; ++i) option_[i]->setChecked(kDenominators[i] == current);
 }

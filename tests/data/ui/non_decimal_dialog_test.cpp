@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <memory>
+
 #include "data/price_divisor.h"
+#include "platform/settings_store.h"
+#include "shell/ui/main_window.h"
 
 namespace hv {
 namespace {
@@ -31,6 +37,20 @@ TEST(NonDecimalDialog, CarriesItsCaptionsAndNames) {
   for (int i = 0; i < 7; ++i) EXPECT_EQ(option(d, i)->text(), captions[i]);
   EXPECT_EQ(d.findChild<QPushButton*>("cmdOK")->text(), "OK");
   EXPECT_EQ(d.findChild<QPushButton*>("cmdCancel")->text(), "Cancel");
+}
+
+TEST(NonDecimalDialog, TakesTheFrameWindowsIconWhenShown) {
+  auto oldStore = installSettingsStore(std::make_unique<MemorySettingsStore>());
+  {
+    MainWindow frame;
+    frmNonDecimal d;
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    frame.setWindowIcon(QIcon(red));
+    d.show();
+    EXPECT_EQ(d.windowIcon().pixmap(16, 16).toImage(), red.toImage());
+  }
+  installSettingsStore(std::move(oldStore));
 }
 
 TEST(NonDecimalDialog, ShowsTheCurrentDenominatorAndOkStoresTheChoice) {
