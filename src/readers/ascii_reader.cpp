@@ -170,6 +170,10 @@ void LoadFileASCII(LoadRequest& request, PriceSeries& series, bool showProgress)
     } catch (const RuntimeError& e) {
       switch (e.number()) {
         case err::Overflow:
+          // The load is undone (no bars, the progress bar back at 0) before
+          // the message says why.
+          ctx.series.clear();
+          if (ctx.showProgress) setProgress(0);
           showMessageBox("ASCII Load Error:", kOverflowText);
           throw QuietEmpty{};
         case err::BadFileName:

@@ -21,6 +21,7 @@ class AsciiReader : public ::testing::Test {
   AsciiReader() {
     oldHandler_ = installMessageHandler([this](const MessageRequest& m) {
       messages.push_back(m);
+      progressAtMessage.push_back(h.host().progressValue());
       return MsgResult::Ok;
     });
   }
@@ -45,6 +46,7 @@ class AsciiReader : public ::testing::Test {
   test::TempFolder dir;
   LoadRequest request;
   std::vector<MessageRequest> messages;
+  std::vector<float> progressAtMessage;  // the progress bar while each message was up
 
  private:
   MessageHandler oldHandler_;
@@ -263,6 +265,15 @@ TEST_F(AsciiReader, AbortInEitherPassEmptiesTheSeries) {
   }
   EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(h.reports().empty());
+}
+
+TEST_F(AsciiReader, TheOverflowMessageComesAfterTheProgressBarIsCleared) {
+  dir.write("o.txt", "20030115,1\r\n20030116,2\r\n20030117,300000\r\n");
+  const PriceSeries s = load("o.txt", {asciiDefinition({Date, Close})}, true);
+  EXPECT_EQ(s.closeUBound(), 0);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, "ASCII Load Error:");
+  EXPECT_EQ(progressAtMessage[0], 0.0f);
 }
 
 }  // namespace
