@@ -37,20 +37,7 @@ void civilFromDays(int64_t z, int& y, int& m, int& d) {
 constexpr int64_t kEpochOffset = 25569;  // 1970-01-01 as a date serial
 
 // Whole day number and seconds into the day, the time rounded to the second.
-void split(DateTime d, int64_t& dayNo, int& secs) {
-  // Dates run from 1 Jan 100 to 31 Dec 9999; anything else (a corrupt
-  // file's value, say) is an overflow, never an out-of-range conversion.
-  if (!(d > -657435.0 && d < 2958466.0)) raise(err::Overflow);
-  double whole = std::trunc(d);
-  double frac = std::fabs(d - whole);
-  long long s = std::llround(frac * 86400.0);
-  if (s >= 86400) {
-    s -= 86400;
-    whole += (d < 0 ? -1 : 1);
-  }
-  dayNo = static_cast<int64_t>(whole);
-  secs = static_cast<int>(s);
-}
+void split(DateTime d, int64_t& dayNo, int& secs) { splitDateTime(d, dayNo, secs); }
 
 DateTime join(int64_t dayNo, double timeFrac) {
   return dayNo >= 0 ? static_cast<double>(dayNo) + timeFrac : static_cast<double>(dayNo) - timeFrac;
@@ -63,6 +50,8 @@ const char* const kMonthName[] = {"January", "February", "March",     "April",  
 const char* const kDayAbbrev[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 }  // namespace
+
+void raiseDateOverflow() { raise(err::Overflow); }
 
 DateTime dateSerial(int year, int month, int day) {
   int64_t y = year;

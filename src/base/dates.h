@@ -13,6 +13,8 @@ using DateTime = double;
 
 inline constexpr DateTime kZeroDate = 0.0;  // 30 December 1899
 
+[[noreturn]] void raiseDateOverflow();  // error 6
+
 struct DateParts {
   int year = 1899, month = 12, day = 30;
   int hour = 0, minute = 0, second = 0;
@@ -25,6 +27,25 @@ struct DateParts {
 DateTime dateSerial(int year, int month, int day);
 // A time of day as a fraction of a day; out-of-range values carry likewise.
 double timeSerial(int hour, int minute, int second);
+
+// The whole day number and the second of the day of a date-time, the time
+// rounded to the whole second first (23:59:59.6 is the next day's midnight;
+// before 1899 too, since the time counts forward from the day's midnight).
+// Raises error 6 outside years 100 to 9999 (NaN included). Inline: load
+// code asks for it several times per bar.
+inline void splitDateTime(DateTime d, int64_t& dayNo, int& secondOfDay) {
+  if (!(d > -657435.0 && d < 2958466.0)) raiseDateOverflow();
+  double whole = __builtin_trunc(d);
+  double frac = d - whole;
+  if (frac < 0) frac = -frac;
+  long long s = __builtin_llround(frac * 86400.0);
+  if (s >= 86400) {
+    s -= 86400;
+    whole += 1;
+  }
+  dayNo = static_cast<int64_t>(whole);
+  secondOfDay = static_cast<int>(s);
+}
 
 // Splits a date-time into its parts; the time is rounded to the whole second
 // first, so 09:30:59.9999 is 09:31:00.

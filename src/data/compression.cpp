@@ -29,20 +29,11 @@ PeriodUnit periodUnitFromCode(std::string_view code) {
 }
 
 int64_t unitNumber(PeriodUnit unit, DateTime d) {
-  // Dates exist from the year 100 to the year 9999; anything further out is
-  // no date (and would not fit the day arithmetic).
-  if (!(d >= -657435.0 && d < 2958466.0)) raise(err::Overflow);
-  // The whole day and the second of the day, the time rounded to the whole
-  // second as dateParts does (23:59:59.6 is the next day's midnight). Done
-  // here rather than through datePart and minuteOfDay: the selection asks
-  // for a unit number a few times per bar, millions of times a load.
-  double whole = std::trunc(d);
-  long long second = std::llround(std::fabs(d - whole) * 86400.0);
-  if (second >= 86400) {
-    second -= 86400;
-    whole += d < 0 ? -1.0 : 1.0;
-  }
-  const int64_t day = static_cast<int64_t>(whole);
+  // Done here rather than through datePart and minuteOfDay: the selection
+  // asks for a unit number a few times per bar, millions of times a load.
+  int64_t day;
+  int second;
+  splitDateTime(d, day, second);
   switch (unit) {
     case PeriodUnit::Minute: return day * 1440 + second / 60;
     case PeriodUnit::Hour: return day * 24 + second / 3600;

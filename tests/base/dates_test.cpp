@@ -75,6 +75,10 @@ TEST(Dates, PartsRoundTheTimeToTheSecond) {
   p = dateParts(-1.25);
   EXPECT_EQ(p.day, 29);
   EXPECT_EQ(p.hour, 6);
+  // ...so rounding up at midnight moves forward there too: 29 Dec 1899
+  // 23:59:59.9999 is 30 Dec 00:00, 28 Dec 23:59:59.9999 is 29 Dec.
+  EXPECT_EQ(datePart(-1.0 - (86400.0 - 0.0001) / 86400.0), 0.0);
+  EXPECT_EQ(day(-2.0 - (86400.0 - 0.0001) / 86400.0), 29);
 }
 
 TEST(Dates, MinuteOfDay) {
