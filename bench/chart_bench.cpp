@@ -1,7 +1,7 @@
 // Indicator and recalculation costs on a history of one million bars.
 #include <benchmark/benchmark.h>
 
-#include "../tests/chart/chart_fixtures.h"
+#include "chart/chart_fixtures.h"  // the tests' random-walk bars
 #include "chart/chart_document.h"
 #include "chart/indicators.h"
 #include "chart/tick_size.h"

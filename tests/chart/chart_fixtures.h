@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "data/price_series.h"
-#include "platform/error_reporter.h"
-#include "platform/settings_store.h"
+#include "support/scoped_services.h"
 
 namespace hv::test {
 
@@ -58,45 +57,5 @@ inline PriceSeries walkBars(int n, uint32_t seed = 12345, int32_t start = 100000
   }
   return s;
 }
-
-// Records error reports while alive.
-class ReportCapture {
- public:
-  ReportCapture() {
-    auto r = std::make_unique<RecordingErrorReporter>();
-    rec_ = r.get();
-    old_ = installErrorReporter(std::move(r));
-  }
-  ~ReportCapture() { installErrorReporter(std::move(old_)); }
-  const std::vector<RecordingErrorReporter::Entry>& entries() const { return rec_->entries; }
-  // True when a report names the trace and the error number.
-  bool reported(const std::string& trace, int number) const {
-    for (const auto& e : rec_->entries)
-      if (e.text.find("\r\n" + trace + "\r\n") != std::string::npos &&
-          e.text.find("Error: " + std::to_string(number) + " ") != std::string::npos)
-        return true;
-    return false;
-  }
-
- private:
-  RecordingErrorReporter* rec_;
-  std::unique_ptr<ErrorReporter> old_;
-};
-
-// A fresh in-memory settings store while alive.
-class ScopedSettings {
- public:
-  ScopedSettings() {
-    auto s = std::make_unique<MemorySettingsStore>();
-    store_ = s.get();
-    old_ = installSettingsStore(std::move(s));
-  }
-  ~ScopedSettings() { installSettingsStore(std::move(old_)); }
-  MemorySettingsStore& store() { return *store_; }
-
- private:
-  MemorySettingsStore* store_;
-  std::unique_ptr<SettingsStore> old_;
-};
 
 }  // namespace hv::test

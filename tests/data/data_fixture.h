@@ -14,6 +14,7 @@
 #include "platform/error_reporter.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
+#include "support/scoped_services.h"
 
 namespace hv::testing {
 
@@ -66,10 +67,6 @@ inline LoadRequest requestFor(const std::string& code, const std::string& period
 class LoadFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    oldSettings_ = installSettingsStore(std::make_unique<MemorySettingsStore>());
-    auto reporter = std::make_unique<RecordingErrorReporter>();
-    reports_ = reporter.get();
-    oldReporter_ = installErrorReporter(std::move(reporter));
     oldHandler_ = installMessageHandler([this](const MessageRequest& m) {
       messages.push_back(m);
       return MsgResult::Ok;
@@ -77,31 +74,18 @@ class LoadFlowTest : public ::testing::Test {
   }
   void TearDown() override {
     installMessageHandler(std::move(oldHandler_));
-    installErrorReporter(std::move(oldReporter_));
-    installSettingsStore(std::move(oldSettings_));
   }
 
   // The texts of the error dialogs shown so far.
-  std::vector<std::string> errorReports() const {
-    std::vector<std::string> out;
-    for (const auto& e : reports_->entries)
-      if (e.kind == "dialog") out.push_back(e.text);
-    return out;
-  }
-  bool reported(const std::string& traceName, int number) const {
-    const std::string line = "\r\n" + traceName + "\r\nError: " + std::to_string(number) + " ";
-    for (const std::string& t : errorReports())
-      if (t.find(line) != std::string::npos) return true;
-    return false;
-  }
+  std::vector<std::string> errorReports() const { return reports_.dialogs(); }
+  bool reported(const std::string& traceName, int number) const { return reports_.reported(traceName, number); }
 
   std::vector<MessageRequest> messages;
 
  private:
-  std::unique_ptr<SettingsStore> oldSettings_;
-  std::unique_ptr<ErrorReporter> oldReporter_;
+  test::ScopedSettings settings_;
+  test::ReportCapture reports_;
   MessageHandler oldHandler_;
-  RecordingErrorReporter* reports_ = nullptr;
 };
 
 }  // namespace hv::testing

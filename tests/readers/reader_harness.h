@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "data/load_request.h"
-#include "platform/error_reporter.h"
-#include "platform/settings_store.h"
+#include "support/scoped_services.h"
 #include "platform/yield.h"
 #include "readers/load_host.h"
 
@@ -38,10 +37,6 @@ class ReaderHarness {
     auto host = std::make_unique<RecordingLoadHost>();
     host_ = host.get();
     oldHost_ = installLoadHost(std::move(host));
-    auto rep = std::make_unique<RecordingErrorReporter>();
-    reporter_ = rep.get();
-    oldReporter_ = installErrorReporter(std::move(rep));
-    oldSettings_ = installSettingsStore(std::make_unique<MemorySettingsStore>());
     oldYield_ = installYield([this] {
       ++yields;
       if (onYield) onYield();
@@ -51,25 +46,18 @@ class ReaderHarness {
   ~ReaderHarness() {
     AbortLoading() = false;
     installYield(std::move(oldYield_));
-    installSettingsStore(std::move(oldSettings_));
-    installErrorReporter(std::move(oldReporter_));
     installLoadHost(std::move(oldHost_));
   }
 
   RecordingLoadHost& host() { return *host_; }
   // The report texts shown, in order.
-  std::vector<std::string> reports() const {
-    std::vector<std::string> out;
-    for (const auto& e : reporter_->entries)
-      if (e.kind == "dialog") out.push_back(e.text);
-    return out;
-  }
+  std::vector<std::string> reports() const { return reports_.dialogs(); }
 
   // Exactly one error report, naming the trace and the error number.
   ::testing::AssertionResult reportedOnce(const std::string& trace, int error) const {
     const std::vector<std::string> r = reports();
     if (r.size() != 1) return ::testing::AssertionFailure() << r.size() << " reports";
-    if (r[0].find(trace) == std::string::npos || r[0].find("Error: " + std::to_string(error) + " ") == std::string::npos)
+    if (!test::ReportCapture::names(r[0], trace, error))
       return ::testing::AssertionFailure() << r[0];
     return ::testing::AssertionSuccess();
   }
@@ -90,11 +78,10 @@ class ReaderHarness {
   std::function<void()> onYield;
 
  private:
+  ScopedSettings settings_;
+  ReportCapture reports_;
   RecordingLoadHost* host_;
-  RecordingErrorReporter* reporter_;
   std::unique_ptr<LoadHost> oldHost_;
-  std::unique_ptr<ErrorReporter> oldReporter_;
-  std::unique_ptr<SettingsStore> oldSettings_;
   std::function<void()> oldYield_;
 };
 
