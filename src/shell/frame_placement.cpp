@@ -54,7 +54,7 @@ bool placementVisible(const TwipsRect& rect, const std::vector<TwipsRect>& scree
 }
 
 FramePlacement readFramePlacement(const std::vector<TwipsRect>& screens) {
-  const TwipsRect primary = screens.empty() ? TwipsRect{0, 0, 1024 * 15.0, 768 * 15.0} : screens.front();
+  const TwipsRect primary = screens.empty() ? TwipsRect{0, 0, pixelsToTwips(1024), pixelsToTwips(768)} : screens.front();
   FramePlacement p;
   // Each default is computed from the values already restored, in this order.
   p.rect.width = readSingle("Width", primary.width * 2 / 3);
