@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "shell/nondecimal.h"
+#include "base/nondecimal.h"
+#include "chart/ppv.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "base/checked.h"
 #include "base/runtime_error.h"
-#include "shell/error_reporting.h"
+#include "platform/error_reporting.h"
 
 namespace hv {
 

@@ -4,7 +4,7 @@
 
 #include "base/runtime_error.h"
 #include "readers/load_host.h"
-#include "shell/error_reporting.h"
+#include "platform/error_reporting.h"
 
 namespace hv::pending {
 

@@ -14,7 +14,7 @@
 #include "data/compression.h"
 #include "data/price_divisor.h"
 #include "platform/message_box.h"
-#include "shell/error_reporting.h"
+#include "platform/error_reporting.h"
 
 namespace hv {
 

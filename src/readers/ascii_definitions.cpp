@@ -5,7 +5,7 @@
 #include "base/text.h"
 #include "base/variant.h"
 #include "platform/program_folder.h"
-#include "shell/error_reporting.h"
+#include "platform/error_reporting.h"
 
 namespace hv {
 

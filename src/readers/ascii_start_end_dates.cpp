@@ -8,7 +8,7 @@
 #include "base/text.h"
 #include "readers/ascii_layout.h"
 #include "readers/ascii_lines.h"
-#include "shell/error_reporting.h"
+#include "platform/error_reporting.h"
 
 namespace hv {
 

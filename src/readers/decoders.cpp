@@ -7,7 +7,7 @@
 #include "base/runtime_error.h"
 #include "base/text.h"
 #include "platform/settings_store.h"
-#include "shell/error_reporting.h"
+#include "platform/error_reporting.h"
 
 namespace hv {
 

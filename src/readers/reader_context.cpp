@@ -7,7 +7,7 @@
 #include "base/variant.h"
 #include "platform/yield.h"
 #include "readers/load_host.h"
-#include "shell/error_reporting.h"
+#include "platform/error_reporting.h"
 
 namespace hv {
 

@@ -1,7 +1,7 @@
 #include "shell/shutdown.h"
 
 #include "platform/settings_store.h"
-#include "shell/error_reporting.h"
+#include "platform/error_reporting.h"
 #include "shell/globals.h"
 #include "shell/shell_services.h"
 

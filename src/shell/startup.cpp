@@ -5,7 +5,7 @@
 #include "platform/message_box.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
-#include "shell/error_reporting.h"
+#include "platform/error_reporting.h"
 #include "shell/first_run_marker.h"
 #include "shell/globals.h"
 #include "shell/settings_helpers.h"

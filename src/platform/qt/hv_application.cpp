@@ -1,7 +1,7 @@
 #include "platform/qt/hv_application.h"
 
 #include "base/runtime_error.h"
-#include "shell/error_reporting.h"
+#include "platform/error_reporting.h"
 
 namespace hv {
 

@@ -19,7 +19,7 @@
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
 #include "platform/yield.h"
-#include "shell/error_reporting.h"
+#include "platform/error_reporting.h"
 #include "shell/globals.h"
 #include "shell/shell_services.h"
 #include "shell/startup.h"

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "base/runtime_error.h"
-#include "shell/error_reporting.h"
+#include "platform/error_reporting.h"
 #include "shell/globals.h"
 #include "shell/shell_services.h"
 #include "shell/ui/main_window.h"

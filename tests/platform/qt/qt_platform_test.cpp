@@ -22,7 +22,7 @@
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
 #include "platform/yield.h"
-#include "shell/error_reporting.h"
+#include "platform/error_reporting.h"
 
 namespace hv {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/error_reporting.h"
+#include "platform/error_reporting.h"
 
 #include <algorithm>
 #include <cstdio>

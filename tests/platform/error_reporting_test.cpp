@@ -5,7 +5,7 @@
 
 #include "platform/error_reporter.h"
 #include "platform/settings_store.h"
-#include "shell/error_reporting.h"
+#include "platform/error_reporting.h"
 
 namespace hv {
 namespace {

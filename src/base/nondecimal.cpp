@@ -1,4 +1,4 @@
-#include "shell/nondecimal.h"
+#include "base/nondecimal.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,6 +8,11 @@
 namespace hv {
 
 namespace {
+
+// The chart's price divisor and non-decimal denominator: items 15 and 16 of
+// the property vector (and of a load request).
+constexpr int kPriceDivisorItem = 15;
+constexpr int kNonDecimalItem = 16;
 
 // Appends a whole number in decimal.
 void appendDecimal(std::string& out, int64_t v) {
@@ -90,12 +95,12 @@ std::string FormatNonDecimalPrice(double p, double divisor, double denominator) 
   return out;
 }
 
-std::string FormatNonDecimalPrice(const PPV& ppv, const Variant& price) {
+std::string FormatNonDecimalPrice(const ItemArray& ppv, const Variant& price) {
   try {
     // -1 is answered before the items are read, whatever they hold.
     const double p = CDbl(price);
     if (p == -1) return "-1";
-    return FormatNonDecimalPrice(p, CDbl(ppv[lr::PriceDivisor]), CDbl(ppv[lr::NonDecimal]));
+    return FormatNonDecimalPrice(p, CDbl(ppv[kPriceDivisorItem]), CDbl(ppv[kNonDecimalItem]));
   } catch (...) {
     return "0";
   }

@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "base/item_array.h"
 #include "base/variant.h"
-#include "chart/ppv.h"
 
 namespace hv {
 
@@ -21,7 +21,7 @@ namespace hv {
 // with two digits when the denominator is 10 or more ("100^01"). Any failure
 // (divisor 0, an item that is no number, a whole part beyond 32 bits) gives
 // "0". Never throws.
-std::string FormatNonDecimalPrice(const PPV& ppv, const Variant& price);
+std::string FormatNonDecimalPrice(const ItemArray& ppv, const Variant& price);
 // The same with the divisor and denominator as numbers, for callers that
 // format many prices of one chart.
 std::string FormatNonDecimalPrice(double price, double divisor, double denominator);

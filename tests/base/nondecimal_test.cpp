@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
-#include "shell/nondecimal.h"
+#include "base/nondecimal.h"
+#include "chart/ppv.h"  // the chart's items 15 and 16 as a caller passes them
 
 namespace hv {
 namespace {

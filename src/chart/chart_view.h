@@ -1,0 +1,80 @@
+// What a painting pass sees of a chart window: its document, the picture
+// boxes of its panes, title bars, date strip and radar, and the window-side
+// fields that the painters, the date axis and the frame share between calls
+// (redraw flags, the abort flag, the yield counter, the price pane's scale).
+// The Chart window (chart/ui) owns one per window and fills the surfaces;
+// painters read and write it and never see a widget.
+//
+// The painters are reached through ChartPainters, installed once at start-up
+// by the program; a painter not installed draws nothing. Every entry point
+// is called inside the chart window's own guard.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "chart/chart_document.h"
+
+namespace hv {
+
+class Surface;
+
+struct ChartView {
+  ChartDocument* doc = nullptr;
+
+  // Picture boxes. InnerWindow[0] is the date strip, [1..6] the panes by
+  // kind (pane::Price ... pane::RSI); TitleBar[1..6] the title bars above
+  // them. Null while a window has not made them (tests may leave some out).
+  std::array<Surface*, 7> InnerWindow{};
+  std::array<Surface*, 7> TitleBar{};
+  Surface* Radar = nullptr;
+  // The window's own background (between the panes, behind the toolbars).
+  Surface* Background = nullptr;
+
+  // Per pane kind 1..6 (element 0 the date strip): a full redraw (cleared
+  // first) or a repaint over the present contents is pending.
+  std::array<int32_t, 7> IWRedrawPending{};
+  std::array<int32_t, 7> IWPaintPending{};
+  // Set by event handlers when the drawing under way has become stale;
+  // painters read it after each yield and stop.
+  int32_t AbortRedraw = 0;
+  // The yield counter that the painters share.
+  int32_t DoEventsCounter = 0;
+  // Pen width class of bars and series lines (1 to 16).
+  int32_t BarWidthClass = 1;
+  // Written by the price pane, read by the mouse read-out.
+  float PriceScaleA = 0.0f;
+  float PriceScaleB = 0.0f;
+  // The window caption the painter composed last.
+  std::string caption;
+
+  // Grows whenever the document's bars are replaced (load, reload,
+  // compression): caches keyed by the data include it.
+  uint64_t dataGeneration = 0;
+
+  // Yields to the event loop (through platform/yield) and answers whether
+  // the window still stands with the same data; false means: stop at once,
+  // touching nothing. Without a window (tests) it only yields.
+  std::function<bool()> yieldAndCheck;
+};
+
+// The painting entry points of a chart window. Each is empty until the
+// program installs its painter; calling an empty one does nothing.
+struct ChartPainters {
+  // Paints the first pending pane (price, volume, AO, AC, gator, RSI) and
+  // clears its flags.
+  std::function<void(ChartView&)> DrawChartWindows;
+  // Draws the date strip (InnerWindow[0]) and stores the vertical grid.
+  std::function<void(ChartView&)> DrawDates;
+  // Draws the radar overview of the whole history with its visible box.
+  std::function<void(ChartView&)> DrawRadar;
+  // Draws the window's borders, title-bar frames and caption buttons.
+  std::function<void(ChartView&)> DrawBorders;
+};
+
+// The program's painters (one set for every chart).
+ChartPainters& chartPainters();
+
+}  // namespace hv
