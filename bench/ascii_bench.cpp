@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/dates.h"
-#include "data/load_request.h"
+#include "base/load_request.h"
 #include "readers/ascii_definitions.h"
 #include "readers/readers.h"
 

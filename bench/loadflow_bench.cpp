@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "base/dates.h"
-#include "data/load_request.h"
-#include "data/price_series.h"
+#include "base/load_request.h"
+#include "base/price_series.h"
 #include "data/select_data.h"
 #include "platform/message_box.h"
 

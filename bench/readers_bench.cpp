@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "data/load_request.h"
-#include "data/price_series.h"
+#include "base/load_request.h"
+#include "base/price_series.h"
 #include "readers/readers.h"
 
 namespace {

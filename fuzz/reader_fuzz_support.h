@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "data/load_request.h"
-#include "data/price_series.h"
+#include "base/load_request.h"
+#include "base/price_series.h"
 #include "platform/error_reporter.h"
 #include "readers/load_host.h"
 #include "readers/readers.h"

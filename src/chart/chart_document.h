@@ -15,8 +15,8 @@
 #include "chart/inner_window_layout.h"
 #include "chart/ppv.h"
 #include "chart/signal_table.h"
-#include "data/load_request.h"
-#include "data/price_series.h"
+#include "base/load_request.h"
+#include "base/price_series.h"
 
 namespace hv {
 

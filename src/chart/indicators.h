@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "base/variant.h"
-#include "data/price_series.h"
+#include "base/price_series.h"
 
 namespace hv {
 

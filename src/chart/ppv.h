@@ -12,7 +12,7 @@
 #include <string>
 
 #include "base/item_array.h"
-#include "data/load_request.h"
+#include "base/load_request.h"
 
 namespace hv {
 

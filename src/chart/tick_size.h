@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/variant.h"
-#include "data/price_series.h"
+#include "base/price_series.h"
 
 namespace hv {
 

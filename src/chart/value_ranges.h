@@ -9,7 +9,7 @@
 #include "chart/indicators.h"
 #include "chart/ppv.h"
 #include "chart/signal_table.h"
-#include "data/price_series.h"
+#include "base/price_series.h"
 
 namespace hv {
 

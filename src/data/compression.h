@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "base/dates.h"
-#include "data/price_series.h"
+#include "base/price_series.h"
 
 namespace hv {
 

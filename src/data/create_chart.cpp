@@ -5,7 +5,7 @@
 
 #include "base/runtime_error.h"
 #include "base/variant.h"
-#include "chart/chart_api.h"
+#include "data/chart_api.h"
 #include "readers/load_host.h"
 #include "platform/error_reporting.h"
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "data/load_request.h"
-#include "data/price_series.h"
+#include "base/load_request.h"
+#include "base/price_series.h"
 
 namespace hv {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/load_request.h"
-#include "data/price_series.h"
+#include "base/load_request.h"
+#include "base/price_series.h"
 #include "readers/readers.h"
 
 namespace hv {

@@ -6,8 +6,8 @@
 // a product's entry there moves to its real reader when that lands.
 #pragma once
 
-#include "data/load_request.h"
-#include "data/price_series.h"
+#include "base/load_request.h"
+#include "base/price_series.h"
 
 namespace hv::pending {
 

@@ -8,8 +8,8 @@
 // (item 16), and widens each bar's high and low around its open and close.
 #pragma once
 
-#include "data/load_request.h"
-#include "data/price_series.h"
+#include "base/load_request.h"
+#include "base/price_series.h"
 
 namespace hv {
 

@@ -29,8 +29,8 @@
 #include <string_view>
 
 #include "base/dates.h"
-#include "data/load_request.h"
-#include "data/price_series.h"
+#include "base/load_request.h"
+#include "base/price_series.h"
 
 namespace hv {
 

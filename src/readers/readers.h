@@ -5,8 +5,8 @@
 // series (every array the single element 0) after the reader reported why.
 #pragma once
 
-#include "data/load_request.h"
-#include "data/price_series.h"
+#include "base/load_request.h"
+#include "base/price_series.h"
 
 namespace hv {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/price_series.h"
+#include "base/price_series.h"
 #include "support/scoped_services.h"
 
 namespace hv::test {

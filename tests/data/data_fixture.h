@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/dates.h"
-#include "data/load_request.h"
-#include "data/price_series.h"
+#include "base/load_request.h"
+#include "base/price_series.h"
 #include "platform/error_reporter.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/runtime_error.h"
-#include "chart/chart_api.h"
+#include "data/chart_api.h"
 
 namespace hv::testing {
 

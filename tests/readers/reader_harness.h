@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/load_request.h"
+#include "base/load_request.h"
 #include "support/scoped_services.h"
 #include "platform/yield.h"
 #include "readers/load_host.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "chart/chart_api.h"
+#include "data/chart_api.h"
 
 namespace hv {
 

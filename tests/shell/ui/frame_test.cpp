@@ -12,7 +12,7 @@
 
 #include <csignal>
 
-#include "chart/chart_api.h"
+#include "data/chart_api.h"
 #include "shell/frame_placement.h"
 #include "shell/ui/chart_window_link.h"
 #include "shell/ui/main_window.h"

@@ -1,16 +1,20 @@
-// How other windows reach a chart: the frame, the Open dialog, the
-// favourites window and the property dialogs call these public procedures
-// of a chart by name. The chart window implements it; tests use fakes.
+// How other windows reach a chart: the load flow, the frame, the Open
+// dialog, the favourites window and the property dialogs call these public
+// procedures of a chart by name. The chart window (above this layer)
+// implements it and installs its factory; tests use fakes. A property
+// vector (PPV) is the 125-item array of chart/ppv.h.
 #pragma once
 
 #include <functional>
 #include <memory>
 
-#include "chart/ppv.h"
-#include "data/load_request.h"
-#include "data/price_series.h"
+#include "base/item_array.h"
+#include "base/load_request.h"
+#include "base/price_series.h"
 
 namespace hv {
+
+using PPV = ItemArray;
 
 class ChartApi {
  public:

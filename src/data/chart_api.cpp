@@ -1,4 +1,4 @@
-#include "chart/chart_api.h"
+#include "data/chart_api.h"
 
 namespace hv {
 
