@@ -7,8 +7,11 @@
 // events until the frame's shut-down ends it.
 #include <QSessionManager>
 
+#include "opendialog/open_dialog_state.h"
+#include "opendialog/ui/load_window.h"
 #include "platform/qt/hv_application.h"
 #include "platform/qt/qt_platform.h"
+#include "shell/shell_services.h"
 #include "shell/startup.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/splash_window.h"
@@ -31,6 +34,13 @@ int main(int argc, char** argv) {
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame,
                    [&frame](QSessionManager&) { frame.setSystemClosing(); });
   hv::closeFrameOnTerminationSignals(frame);
+  // File > Open, the toolbar's Open button and the end of the start-up: the
+  // Open dialog on the folder listing, the frame disabled until it unloads.
+  hv::shellServices().openOpenDialog = [&frame] {
+    hv::LoadWindowState = 0;
+    frame.setEnabled(false);
+    hv::showOpenDialog(&frame);
+  };
 
   hv::QtStartupHost host(splash, frame);
   hv::StartupSequence startup(host);

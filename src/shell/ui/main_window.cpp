@@ -95,7 +95,11 @@ MainWindow::MainWindow() {
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  toolBox_ = new ToolBox(central);
+  auto* toolBox = new ToolBox(central);
+  toolBox->buttonClicked = [this](int index) {
+    if (index == 1) MMnuOpenEOD_Click();
+  };
+  toolBox_ = toolBox;
   mdi_ = new QMdiArea(central);
   mdi_->setObjectName("MDIClient");
   mdi_->setBackground(QColor(128, 128, 128));

@@ -1,5 +1,6 @@
 #include "shell/ui/tool_box.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -134,6 +135,18 @@ void ToolBox::paintEvent(QPaintEvent*) {
   p.drawLine(0, 1, right, 1);
   p.drawLine(0, 1, 0, bottom - 1);
   p.drawLine(twipsToPixels(975), 2, twipsToPixels(975), bottom - 1);
+}
+
+void ToolBox::mouseReleaseEvent(QMouseEvent* e) {
+  // The pictures take no mouse input of their own: a click reaches the strip.
+  if (e->button() != Qt::LeftButton || !buttonClicked) return;
+  for (int i = 1; i <= 7; ++i) {
+    const QLabel* b = buttons_[i - 1];
+    if (b && b->isVisible() && b->geometry().contains(e->position().toPoint())) {
+      buttonClicked(i);
+      return;
+    }
+  }
 }
 
 }  // namespace hv

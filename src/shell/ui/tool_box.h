@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QWidget>
+#include <functional>
 
 namespace hv {
 
@@ -18,9 +20,13 @@ class ToolBox : public QWidget {
   // Places the buttons: each 360 by 315 twips, centred in the strip's
   // height, at its left edge; button 7 hidden.
   void layoutButtons();
+  // A click (press and release) on button index 1 to 7.
+  std::function<void(int index)> buttonClicked;
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+  void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
   QLabel* buttons_[7] = {};
