@@ -23,7 +23,9 @@ void saveQuietly(const char* key, const std::string& value) {
   }
 }
 
-std::string dateText(DateTime d) { return CStr(Variant::fromDate(d)); }
+// "dd-mmm-yyyy": a slash date would read back with day and month swapped
+// when both are 12 or less.
+std::string dateText(DateTime d) { return formatDate(d); }
 
 DateTime readDate(const char* key, DateTime def) {
   const std::string text = GetSetting(kSection, key, "");

@@ -60,7 +60,10 @@ TEST_F(OpenDialogTest, OptionsRoundTripThroughTheSettings) {
   o.numberOfPeriods = "2";
   o.compression = 4;
   SaveLoadOptions(o, "/", "/data/stocks");
-  EXPECT_EQ(restoreLoadOptions(), o);
+  const LoadOptions back = restoreLoadOptions();
+  EXPECT_EQ(back.startDate, o.startDate);
+  EXPECT_EQ(back.endDate, o.endDate);
+  EXPECT_EQ(back, o);
   EXPECT_EQ(GetSetting("File", "DirPath"), "/data/stocks");
 
   // No option selected writes no "LoadOption"; closing writes neither it

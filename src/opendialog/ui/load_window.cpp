@@ -551,7 +551,7 @@ std::string LoadWindow::drivePathKey() const {
 
 void LoadWindow::setDirPath(const std::string& path) {
   const std::string p = stripSeparator(path.empty() ? "/" : path);
-  if (!folderExists(p)) raise(err::PathNotFound);
+  if (!folderExists(p)) hv::raise(err::PathNotFound);
   const bool changed = p != dirPath_;
   dirPath_ = p;
   fillDirList();

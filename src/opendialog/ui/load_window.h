@@ -108,8 +108,8 @@ class LoadWindow : public QWidget, public OpenDialogHost {
   QComboBox* Drive1 = nullptr;
   QListWidget* Dir1 = nullptr;
   QFrame* SSPanel2 = nullptr;
-  QFrame* Frame1 = nullptr;
-  QFrame* Frame2 = nullptr;
+  QWidget* Frame1 = nullptr;
+  QWidget* Frame2 = nullptr;
   QComboBox* CMOFavorites = nullptr;
   QComboBox* cboCompression = nullptr;
   QComboBox* cboDataSource = nullptr;
