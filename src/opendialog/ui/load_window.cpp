@@ -245,6 +245,10 @@ LoadWindow::~LoadWindow() {
 void LoadWindow::buildControls() {
   setWindowTitle("Open");
   setFixedSize(twipsToPixels(8415), twipsToPixels(7320));
+  // The fixed layout is made for an 8-point font.
+  QFont small = font();
+  small.setPointSizeF(8);
+  setFont(small);
 
   SSPanel2 = place(new QFrame(this), "SSPanel2", twipsRect(120, 15, 2790, 420));
   SSPanel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -310,8 +314,10 @@ void LoadWindow::buildControls() {
   Frame1 = place(new QGroupBox("Load Options: ", this), "Frame1", twipsRect(3480, 3000, 4815, 1725));
   const char* optionText[3] = {"Load all data", "Load", "Load from"};
   const int optionTop[3] = {270, 630, 990};
+  const int optionWidth[3] = {2400, 1180, 1180};
   for (int i = 0; i < 3; ++i) {
-    Option1[i] = place(new QRadioButton(optionText[i], Frame1), "Option1", twipsRect(120, optionTop[i], 1200, 300));
+    Option1[i] = place(new QRadioButton(optionText[i], Frame1), "Option1",
+                       twipsRect(120, optionTop[i], optionWidth[i], 300));
     Option1[i]->setProperty("Index", i);
     connect(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
   }
@@ -330,7 +336,7 @@ void LoadWindow::buildControls() {
     LoadPeriods->setText(QString::fromStdString(normaliseCount(LoadPeriods->text().toStdString(), 10)));
   });
   for (int i = 0; i < 2; ++i) {
-    DTPicker1[i] = place(new QDateEdit(Frame1), "DTPicker1", twipsRect(i == 0 ? 1320 : 3000, 990, 1400, 300));
+    DTPicker1[i] = place(new QDateEdit(Frame1), "DTPicker1", twipsRect(i == 0 ? 1320 : 3180, 990, 1560, 300));
     DTPicker1[i]->setProperty("Index", i);
     DTPicker1[i]->setCalendarPopup(true);
     DTPicker1[i]->setDisplayFormat("dd-MMM-yyyy");
@@ -339,7 +345,7 @@ void LoadWindow::buildControls() {
       Option1_Click(2);
     });
   }
-  place(new QLabel("to", Frame1), "Label4", twipsRect(2760, 1020, 220, 255));
+  place(new QLabel("to", Frame1), "Label4", twipsRect(2940, 1020, 220, 255));
   Check1 = place(new QCheckBox("Display", Frame1), "Check1", twipsRect(120, 1350, 1000, 300));
   DisplayPeriods = place(new QLineEdit(Frame1), "DisplayPeriods", twipsRect(1320, 1350, 700, 300));
   upDown(Frame1, "UpDown3", twipsRect(2030, 1350, 240, 300),
