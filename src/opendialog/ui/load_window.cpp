@@ -32,6 +32,7 @@
 #include "base/text.h"
 #include "base/twips.h"
 #include "data/folder_catalog.h"
+#include "opendialog/folder_search.h"
 #include "opendialog/open_dialog_state.h"
 #include "opendialog/ui/security_grid_model.h"
 #include "platform/error_reporting.h"
@@ -651,6 +652,31 @@ void LoadWindow::Command1_Click() {
   grid_.clear();
   LoadGridColumnWidths();
   Dir1_Change();
+}
+
+void LoadWindow::GetAllFiles(const std::string& folder) {
+  class Host : public FolderSearchHost {
+   public:
+    explicit Host(LoadWindow& w) : w_(w) {}
+    void enterFolder(const std::string& sub) override {
+      if (!iequals(w_.panels_[0]->text().toStdString(), "Searching...")) w_.showStatus(1, "Searching...");
+      w_.showStatus(2, sub);
+      w_.ListingSuppressed = true;
+      w_.setDirPath(sub);
+      w_.Dir1->repaint();
+    }
+    void listFolder(std::string& sub, DirectoryTable& table) override { folderLister()(sub, table); }
+    void appendRows(const std::vector<GridRow>& rows) override {
+      w_.grid_.appendRows(rows);
+      w_.Grid1->viewport()->update();
+    }
+
+   private:
+    LoadWindow& w_;
+  } host(*this);
+  controller_.beginRun();
+  hv::GetAllFiles(folder, host);
+  controller_.endRun();
 }
 
 void LoadWindow::LoadGridColumnWidths() {

@@ -58,6 +58,10 @@ class LoadWindow : public QWidget, public OpenDialogHost {
   void Dir1_Change();
   void Drive1_Change();
   void Command1_Click();
+  // Appends the securities of every folder below folder (the toolbar's
+  // search). Leaves the listing suppressed; the caller puts the folder list
+  // back and clears it.
+  void GetAllFiles(const std::string& folder);
   void LoadGridColumnWidths();
   void SaveGridColumnWidths();
 
