@@ -52,9 +52,10 @@ void BM_OpenDialog_Show5000(benchmark::State& state) {
   w.resize(w.size());
   w.show();
   auto* grid = w.findChild<QTableView*>("Grid1");
+  const std::string full = folder().path();  // written once, outside the timing
   for (auto _ : state) {
     w.setDirPath(empty.path());
-    w.setDirPath(folder().path());
+    w.setDirPath(full);
     grid->viewport()->repaint();
     QApplication::processEvents();
     if (w.grid().rowCount() != 5000) state.SkipWithError("not every security was listed");
