@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 
 #include <csignal>
 
@@ -122,6 +123,24 @@ TEST_F(FrameTest, LoadBuildsTheFrame) {
     EXPECT_NE(frame->findChild<QAction*>(name), nullptr) << name;
   EXPECT_EQ(frame->findChild<QAction*>("MmnuGTPart3")->text(), "&Words of Orvane");
   EXPECT_FALSE(frame->findChild<QMenu*>("MmnuGT")->menuAction()->isVisible());
+}
+
+TEST_F(FrameTest, FileOpenAndTheToolbarsOpenButtonShowTheOpenDialog) {
+  int shown = 0;
+  shellServices().openOpenDialog = [&] { ++shown; };
+  ASSERT_TRUE(frame->MDIForm_Load());
+  frame->findChild<QAction*>("MMnuOpenEOD")->trigger();
+  auto* strip = frame->findChild<QWidget*>("ToolBox");
+  auto* open = frame->findChild<QLabel*>("ToolBarButtons1");
+  ASSERT_TRUE(strip && open);
+  const QPointF at = open->geometry().center();
+  for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, strip->mapToGlobal(at), b, b, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, at, strip->mapToGlobal(at), b, Qt::NoButton, {});
+    QApplication::sendEvent(strip, &press);
+    QApplication::sendEvent(strip, &release);
+  }
+  EXPECT_EQ(shown, 2);  // the menu and the left click; not the right click
 }
 
 TEST_F(FrameTest, ActiveChartIsTheCurrentChild) {
