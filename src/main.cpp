@@ -7,6 +7,7 @@
 // events until the frame's shut-down ends it.
 #include <QSessionManager>
 
+#include "chart/ui/chart_window.h"
 #include "opendialog/open_dialog_state.h"
 #include "opendialog/ui/load_window.h"
 #include "platform/qt/hv_application.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
   app.setQuitOnLastWindowClosed(false);
 
   hv::MainWindow frame;
+  // Every chart the load flow creates is a Chart child of the frame.
+  hv::installChartWindowFactory([&frame] { return frame.mdiArea(); });
   hv::SplashWindow splash;
   // The session ending closes the frame without the closing window.
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame,
