@@ -31,6 +31,7 @@
 #include "base/runtime_error.h"
 #include "base/text.h"
 #include "base/twips.h"
+#include "chart/chart_document.h"
 #include "data/folder_catalog.h"
 #include "opendialog/folder_search.h"
 #include "opendialog/open_dialog_state.h"
