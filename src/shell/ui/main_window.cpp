@@ -17,6 +17,7 @@
 #include "base/text.h"
 #include "platform/message_box.h"
 #include "platform/program_folder.h"
+#include "platform/qt/frame_icon.h"
 #include "platform/settings_store.h"
 #include "platform/yield.h"
 #include "platform/error_reporting.h"
@@ -78,11 +79,6 @@ std::vector<TwipsRect> screensInTwips() {
 
 }  // namespace
 
-QIcon frameIcon() {
-  if (MainWindow* f = MainWindow::instance()) return f->windowIcon();
-  return QApplication::windowIcon();
-}
-
 MainWindow* MainWindow::instance() { return theFrame(); }
 
 MainWindow::MainWindow() {
@@ -120,12 +116,17 @@ MainWindow::MainWindow() {
     auto* link = dynamic_cast<ChartWindowLink*>(sub->widget());
     return link ? link->chartApi() : nullptr;
   });
+  installFrameIconSource([] {
+    MainWindow* f = MainWindow::instance();
+    return f ? f->windowIcon() : QApplication::windowIcon();
+  });
 }
 
 MainWindow::~MainWindow() {
   if (theFrame() == this) {
     theFrame() = nullptr;
     installActiveChartLookup({});
+    installFrameIconSource({});
   }
 }
 

@@ -13,6 +13,7 @@
 #include <csignal>
 
 #include "data/chart_api.h"
+#include "platform/qt/frame_icon.h"
 #include "shell/frame_placement.h"
 #include "shell/ui/chart_window_link.h"
 #include "shell/ui/main_window.h"
@@ -130,6 +131,15 @@ TEST_F(FrameTest, ActiveChartIsTheCurrentChild) {
   FakeChartWindow* b = addChart("B");
   frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(b->parentWidget()));
   EXPECT_EQ(activeChart(), b->api);
+}
+
+TEST_F(FrameTest, OtherWindowsTakeTheFramesIcon) {
+  QPixmap red(16, 16);
+  red.fill(Qt::red);
+  frame->setWindowIcon(QIcon(red));
+  EXPECT_EQ(frameIcon().pixmap(16, 16).toImage(), red.toImage());
+  delete frame.data();
+  EXPECT_TRUE(frameIcon().pixmap(16, 16).isNull() || frameIcon().pixmap(16, 16).toImage() != red.toImage());
 }
 
 TEST_F(FrameTest, SecondInstanceIsRefused) {
