@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "base/text.h"
+#include "chart/chart_document.h"
 #include "platform/message_box.h"
 #include "platform/program_folder.h"
 #include "platform/qt/frame_icon.h"
