@@ -134,7 +134,13 @@ MainWindow::~MainWindow() {
 QAction* MainWindow::addMenuItem(QMenu* menu, const char* name, const QString& caption, void (MainWindow::*slot)()) {
   QAction* a = menu->addAction(caption);
   a->setObjectName(name);
-  if (slot) connect(a, &QAction::triggered, this, slot);
+  // A command that is not built yet stays greyed rather than doing nothing
+  // (or flipping a check mark that nothing saves); whoever connects it
+  // enables it.
+  if (slot)
+    connect(a, &QAction::triggered, this, slot);
+  else
+    a->setEnabled(false);
   return a;
 }
 

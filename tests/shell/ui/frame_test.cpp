@@ -121,6 +121,12 @@ TEST_F(FrameTest, LoadBuildsTheFrame) {
   for (const char* name : {"MMnuOpenEOD", "MnuExit", "MMnuy2k", "MMnuShowTips", "MMnuResettAll",
                            "MMnuEnableUpdateChecks", "MMnuUsingHelp", "MMnuContents", "mnuCheckForUpdates", "MMnuAbout"})
     EXPECT_NE(frame->findChild<QAction*>(name), nullptr) << name;
+  // Commands that are not built yet are greyed and change nothing.
+  for (const char* name : {"MMnuy2k", "MMnuResettAll", "MMnuEnableUpdateChecks", "MMnuUsingHelp", "MMnuContents",
+                           "mnuCheckForUpdates"})
+    EXPECT_FALSE(frame->findChild<QAction*>(name)->isEnabled()) << name;
+  for (const char* name : {"MMnuOpenEOD", "MnuExit", "MMnuShowTips", "MMnuAbout"})
+    EXPECT_TRUE(frame->findChild<QAction*>(name)->isEnabled()) << name;
   EXPECT_EQ(frame->findChild<QAction*>("MmnuGTPart3")->text(), "&Words of Orvane");
   EXPECT_FALSE(frame->findChild<QMenu*>("MmnuGT")->menuAction()->isVisible());
 }
