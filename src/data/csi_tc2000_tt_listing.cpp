@@ -173,11 +173,12 @@ void GetDirTC2000(std::string& folder, DirectoryTable& table, int32_t& count) {
             if (dates) {
               const DataFile data = DataFile::open(*path);
               const int64_t length = data.size();
-              if (length > 0) {
+              // A file without a first date field shows no dates.
+              if (length >= kTCHeader + 4) {
                 const int64_t recordLength = 4 * static_cast<unsigned char>(data.bytes(26, 1)[0]);
                 if (recordLength == 0) raise(err::DivisionByZero);
                 const double records = roundHalfEven(static_cast<double>(length - kTCHeader) / recordLength);
-                const int64_t lastAt = kTCHeader + (static_cast<int64_t>(records) - 1) * recordLength;
+                const int64_t lastAt = kTCHeader + (records > 1 ? static_cast<int64_t>(records) - 1 : 0) * recordLength;
                 listing::setDates(table, r, tc2000Date(data.bytes(kTCHeader, 4)), tc2000Date(data.bytes(lastAt, 4)));
               }
             }
