@@ -124,6 +124,11 @@ TEST_F(CatalogTest, PresenceTestsMatchRegularFilesWithoutRegardToCase) {
   std::filesystem::create_directory(dir.path() + "z.pro");
   std::string folder = dir.path();
   EXPECT_FALSE(ExistKR(folder));
+  EXPECT_EQ(reportCount(), 0u);
+  // A folder that cannot be searched is reported under the test's name.
+  std::string unreachable = dir.path() + std::string(5000, 'x');
+  EXPECT_FALSE(ExistKR(unreachable));
+  EXPECT_TRUE(reported("frmLoadWindow: ExistKR(FilePath$)", 75));
 }
 
 TEST(FileSearch, WildcardsAndOrder) {
