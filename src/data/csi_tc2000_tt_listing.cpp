@@ -28,13 +28,6 @@ using listing::Row;
 constexpr int64_t kCSIEntry = 64;
 constexpr int64_t kCSIRecord = 32;
 
-// Blanks (only) trimmed from both ends.
-std::string trimBlanks(std::string_view s) {
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
-}
-
 // A CSI date number (YYMMDD, possibly with a leading century digit) as a
 // date: the last six digits of its text, year through the century pivot.
 // A number of fewer than six digits is a year below 10 (2000-2009 in the
@@ -100,7 +93,7 @@ void GetDirCSI(std::string& folder, DirectoryTable& table, int32_t& count) {
       const bool shortSymbol = e[38] == 'C' || e[38] == 'c';
       const std::string fileName = "F" + entryNumber(position) + ".DTA";
       listing::fillRow(table, row,
-                       Row{cp1252ToUtf8(trimBlanks(securityName.substr(0, end))),
+                       Row{cp1252ToUtf8(listing::trimBlanks(securityName.substr(0, end))),
                            cp1252ToUtf8(shortSymbol ? e.substr(36, 2) : e.substr(45, 6)), folder, "CSI", fileName});
       table.at(row, dircol::Type) = cp1252ToUtf8(e.substr(24, 1));
       table.at(row, dircol::Expiry) = cp1252ToUtf8(std::string(e.substr(25, 2)) + "/" + std::string(e.substr(27, 2)));
@@ -154,7 +147,7 @@ void GetDirTC2000(std::string& folder, DirectoryTable& table, int32_t& count) {
           if (k > held) raise(err::InputPastEnd);
           std::string line8(lines[static_cast<size_t>(k)].substr(0, 8));
           line8.resize(8, ' ');
-          const std::string symbol = cp1252ToUtf8(trimBlanks(line8));
+          const std::string symbol = cp1252ToUtf8(listing::trimBlanks(line8));
           const std::string letter = cp1252ToUtf8(line8.substr(0, 1));
           const std::string fileName = symbol + ".NDX";
           Row row{std::string(kNoDescription), upperAscii(symbol), folder + letter + "/", "TC", fileName};
