@@ -78,6 +78,17 @@ DateTime NumericDateToDate(std::string& text) {
   }
 }
 
+DateTime singleNumericDate(float v, DateDigits keep, int32_t pivot) {
+  if (v >= 10000.0f && v < 10000000.0f && v == std::floor(v)) {
+    auto digits = static_cast<int32_t>(v);  // five to seven digits, exact
+    if (digits >= 1000000) digits = keep == DateDigits::Last6 ? digits % 1000000 : digits / 10;
+    return dateSerial(ExpandY2KYear(digits / 10000, pivot), digits / 100 % 100, digits % 100);
+  }
+  std::string text = singleDigitsText(v);
+  if (text.size() > 6) text = keep == DateDigits::Last6 ? text.substr(text.size() - 6) : text.substr(0, 6);
+  return NumericDateToDate(text);
+}
+
 Variant TimeDataToVariant(std::string_view text) {
   try {
     const std::string padded = "0000" + std::string(text);
@@ -89,7 +100,7 @@ Variant TimeDataToVariant(std::string_view text) {
   }
 }
 
-int32_t DecodeTTPrice(int16_t stored, int16_t code) {
+int32_t decodeTTPriceChecked(int16_t stored, int16_t code) {
   const double p = stored;
   // q + r / denominator with q = p / base towards zero and r the rest.
   const auto fraction = [p](double base, double denominator) {
@@ -124,11 +135,17 @@ int32_t DecodeTTPrice(int16_t stored, int16_t code) {
     case 4: v = p / 10000; break;
     case 5: v = p / 100000; break;
     case 10: v = p * 10; break;
-    default: return 0;
+    default: raise(err::InvalidCall);
   }
-  const double scaled = std::nearbyint(v * 10000.0);
-  if (!(scaled >= -2147483648.0 && scaled <= 2147483647.0)) return 0;
-  return static_cast<int32_t>(scaled);
+  return roundToLong(v * 10000.0);
+}
+
+int32_t DecodeTTPrice(int16_t stored, int16_t code) {
+  try {
+    return decodeTTPriceChecked(stored, code);
+  } catch (const RuntimeError&) {
+    return 0;
+  }
 }
 
 void StripThousandsSeparators(std::string& text) {

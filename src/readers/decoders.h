@@ -50,6 +50,15 @@ int32_t readY2KPivot();
 // the zero date.
 DateTime NumericDateToDate(std::string& text);
 
+// A date stored as a single holding the number YYMMDD (CSI and TeleChart 2000
+// files): the text of the single (singleDigitsText) cut to its first or last
+// six characters, then NumericDateToDate. Whole numbers of five to seven
+// digits, nearly every stored date, are decoded from the number itself with
+// the pivot read beforehand (readY2KPivot), giving the same date without
+// building the text.
+enum class DateDigits { First6, Last6 };
+DateTime singleNumericDate(float v, DateDigits keep, int32_t pivot);
+
 // A time text HHMMSS (leading zeros optional; seconds dropped) as a time of
 // day; on failure reports "frmLoadWindow: TimeDataToVariant" and returns
 // the empty value.
@@ -58,6 +67,9 @@ Variant TimeDataToVariant(std::string_view text);
 // A TechTools stored price p under its price-format code, times 10000,
 // rounded half to even. Unknown codes and results outside 32 bits give 0.
 int32_t DecodeTTPrice(int16_t p, int16_t code);
+// The same, but an unknown code raises error 5 and a result outside 32 bits
+// error 6, so that a reader never passes a corrupt file off as prices of 0.
+int32_t decodeTTPriceChecked(int16_t p, int16_t code);
 
 // Removes every "," from a number text, keeping at most 99 characters after
 // each removed one (Telescan volumes and prices: "12,345" is 12345).
