@@ -9,6 +9,7 @@
 #include "readers/csi_reader.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "base/checked.h"
 #include "base/paths.h"
@@ -51,21 +52,6 @@ int denominatorOf(int32_t unitCode) {
 
 }  // namespace
 
-int32_t DecodeCSIPrice(int32_t unitCode, int32_t scaled) {
-  if (unitCode >= 0) return scaled;
-  if (unitCode < -4) return 0;
-  // Whole part and the fraction's numerator out of the stored integer's
-  // last two digits (one for eighths).
-  const double unit = unitCode == -1 ? 100000.0 : 1000000.0;
-  const double digits = unitCode == -1 ? 10.0 : 100.0;
-  const double x = static_cast<double>(scaled) / unit;
-  const double whole = std::floor(x);
-  const double numerator = roundHalfEven((x - whole) * digits);
-  const int denominator = denominatorOf(unitCode);
-  const double resultUnit = unitCode == -1 ? 1000.0 : unitCode == -2 ? 10000.0 : unitCode == -3 ? 100000.0 : 1000000.0;
-  return roundToLong((numerator / denominator + whole) * resultUnit);
-}
-
 void LoadFileCSI(LoadRequest& request, PriceSeries& series, bool showProgress) {
   runReader("frmLoadWindow: LoadFileCSI", request, series, showProgress, {}, [](ReaderContext& ctx) {
     ctx.normaliseDates();
@@ -83,10 +69,8 @@ void LoadFileCSI(LoadRequest& request, PriceSeries& series, bool showProgress) {
     const double n = announced < held ? announced : held;
     ctx.start(n);
 
-    const int32_t pivot = readY2KPivot();
-    const auto dateAt = [&](int64_t r) {
-      return singleNumericDate(MBFToSingle(file.bytes(kRecordSize * r, 4)), DateDigits::Last6, pivot);
-    };
+    SingleDateDecoder dateOf(DateDigits::Last6);
+    const auto dateAt = [&](int64_t r) { return dateOf(mbfToSingle4(file.bytes(kRecordSize * r, 4).data())); };
     PriceSeries& s = ctx.series;
     const auto last = static_cast<int64_t>(n);
     const int64_t first = ctx.startRecord(n, [&](int64_t r) { return dateAt(r < last ? r : last); });
@@ -100,7 +84,7 @@ void LoadFileCSI(LoadRequest& request, PriceSeries& series, bool showProgress) {
       }
       const int k = ctx.beginBar(static_cast<double>(first + ctx.bars()));
       s.volume[k] = static_cast<int32_t>(le24u(rec + kVolumeA) + le24u(rec + kVolumeB));
-      s.dates[k] = singleNumericDate(MBFToSingle({rec, 4}), DateDigits::Last6, pivot);
+      s.dates[k] = dateOf(mbfToSingle4(rec));
       const unsigned highBits = byteAt(rec + kPriceHighBits);
       int32_t* prices[4] = {&s.open[k], &s.high[k], &s.low[k], &s.close[k]};
       for (int f = 0; f < 4; ++f) {

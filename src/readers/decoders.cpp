@@ -1,6 +1,7 @@
 #include "readers/decoders.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "base/checked.h"
 #include "base/date_recognition.h"
@@ -26,6 +27,7 @@ int32_t wholeVolume(double v) { return roundToLong(v); }
 float MBFToSingle(std::string_view b) {
   if (b.size() < 4) return 0.0f;
   const auto byte = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(b[i])); };
+  if (byte(3) >= 3) return mbfToSingle4(b.data());
   const int exponent = static_cast<int>(byte(3)) - 129;
   const double mantissa = 1.0 + static_cast<double>(((byte(2) & 127u) << 16) | (byte(1) << 8) | byte(0)) / 8388608.0;
   const float value = static_cast<float>(std::ldexp(mantissa, exponent));
@@ -78,14 +80,16 @@ DateTime NumericDateToDate(std::string& text) {
   }
 }
 
-DateTime singleNumericDate(float v, DateDigits keep, int32_t pivot) {
-  if (v >= 10000.0f && v < 10000000.0f && v == std::floor(v)) {
-    auto digits = static_cast<int32_t>(v);  // five to seven digits, exact
-    if (digits >= 1000000) digits = keep == DateDigits::Last6 ? digits % 1000000 : digits / 10;
-    return dateSerial(ExpandY2KYear(digits / 10000, pivot), digits / 100 % 100, digits % 100);
-  }
+SingleDateDecoder::SingleDateDecoder(DateDigits keep) : keep_(keep), pivot_(readY2KPivot()) {}
+
+void SingleDateDecoder::monthStart(int32_t yearMonth) {
+  cachedStart_ = dateSerial(ExpandY2KYear(yearMonth / 100, pivot_), yearMonth % 100, 1);
+  cachedYearMonth_ = yearMonth;
+}
+
+DateTime SingleDateDecoder::slow(float v) const {
   std::string text = singleDigitsText(v);
-  if (text.size() > 6) text = keep == DateDigits::Last6 ? text.substr(text.size() - 6) : text.substr(0, 6);
+  if (text.size() > 6) text = keep_ == DateDigits::Last6 ? text.substr(text.size() - 6) : text.substr(0, 6);
   return NumericDateToDate(text);
 }
 

@@ -43,10 +43,8 @@ void LoadFileTC2000(LoadRequest& request, PriceSeries& series, bool showProgress
     const auto recordStart = [&](int64_t r) { return kHeaderSize + (r - 1) * recordSize; };
     ctx.start(n);
 
-    const int32_t pivot = readY2KPivot();
-    const auto dateOf = [&](const char* field) {
-      return singleNumericDate(MBFToSingle({field, 4}), DateDigits::First6, pivot);
-    };
+    SingleDateDecoder decodeDate(DateDigits::First6);
+    const auto dateOf = [&](const char* field) { return decodeDate(mbfToSingle4(field)); };
     PriceSeries& s = ctx.series;
     const auto last = static_cast<int64_t>(n);
     const int64_t first =
@@ -55,11 +53,11 @@ void LoadFileTC2000(LoadRequest& request, PriceSeries& series, bool showProgress
       const int k = ctx.beginBar(static_cast<double>(r));
       const char* rec = file.bytes(recordStart(r), 4 * kFieldsRead).data();
       s.dates[k] = dateOf(rec);
-      s.high[k] = storedPrice(MBFToSingle({rec + 4, 4}));
-      s.low[k] = storedPrice(MBFToSingle({rec + 8, 4}));
-      s.close[k] = storedPrice(MBFToSingle({rec + 12, 4}));
-      s.volume[k] = wholeVolume(MBFToSingle({rec + 16, 4}));
-      s.open[k] = storedPrice(MBFToSingle({rec + 20, 4}));
+      s.high[k] = storedPrice(mbfToSingle4(rec + 4));
+      s.low[k] = storedPrice(mbfToSingle4(rec + 8));
+      s.close[k] = storedPrice(mbfToSingle4(rec + 12));
+      s.volume[k] = wholeVolume(mbfToSingle4(rec + 16));
+      s.open[k] = storedPrice(mbfToSingle4(rec + 20));
       if (!ctx.endBar(k)) break;
       ctx.yieldAndTestAbort();
     }

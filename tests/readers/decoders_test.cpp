@@ -148,7 +148,7 @@ TEST(Decoders, CheckedTTPriceRaisesWhereThePlainOneGivesZero) {
   EXPECT_EQ(decodeTTPriceChecked(21474, 10), 2147400000);
 }
 
-TEST(Decoders, SingleNumericDateMatchesTheTextRoute) {
+TEST(Decoders, SingleDateDecoderMatchesTheTextRoute) {
   ReaderHarness h;
   SaveSetting("File", "y2k", "50");
   const int32_t pivot = readY2KPivot();
@@ -158,11 +158,16 @@ TEST(Decoders, SingleNumericDateMatchesTheTextRoute) {
     for (float v : values) {
       std::string text = singleDigitsText(v);
       if (text.size() > 6) text = keep == DateDigits::Last6 ? text.substr(text.size() - 6) : text.substr(0, 6);
-      EXPECT_EQ(singleNumericDate(v, keep, pivot), NumericDateToDate(text)) << v;
+      SingleDateDecoder decode(keep, pivot);
+      EXPECT_EQ(decode(v), NumericDateToDate(text)) << v;
     }
   }
-  EXPECT_EQ(singleNumericDate(990105.0f, DateDigits::Last6, 30), dateSerial(1999, 1, 5));
-  EXPECT_EQ(singleNumericDate(1000105.0f, DateDigits::Last6, 30), dateSerial(2000, 1, 5));
+  SingleDateDecoder decode(DateDigits::Last6, 30);
+  EXPECT_EQ(decode(990105.0f), dateSerial(1999, 1, 5));
+  EXPECT_EQ(decode(990131.0f), dateSerial(1999, 1, 31)) << "the month's start kept from the bar before";
+  EXPECT_EQ(decode(990132.0f), dateSerial(1999, 2, 1));
+  EXPECT_EQ(decode(1000105.0f), dateSerial(2000, 1, 5));
+  EXPECT_EQ(decode(991300.0f), dateSerial(1999, 12, 31));
 }
 
 TEST(Decoders, StripThousandsSeparators) {
