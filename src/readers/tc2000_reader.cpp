@@ -3,7 +3,11 @@
 // 4 x that many bytes from byte 48, each field an MBF single: date (YYMMDD),
 // high, low, close, volume, open, and fields not read. No bar repair: a
 // missing price stays 0 for the series selection to judge.
+#include <filesystem>
+#include <string>
+
 #include "base/paths.h"
+#include "base/text.h"
 #include "base/runtime_error.h"
 #include "readers/decoders.h"
 #include "readers/reader_context.h"
@@ -22,6 +26,25 @@ constexpr int kFieldsRead = 6;
 // error 6 when it leaves the 32-bit range.
 int32_t storedPrice(float v) { return static_cast<double>(v) < 1e-8 ? 0 : fixedPrice(v); }
 
+// The folder ends in the symbol's letter sub-folder, which the listing wrote
+// from the symbol's first letter in the case of the index file; on disk it
+// may be in the other case. The folder as given when it exists, else the
+// sub-folder of its parent whose name matches ignoring case.
+std::string letterFolder(const std::string& folder) {
+  if (folderExists(folder)) return folder;
+  std::string trimmed = folder;
+  while (!trimmed.empty() && trimmed.back() == '/') trimmed.pop_back();
+  const size_t cut = trimmed.rfind('/');
+  if (cut == std::string::npos) return folder;
+  const std::string parent = trimmed.substr(0, cut + 1), name = trimmed.substr(cut + 1);
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(parent, ec)) {
+    const std::string entry = e.path().filename().string();
+    if (iequals(entry, name) && e.is_directory(ec)) return parent + entry + "/";
+  }
+  return folder;
+}
+
 }  // namespace
 
 void LoadFileTC2000(LoadRequest& request, PriceSeries& series, bool showProgress) {
@@ -29,7 +52,7 @@ void LoadFileTC2000(LoadRequest& request, PriceSeries& series, bool showProgress
   steps.barRepair = false;
   runReader("frmLoadWindow: LoadFileTC2000", request, series, showProgress, steps, [](ReaderContext& ctx) {
     ctx.normaliseDates();
-    const auto path = resolveFile(CStr(ctx.request[lr::Folder]), CStr(ctx.request[lr::FileName]));
+    const auto path = resolveFile(letterFolder(CStr(ctx.request[lr::Folder])), CStr(ctx.request[lr::FileName]));
     if (!path) raise(err::FileNotFound);
     const RecordReader file = RecordReader::open(*path);
     if (!file.holds(0, kHeaderSize)) raise(err::InputPastEnd);
