@@ -1,6 +1,7 @@
 // Listings of CSI (index QMASTER, data files F###.DTA), TeleChart 2000
 // (index BASENAME, a letter sub-folder of ".NDX" files) and TechTools (one
 // ".ttd" file per security).
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,18 +29,6 @@ using listing::Row;
 constexpr int64_t kCSIEntry = 64;
 constexpr int64_t kCSIRecord = 32;
 
-// A CSI date number (YYMMDD, possibly with a leading century digit) as a
-// date: the last six digits of its text, year through the century pivot.
-// A number of fewer than six digits is a year below 10 (2000-2009 in the
-// usual pivot): it is read with its leading zeros, as the reader reads it.
-DateTime csiDate(std::string_view mbf, int32_t pivot) {
-  std::string t = singleDigitsText(MBFToSingle(mbf));
-  if (t.size() > 6) t = t.substr(t.size() - 6);
-  if (t.size() < 6) t.insert(0, 6 - t.size(), '0');
-  return dateSerial(ExpandY2KYear(CInt(Variant(t.substr(0, 2))), pivot), CInt(Variant(t.substr(2, 2))),
-                    CInt(Variant(t.substr(4, 2))));
-}
-
 // "00#": at least three digits.
 std::string entryNumber(int64_t position) {
   std::string s = std::to_string(position);
@@ -47,11 +36,8 @@ std::string entryNumber(int64_t position) {
   return s;
 }
 
-// A TeleChart 2000 date field: its text cut to six characters.
-DateTime tc2000Date(std::string_view mbf) {
-  std::string t = singleDigitsText(MBFToSingle(mbf)).substr(0, 6);
-  return NumericDateToDate(t);
-}
+// A date field of a CSI or TeleChart 2000 file: a single holding YYMMDD.
+DateTime storedDate(SingleDateDecoder& decode, std::string_view mbf) { return decode(MBFToSingle(mbf)); }
 
 constexpr std::string_view kNoDescription = " <no description>";
 constexpr int64_t kTCHeader = 48;
@@ -73,7 +59,9 @@ void GetDirCSI(std::string& folder, DirectoryTable& table, int32_t& count) {
     table.resize(roundToLong(entries));
     listing::progressMax(entries);
     const bool dates = RetrieveDateRange();
-    const int32_t pivot = dates ? readY2KPivot() : 0;
+    // The last six digits of a date number count: a seventh is the century.
+    std::optional<SingleDateDecoder> decode;
+    if (dates) decode.emplace(DateDigits::Last6);
     const std::string all = qmaster.bytes(0, qmaster.size());
     int64_t position = 0;
     for (int64_t at = 0; at + kCSIEntry <= qmaster.size(); at += kCSIEntry) {
@@ -105,8 +93,8 @@ void GetDirCSI(std::string& folder, DirectoryTable& table, int32_t& count) {
         const DataFile data = DataFile::open(*path);
         if (data.size() > kCSIRecord) {
           const int32_t last = roundToLong(static_cast<double>(MBFToSingle(data.bytes(4, 4))) - 1.0);
-          listing::setDates(table, row, csiDate(data.bytes(kCSIRecord, 4), pivot),
-                            csiDate(data.bytes(int64_t{kCSIRecord} * last, 4), pivot));
+          listing::setDates(table, row, storedDate(*decode, data.bytes(kCSIRecord, 4)),
+                            storedDate(*decode, data.bytes(int64_t{kCSIRecord} * last, 4)));
         }
       }
     }
@@ -142,6 +130,8 @@ void GetDirTC2000(std::string& folder, DirectoryTable& table, int32_t& count) {
         listing::progressMax(announced);
         listing::progressValue(0);
         const bool dates = RetrieveDateRange();
+        std::optional<SingleDateDecoder> decode;
+        if (dates) decode.emplace(DateDigits::First6);
         for (int32_t k = 1; k <= announced; ++k) {
           listing::progressValue(k);
           if (k > held) raise(err::InputPastEnd);
@@ -172,7 +162,8 @@ void GetDirTC2000(std::string& folder, DirectoryTable& table, int32_t& count) {
                 if (recordLength == 0) raise(err::DivisionByZero);
                 const double records = roundHalfEven(static_cast<double>(length - kTCHeader) / recordLength);
                 const int64_t lastAt = kTCHeader + (records > 1 ? static_cast<int64_t>(records) - 1 : 0) * recordLength;
-                listing::setDates(table, r, tc2000Date(data.bytes(kTCHeader, 4)), tc2000Date(data.bytes(lastAt, 4)));
+                listing::setDates(table, r, storedDate(*decode, data.bytes(kTCHeader, 4)),
+                                  storedDate(*decode, data.bytes(lastAt, 4)));
               }
             }
           } else {

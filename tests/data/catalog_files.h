@@ -12,19 +12,8 @@
 
 namespace hv::test {
 
-// A single in Microsoft Binary Format (exponent byte last, bias 129).
-inline std::string mbf(float v) {
-  if (v == 0.0f) return std::string(4, '\0');
-  uint32_t u;
-  std::memcpy(&u, &v, 4);
-  const uint32_t exponent = ((u >> 23) & 0xFF) + 2;
-  std::string b(4, '\0');
-  b[0] = static_cast<char>(u & 0xFF);
-  b[1] = static_cast<char>((u >> 8) & 0xFF);
-  b[2] = static_cast<char>(((u >> 16) & 0x7F) | ((u >> 24) & 0x80));
-  b[3] = static_cast<char>(exponent);
-  return b;
-}
+// A single in Microsoft Binary Format.
+inline std::string mbf(float v) { return ByteWriter().mbf(v).bytes(); }
 
 // A text field of width bytes, padded with pad.
 inline std::string field(std::string_view text, size_t width, char pad = ' ') {
