@@ -5,12 +5,11 @@
 
 #include <cstdint>
 
+#include "chart/chart_view.h"
 #include "dateaxis/boundary_lists.h"
 #include "dateaxis/period_boundaries.h"
 
 namespace hv {
-
-struct ChartView;
 
 // What a chart keeps between drawings of its strip (ChartView::dateAxisCache).
 struct DateAxisCache {
