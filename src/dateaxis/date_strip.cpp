@@ -118,6 +118,8 @@ void drawStrip(ChartView& view, Surface& strip) {
   const DateBlockResult block = drawDateLabelBlock(strip, choice.style, in);
   storeVerticalGrid(view, block.gridUnit ? &cache.lists[*block.gridUnit] : nullptr, first, last);
   if (block.fittedHeight) strip.setSizePixels(w, *block.fittedHeight);
+  // The window lays the strip out at this height.
+  view.DateStripHeight = strip.HeightPixels();
 
   const double left = strip.ScaleLeft(), width = strip.ScaleWidth();
   view.DateScaleA = static_cast<float>((first - left) / width);

@@ -31,8 +31,9 @@ struct DateAxisCache {
 // Draws the strip: rebuilds the boundary lists when needed, scales the strip
 // (x in bars: bar b centred on x = b, the left edge at the first visible bar
 // - 0.5; y in pixels from the top), chooses the label style, gives the strip
-// its height, draws the style's labels, stores the vertical grid, writes
-// DateScaleA and DateScaleB and clears the strip's pending flags.
+// its height (also written to DateStripHeight for the window's layout), draws
+// the style's labels, stores the vertical grid, writes DateScaleA and
+// DateScaleB and clears the strip's pending flags.
 //
 // The strip is scaled so that its bars stand under the panes' bars: the
 // visible bars and the right margin fill the whole strip, or w * w / (w +

@@ -96,6 +96,7 @@ TEST(DateStrip, DailyChartInsideOneMonth) {
   StripFixture f(evenDates(at(2005, 3, 1), 1, 20), "d", 1, 20);
   f.draw();
   EXPECT_EQ(f.strip.HeightPixels(), 20);
+  EXPECT_EQ(f.view.DateStripHeight, 20);
   const std::vector<SurfaceOp> texts = f.printed();
   // Days 2 to 19: bar 20 ends the strip, with no room for "20".
   ASSERT_EQ(texts.size(), 18u);

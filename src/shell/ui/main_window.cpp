@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "base/text.h"
+#include "data/chart_api.h"
 #include "platform/message_box.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
@@ -26,7 +27,6 @@
 #include "shell/tip_of_day.h"
 #include "shell/twips.h"
 #include "shell/ui/about_box.h"
-#include "shell/ui/chart_window_link.h"
 #include "shell/ui/instance_lock.h"
 #include "shell/ui/small_dialogs.h"
 #include "shell/ui/tip_window.h"
