@@ -8,6 +8,7 @@
 #include <QSessionManager>
 
 #include "chart/ui/chart_window.h"
+#include "dateaxis/date_strip.h"
 #include "opendialog/open_dialog_state.h"
 #include "opendialog/ui/load_window.h"
 #include "platform/qt/hv_application.h"
@@ -18,12 +19,15 @@
 #include "shell/ui/splash_window.h"
 #include "shell/ui/startup_host.h"
 #include "shell/ui/termination_signals.h"
+#include "shell/ui/z_error.h"
 
 int main(int argc, char** argv) {
   hv::HvApplication app(argc, argv);
   QCoreApplication::setOrganizationName("Kestrova");
   QCoreApplication::setApplicationName("Halvane");
   hv::installQtPlatform(app);
+  hv::installZErrorDialog();
+  hv::chartPainters().DrawDates = hv::DrawDates;
 
   // Closing the last visible window must not end the program behind the
   // shut-down's back: only the frame's unload ends it.

@@ -20,21 +20,6 @@ namespace hv {
 
 namespace {
 
-// The sub-folder flag as a number; error 13 when it is none.
-double subFolderFlag(const ASCIIType& d) {
-  const auto n = parseNumber(d[adf::IncludeSubFolders]);
-  if (!n) raise(err::TypeMismatch);
-  return *n;
-}
-
-// True when the definition covers the folder (which ends with "/"): the
-// definition's own folder, or with the sub-folder flag 1 any folder below.
-bool applies(const ASCIIType& d, const std::string& folder) {
-  const std::string own = addSeparator(d[adf::Folder]);
-  if (subFolderFlag(d) == 1) return iequals(addSeparator(folder.substr(0, own.size())), own);
-  return iequals(folder, own);
-}
-
 std::string patternOf(const ASCIIType& d) { return "*." + d[adf::Extension]; }
 
 }  // namespace
@@ -46,7 +31,7 @@ bool ExistASCII(std::string& folder) {
     const ASCIITypeTable& defs = asciiTypeTable();
     for (int i = 0; i <= defs.highestIndex(); ++i) {
       const ASCIIType& d = defs.definition(i);
-      if (applies(d, folder) && anyFileMatches(folder, patternOf(d))) found = true;
+      if (definitionAppliesToFolder(d, folder) && anyFileMatches(folder, patternOf(d))) found = true;
     }
   });
   return found;
@@ -62,7 +47,7 @@ void GetDirASCII(std::string& folder, DirectoryTable& table, int32_t& count) {
     int32_t rows = 0;
     for (int i = 0; i <= defs.highestIndex(); ++i) {
       const ASCIIType& d = defs.definition(i);
-      if (applies(d, folder)) files[static_cast<size_t>(i)] = findFiles(folder, patternOf(d));
+      if (definitionAppliesToFolder(d, folder)) files[static_cast<size_t>(i)] = findFiles(folder, patternOf(d));
       rows += static_cast<int32_t>(files[static_cast<size_t>(i)].size());
     }
     if (rows > 0) {

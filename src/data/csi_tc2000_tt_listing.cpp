@@ -1,6 +1,7 @@
 // Listings of CSI (index QMASTER, data files F###.DTA), TeleChart 2000
 // (index BASENAME, a letter sub-folder of ".NDX" files) and TechTools (one
 // ".ttd" file per security).
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,25 +29,6 @@ using listing::Row;
 constexpr int64_t kCSIEntry = 64;
 constexpr int64_t kCSIRecord = 32;
 
-// Blanks (only) trimmed from both ends.
-std::string trimBlanks(std::string_view s) {
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
-}
-
-// A CSI date number (YYMMDD, possibly with a leading century digit) as a
-// date: the last six digits of its text, year through the century pivot.
-// A number of fewer than six digits is a year below 10 (2000-2009 in the
-// usual pivot): it is read with its leading zeros, as the reader reads it.
-DateTime csiDate(std::string_view mbf, int32_t pivot) {
-  std::string t = singleDigitsText(MBFToSingle(mbf));
-  if (t.size() > 6) t = t.substr(t.size() - 6);
-  if (t.size() < 6) t.insert(0, 6 - t.size(), '0');
-  return dateSerial(ExpandY2KYear(CInt(Variant(t.substr(0, 2))), pivot), CInt(Variant(t.substr(2, 2))),
-                    CInt(Variant(t.substr(4, 2))));
-}
-
 // "00#": at least three digits.
 std::string entryNumber(int64_t position) {
   std::string s = std::to_string(position);
@@ -54,11 +36,8 @@ std::string entryNumber(int64_t position) {
   return s;
 }
 
-// A TeleChart 2000 date field: its text cut to six characters.
-DateTime tc2000Date(std::string_view mbf) {
-  std::string t = singleDigitsText(MBFToSingle(mbf)).substr(0, 6);
-  return NumericDateToDate(t);
-}
+// A date field of a CSI or TeleChart 2000 file: a single holding YYMMDD.
+DateTime storedDate(SingleDateDecoder& decode, std::string_view mbf) { return decode(MBFToSingle(mbf)); }
 
 constexpr std::string_view kNoDescription = " <no description>";
 constexpr int64_t kTCHeader = 48;
@@ -80,7 +59,9 @@ void GetDirCSI(std::string& folder, DirectoryTable& table, int32_t& count) {
     table.resize(roundToLong(entries));
     listing::progressMax(entries);
     const bool dates = RetrieveDateRange();
-    const int32_t pivot = dates ? readY2KPivot() : 0;
+    // The last six digits of a date number count: a seventh is the century.
+    std::optional<SingleDateDecoder> decode;
+    if (dates) decode.emplace(DateDigits::Last6);
     const std::string all = qmaster.bytes(0, qmaster.size());
     int64_t position = 0;
     for (int64_t at = 0; at + kCSIEntry <= qmaster.size(); at += kCSIEntry) {
@@ -100,7 +81,7 @@ void GetDirCSI(std::string& folder, DirectoryTable& table, int32_t& count) {
       const bool shortSymbol = e[38] == 'C' || e[38] == 'c';
       const std::string fileName = "F" + entryNumber(position) + ".DTA";
       listing::fillRow(table, row,
-                       Row{cp1252ToUtf8(trimBlanks(securityName.substr(0, end))),
+                       Row{cp1252ToUtf8(listing::trimBlanks(securityName.substr(0, end))),
                            cp1252ToUtf8(shortSymbol ? e.substr(36, 2) : e.substr(45, 6)), folder, "CSI", fileName});
       table.at(row, dircol::Type) = cp1252ToUtf8(e.substr(24, 1));
       table.at(row, dircol::Expiry) = cp1252ToUtf8(std::string(e.substr(25, 2)) + "/" + std::string(e.substr(27, 2)));
@@ -112,8 +93,8 @@ void GetDirCSI(std::string& folder, DirectoryTable& table, int32_t& count) {
         const DataFile data = DataFile::open(*path);
         if (data.size() > kCSIRecord) {
           const int32_t last = roundToLong(static_cast<double>(MBFToSingle(data.bytes(4, 4))) - 1.0);
-          listing::setDates(table, row, csiDate(data.bytes(kCSIRecord, 4), pivot),
-                            csiDate(data.bytes(int64_t{kCSIRecord} * last, 4), pivot));
+          listing::setDates(table, row, storedDate(*decode, data.bytes(kCSIRecord, 4)),
+                            storedDate(*decode, data.bytes(int64_t{kCSIRecord} * last, 4)));
         }
       }
     }
@@ -149,12 +130,14 @@ void GetDirTC2000(std::string& folder, DirectoryTable& table, int32_t& count) {
         listing::progressMax(announced);
         listing::progressValue(0);
         const bool dates = RetrieveDateRange();
+        std::optional<SingleDateDecoder> decode;
+        if (dates) decode.emplace(DateDigits::First6);
         for (int32_t k = 1; k <= announced; ++k) {
           listing::progressValue(k);
           if (k > held) raise(err::InputPastEnd);
           std::string line8(lines[static_cast<size_t>(k)].substr(0, 8));
           line8.resize(8, ' ');
-          const std::string symbol = cp1252ToUtf8(trimBlanks(line8));
+          const std::string symbol = cp1252ToUtf8(listing::trimBlanks(line8));
           const std::string letter = cp1252ToUtf8(line8.substr(0, 1));
           const std::string fileName = symbol + ".NDX";
           Row row{std::string(kNoDescription), upperAscii(symbol), folder + letter + "/", "TC", fileName};
@@ -173,12 +156,14 @@ void GetDirTC2000(std::string& folder, DirectoryTable& table, int32_t& count) {
             if (dates) {
               const DataFile data = DataFile::open(*path);
               const int64_t length = data.size();
-              if (length > 0) {
+              // A file without a first date field shows no dates.
+              if (length >= kTCHeader + 4) {
                 const int64_t recordLength = 4 * static_cast<unsigned char>(data.bytes(26, 1)[0]);
                 if (recordLength == 0) raise(err::DivisionByZero);
                 const double records = roundHalfEven(static_cast<double>(length - kTCHeader) / recordLength);
-                const int64_t lastAt = kTCHeader + (static_cast<int64_t>(records) - 1) * recordLength;
-                listing::setDates(table, r, tc2000Date(data.bytes(kTCHeader, 4)), tc2000Date(data.bytes(lastAt, 4)));
+                const int64_t lastAt = kTCHeader + (records > 1 ? static_cast<int64_t>(records) - 1 : 0) * recordLength;
+                listing::setDates(table, r, storedDate(*decode, data.bytes(kTCHeader, 4)),
+                                  storedDate(*decode, data.bytes(lastAt, 4)));
               }
             }
           } else {

@@ -123,8 +123,8 @@ TelescanParse parseTelescanHead(std::string_view text, bool complete, bool dates
   const size_t n = findFrom(text, m + 2, "-");
   if (n == 0) return missing;
   if (m < a + 15) return TelescanParse::Unlisted;
-  out.name = trim(text.substr(a + 14, m - (a + 15)));
-  out.symbol = trim(text.substr(m, n - m - 2));
+  out.name = cp1252ToUtf8(listing::trimBlanks(text.substr(a + 14, m - (a + 15))));
+  out.symbol = cp1252ToUtf8(listing::trimBlanks(text.substr(m, n - m - 2)));
   if (!dates) return TelescanParse::Ok;
   const size_t h = findFrom(text, n, kTableHeader);
   if (h == 0) return missing;

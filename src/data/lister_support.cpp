@@ -49,6 +49,12 @@ void setDates(DirectoryTable& table, int row, DateTime first, DateTime last) {
   table.at(row, dircol::EndDate) = formatDate(last);
 }
 
+std::string_view trimBlanks(std::string_view s) {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
 std::string stem4(std::string_view fileName) {
   return fileName.size() > 4 ? std::string(fileName.substr(0, fileName.size() - 4)) : std::string();
 }

@@ -35,6 +35,9 @@ void fillRow(DirectoryTable& table, int row, const Row& r);
 // Writes the two date columns of the row.
 void setDates(DirectoryTable& table, int row, DateTime first, DateTime last);
 
+// Blanks (only, not tabs or line ends) trimmed from both ends.
+std::string_view trimBlanks(std::string_view s);
+
 // The file name without its last 4 characters (the extension and its dot);
 // empty when it is no longer than 4.
 std::string stem4(std::string_view fileName);
