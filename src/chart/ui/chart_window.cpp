@@ -226,8 +226,7 @@ void Chart::InitChartData(const LoadRequest& request, const PriceSeries& series)
   ++view_.dataGeneration;
   if (!ok) return;
   guarded("Chart: InitChartData", [&] {
-    ++ChartCounter;
-    doc_.ppv[lr::ChartNumber] = int32_t{ChartCounter};
+    // The document numbered the chart (item 4) from ChartCounter.
     CalcRadarHighLow();
     UpdateTimePeriodMenu();
   });
