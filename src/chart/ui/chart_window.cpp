@@ -278,7 +278,15 @@ void Chart::InitializeTimers() {
 }
 
 bool Chart::InitComplete() {
-  if (!yieldAndStillStands()) return true;
+  QPointer<Chart> self(this);
+  if (redrawTimer_->isActive()) {
+    // The creator only waits: sleep until the next event (the redraw timer
+    // wakes it within 10 ms) rather than spin, so each tick runs on time.
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  } else {
+    yieldToEvents();
+  }
+  if (!self || closed_) return true;
   // A minimised chart does not draw; the creator must not wait for it.
   if (isMinimised()) return true;
   const bool done = view_.RadarBoxPending == 0;
