@@ -247,6 +247,10 @@ TEST_F(ChartWindowTest, DocumentFailureSkipsTheWindowSteps) {
   CreateNewChart(r, s, 0);
   EXPECT_TRUE(reports.reported("Chart: InitChartData", err::SubscriptOutOfRange));
   EXPECT_EQ(ChartCounter, before);
+  // The window's own steps (the period menu and letter) did not run.
+  Chart* c = newestChart();
+  ASSERT_NE(c, nullptr);
+  EXPECT_FALSE(c->periodButton()->property("Letter").isValid());
 }
 
 TEST_F(ChartWindowTest, TitleBarButtonsAndDragsChangeTheLayout) {
