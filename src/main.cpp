@@ -8,6 +8,7 @@
 #include <QSessionManager>
 
 #include "chart/ui/chart_window.h"
+#include "dateaxis/date_strip.h"
 #include "platform/qt/hv_application.h"
 #include "platform/qt/qt_platform.h"
 #include "shell/startup.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName("Halvane");
   hv::installQtPlatform(app);
   hv::installZErrorDialog();
+  hv::chartPainters().DrawDates = hv::DrawDates;
 
   // Closing the last visible window must not end the program behind the
   // shut-down's back: only the frame's unload ends it.

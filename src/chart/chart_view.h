@@ -13,7 +13,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "chart/chart_document.h"
 #include "platform/picture.h"
@@ -21,6 +23,7 @@
 namespace hv {
 
 class Surface;
+struct DateAxisCache;  // dateaxis/date_strip.h
 
 struct ChartView {
   ChartDocument* doc = nullptr;
@@ -82,6 +85,26 @@ struct ChartView {
   // the window still stands with the same data; false means: stop at once,
   // touching nothing. Without a window (tests) it only yields.
   std::function<bool()> yieldAndCheck;
+
+  // --- Date axis: what the date strip keeps for this chart between drawings.
+  // Where the first visible bar's centre and the last visible bar plus the
+  // right margin lie, as fractions of the strip's width from its left edge;
+  // the mouse read-out over the strip turns x into a bar with them.
+  float DateScaleA = 0.0f;
+  float DateScaleB = 0.0f;
+  // The vertical grid the strip stored last (element 0 the count, 1..n the
+  // bars) with the visible range and data it was stored for; the panes draw
+  // it only while those still hold. Empty when the strip drew no labels.
+  struct DateGrid {
+    std::vector<int32_t> bars;
+    int32_t firstVisible = 0, lastVisible = 0;
+    uint64_t dataGeneration = 0;
+  } VerticalGrid;
+  // Set once the strip has reported an error: a strip that keeps failing
+  // does not report again on every redraw tick.
+  bool DateStripErrorReported = false;
+  // The boundary lists and their rebuild caches.
+  std::shared_ptr<DateAxisCache> dateAxisCache;
 };
 
 // The painting entry points of a chart window. Each is empty until the

@@ -24,6 +24,19 @@ class ByteWriter {
     std::memcpy(&u, &v, 4);
     return le(u, 4);
   }
+  // A single in Microsoft Binary Format: three mantissa bytes, least
+  // significant first, the sign in the top bit of the third, then the
+  // exponent with bias 129 (0 for zero).
+  ByteWriter& mbf(float v) {
+    if (v == 0.0f) return zeros(4);
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    const uint32_t exponent = ((u >> 23) & 0xFF) + 2;
+    const uint32_t mantissa = (u & 0x7FFFFF) | ((u >> 31) << 23);
+    return le(mantissa | (exponent << 24), 4);
+  }
+  ByteWriter& u8(uint8_t v) { return le(v, 1); }
+  ByteWriter& u24(uint32_t v) { return le(v, 3); }
   ByteWriter& raw(std::string_view s) {
     bytes_ += s;
     return *this;
