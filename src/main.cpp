@@ -14,12 +14,14 @@
 #include "shell/ui/splash_window.h"
 #include "shell/ui/startup_host.h"
 #include "shell/ui/termination_signals.h"
+#include "signals/signal_engine.h"
 
 int main(int argc, char** argv) {
   hv::HvApplication app(argc, argv);
   QCoreApplication::setOrganizationName("Kestrova");
   QCoreApplication::setApplicationName("Halvane");
   hv::installQtPlatform(app);
+  hv::installSignalEngine(hv::Sys_OV_CalcTrades);
 
   // Closing the last visible window must not end the program behind the
   // shut-down's back: only the frame's unload ends it.
