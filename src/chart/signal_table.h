@@ -4,11 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/runtime_error.h"
 
 namespace hv {
+
+// What the signal engine derives once from the bars of a table's data set
+// (defined by the engine).
+struct SignalEngineCache;
 
 // Column numbers of the SignalTable.
 namespace sigcol {
@@ -67,6 +72,7 @@ class SignalTable {
     bool overflowReported = false;
     bool coloursCurrent = false;  // BarColours hold the colours for coloursKey
     int32_t coloursKey[5] = {};   // bullish, neutral, bearish, squat colour, squat switch
+    std::shared_ptr<const SignalEngineCache> cache;
   };
   EngineMarks engineMarks;
 

@@ -8,6 +8,7 @@
 #include "base/price_series.h"
 #include "chart/indicators.h"
 #include "chart/ppv.h"
+#include "signals/engine_cache.h"
 
 namespace hv {
 
@@ -31,6 +32,7 @@ struct EngineInputs {
   const IndicatorSeries& ind;
   int32_t tick;  // TickSize, in the bars' fixed-point units
   SignalSwitches on;
+  const SignalEngineCache& cache;  // built from these bars, indicators and tick
 };
 
 // Values that start at 0 in every run and carry from bar to bar.
@@ -46,7 +48,8 @@ struct RunState {
 // error 6, as every other overflow of the engine's integer arithmetic.
 int32_t checkedPrice(int64_t value);
 
-// The zone of a bar (+1 green, -1 red, 0 neither).
-inline int32_t zoneOf(const EngineInputs& in, int bar) { return Sys_OV_GreenRed(in.ind, bar); }
+// The zone of a bar 1..NumBars (+1 green, -1 red, 0 neither), as
+// Sys_OV_GreenRed gives it.
+inline int32_t zoneOf(const EngineInputs& in, int bar) { return in.cache.zone[static_cast<size_t>(bar)]; }
 
 }  // namespace hv

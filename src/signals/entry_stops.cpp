@@ -1,5 +1,6 @@
 #include "signals/entry_stops.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hv {
@@ -31,6 +32,18 @@ struct View {
   }
   // The mirrored value of a table price.
   int64_t mirror(int32_t price) const { return Buy ? int64_t{price} : -int64_t{price}; }
+
+  // The latest bar before k whose extreme passes bar k's (0 when none), the
+  // first after k (n + 1 when none), and the first after k whose other
+  // extreme falls short of bar k's.
+  int prevBeyond(int k) const { return (Buy ? in.cache.prevHigher : in.cache.prevLower)[k]; }
+  int nextBeyond(int k) const { return (Buy ? in.cache.nextHigher : in.cache.nextLower)[k]; }
+  int nextShort(int k) const { return (Buy ? in.cache.nextLower : in.cache.nextHigher)[k]; }
+  // A walk back from ref-1 while no extreme passes bar ref's (limit m).
+  int walkNotBeyond(int ref, int m) const {
+    const int x = ref - 1;
+    return x <= m ? x : std::max(prevBeyond(ref), m);
+  }
 };
 
 // A walk back from bar x while p(k) holds, never below bar limit + 1: the
@@ -68,18 +81,17 @@ std::optional<int32_t> fractalSearch(const View<Buy>& v, int i, int skip) {
   while (j >= 3 && !v.otherFractal(j)) --j;
   if (j < 3) return std::nullopt;
   const int d = j;
-  for (int k = d; k <= u; ++k)
-    if (v.ext(k) > v.ext(u) || v.other(k) < v.other(d)) return std::nullopt;
+  // Valid: over bars d..u no extreme passes u's and no other extreme falls
+  // short of d's.
+  if (v.prevBeyond(u) >= d || v.nextShort(d) <= u) return std::nullopt;
 
   int32_t s = v.stop(v.ext(u));
-  for (int k = u + 1; k <= i; ++k)
-    if (v.ext(k) > v.ext(u)) return 0;
+  if (v.nextBeyond(u) <= i) return 0;  // taken out
   for (int w = u + 1; w <= i - 2; ++w) {
     if (v.ownFractal(w) && v.ext(w) < v.ext(u)) {
       u = w;
       s = v.stop(v.ext(w));
-      for (int k = w + 1; k <= i; ++k)
-        if (v.ext(k) > v.ext(w)) return 0;
+      if (v.nextBeyond(w) <= i) return 0;
     }
   }
   return s;
@@ -87,6 +99,14 @@ std::optional<int32_t> fractalSearch(const View<Buy>& v, int i, int skip) {
 
 template <bool Buy>
 int32_t fractalStopOf(const View<Buy>& v, int i) {
+  // The searches run with skip counts 4 down to 0 and the last one with a
+  // valid pair decides. When no stop can overflow, trying them the other
+  // way round and stopping at the first valid pair gives the same price.
+  if (v.in.cache.stopsFit) {
+    for (int skip = 0; skip <= 4; ++skip)
+      if (std::optional<int32_t> found = fractalSearch(v, i, skip)) return *found;
+    return 0;
+  }
   int32_t r = 0;
   for (int skip = 4; skip >= 0; --skip)
     if (std::optional<int32_t> found = fractalSearch(v, i, skip)) r = *found;
@@ -106,15 +126,13 @@ std::optional<int32_t> balanceLineStopOf(const View<Buy>& v, const SignalTable& 
 
   const int b = walkBack(i, 19, [&](int k) { return v.ext(k - 1) <= v.ext(k); });
   if (b <= 19) return 0;
-  // Walks back over bars whose extreme does not pass bar ref's.
-  const auto notBeyond = [&v](int ref) { return [&v, ref](int k) { return v.ext(k) <= v.ext(ref); }; };
   int ref = 0;
   const bool beyondJaw = double(v.ext(b)) > v.jaw(b) || double(v.ext(b - 1)) > v.jaw(b - 1);
   if (beyondJaw) {
     if (v.zone(i) != -1) {
       ref = b - 1;
     } else {
-      const int c = walkBack(b - 2, 18, notBeyond(b - 1));
+      const int c = v.walkNotBeyond(b - 1, 18);
       if (c <= 18) return 0;
       // An active stop of this family between c and b, nearer than c's own.
       const int64_t cStop = v.mirror(v.stop(v.ext(c)));
@@ -125,14 +143,14 @@ std::optional<int32_t> balanceLineStopOf(const View<Buy>& v, const SignalTable& 
       ref = c;
     }
   } else {
-    const int c = walkBack(b - 2, 18, notBeyond(b - 1));
+    const int c = v.walkNotBeyond(b - 1, 18);
     if (c <= 18) return 0;
     if (v.zone(i) != -1) {
       ref = c;
     } else {
       // d and e are used even where their walks stopped at the limit.
-      const int d = walkBack(c - 1, 17, notBeyond(c));
-      ref = double(v.ext(d)) > v.jaw(d) ? d : walkBack(d - 1, 16, notBeyond(d));
+      const int d = v.walkNotBeyond(c, 17);
+      ref = double(v.ext(d)) > v.jaw(d) ? d : v.walkNotBeyond(d, 16);
     }
   }
   const int32_t stop = v.stop(v.ext(ref));
@@ -140,23 +158,25 @@ std::optional<int32_t> balanceLineStopOf(const View<Buy>& v, const SignalTable& 
   return stop;
 }
 
+// Every rule below fires only from a bar s at or after validFrom (the bars
+// after s must be valid), so its walk back ends as soon as no later bar can
+// fire. The AO rules compute a stop only when they fire; the AC rules
+// compute one at every pattern they meet, which matters only when a stop
+// can overflow: their walks then go on as far as the rules say.
 template <bool Buy>
 int32_t aoStopOf(const View<Buy>& v, int i) {
   const auto ao = [&v](int k) { return v.ao(k); };
-  int valid = -1;  // computed on first use
-  const auto validAfter = [&](int s) {
-    if (valid < 0) valid = validFrom(v, i, ao);
-    return s >= valid;
-  };
+  const int valid = validFrom(v, i, ao);
   int32_t r = 0;
   // Rule 1: a saucer on the side of the zero line.
   if (i >= (Buy ? 37 : 38)) {
     for (int s = i; s >= 37; --s) {
       if (!(ao(s) > 0 && ao(s - 1) > 0 && ao(s - 2) > 0)) break;
       if (ao(s - 1) < ao(s) && ao(s - 1) < ao(s - 2)) {
-        if (validAfter(s)) r = v.stop(v.ext(i));
+        if (s >= valid) r = v.stop(v.ext(i));
         break;
       }
+      if (s <= valid) break;
     }
   }
   // Rule 2: two troughs across from the zero line, the later one shallower.
@@ -165,13 +185,13 @@ int32_t aoStopOf(const View<Buy>& v, int i) {
     int p = i - 1;
     while (true) {
       p = i - w - 1;
-      if ((ao(p) >= ao(p + 1) || ao(p) >= ao(p - 1)) && i - w != 3 && ao(i - w) < 0) {
+      if ((ao(p) >= ao(p + 1) || ao(p) >= ao(p - 1)) && i - w != 3 && ao(i - w) < 0 && p >= valid) {
         ++w;
       } else {
         break;
       }
     }
-    if (ao(p + 1) < 0 && ao(p) < ao(p + 1) && ao(p) < ao(p - 1)) {
+    if (p + 1 >= valid && ao(p + 1) < 0 && ao(p) < ao(p + 1) && ao(p) < ao(p - 1)) {
       int q = p - 2;
       bool peak = false;
       while (true) {
@@ -187,20 +207,17 @@ int32_t aoStopOf(const View<Buy>& v, int i) {
         while (!(x <= 0 || ao(x) >= 0 || ao(x) > ao(x + 1))) --x;
         const int t = x + 1;
         // Compared as whole fixed-point units, halves to the even one.
-        if (std::nearbyint(double(ao(t))) < std::nearbyint(double(ao(p))) && validAfter(p + 1))
-          r = v.stop(v.ext(i));
+        if (std::nearbyint(double(ao(t))) < std::nearbyint(double(ao(p)))) r = v.stop(v.ext(i));
       }
     }
   }
-  // Rule 3: the zero-line cross.
+  // Rule 3: the zero-line cross. Walking back from i over bars not below
+  // zero, it can only fire at the bar after the latest one below zero.
   if (i > 35 && r == 0) {
-    for (int c = i; c >= 2; --c) {
-      if (ao(c) < 0) break;
-      if (ao(c - 1) < 0 && ao(c) > 0 && validAfter(c)) {
-        r = v.stop(v.ext(i));
-        break;
-      }
-    }
+    int z = i;
+    const int lowest = std::max(valid - 1, 1);
+    while (z >= lowest && !(ao(z) < 0)) --z;
+    if (z >= lowest && z < i && ao(z + 1) > 0) r = v.stop(v.ext(i));
   }
   return r;
 }
@@ -208,11 +225,8 @@ int32_t aoStopOf(const View<Buy>& v, int i) {
 template <bool Buy>
 std::optional<int32_t> acStopOf(const View<Buy>& v, int i) {
   const auto ac = [&v](int k) { return v.ac(k); };
-  int valid = -1;
-  const auto validAfter = [&](int s) {
-    if (valid < 0) valid = validFrom(v, i, ac);
-    return s >= valid;
-  };
+  const int valid = validFrom(v, i, ac);
+  const bool shortWalks = v.in.cache.stopsFit;
   bool found = false;
   int32_t r = 0;
   // Rule 1: three bars turning against the zero line.
@@ -221,20 +235,20 @@ std::optional<int32_t> acStopOf(const View<Buy>& v, int i) {
       if (ac(s) < 0 && ac(s - 3) < ac(s - 2) && ac(s - 2) < ac(s - 1) && ac(s - 1) < ac(s) &&
           ac(s - 4) > ac(s - 3)) {
         r = v.stop(v.ext(i));
-        found = validAfter(s);
+        found = s >= valid;
       }
-      if (!(s - 4 > 4 && !found && ac(s) < 0)) break;
+      if (!(s - 4 > 4 && !found && ac(s) < 0) || (shortWalks && s <= valid)) break;
     }
   }
   // Rule 2: two bars turning on the side of the zero line.
   if (!found && i > (Buy ? 42 : 41)) {
     for (int s = i;; --s) {
-      if (ac(s - 2) > 0 && ac(s - 3) > ac(s - 2) && ac(s - 1) > ac(s - 2) && ac(s) > ac(s - 1) && validAfter(s)) {
+      if (ac(s - 2) > 0 && ac(s - 3) > ac(s - 2) && ac(s - 1) > ac(s - 2) && ac(s) > ac(s - 1) && s >= valid) {
         r = v.stop(v.ext(i));
         found = true;
         break;
       }
-      if (!(s - 3 > 2 && ac(s) >= 0)) break;
+      if (!(s - 3 > 2 && ac(s) >= 0) || s <= valid) break;
     }
   }
   // Rule 3: turning through the zero line.
@@ -244,9 +258,9 @@ std::optional<int32_t> acStopOf(const View<Buy>& v, int i) {
       if (!held) held = ac(s) > 0 && ac(s - 1) > 0 && ac(s - 1) < ac(s) && ac(s - 2) < 0 && ac(s - 3) > ac(s - 2);
       if (held) {
         r = v.stop(v.ext(i));
-        found = validAfter(s);
+        found = s >= valid;
       }
-      if (!(s - 3 > 2 && !found && ac(s) >= 0)) break;
+      if (!(s - 3 > 2 && !found && ac(s) >= 0) || (shortWalks && s <= valid)) break;
     }
   }
   if (!found) return std::nullopt;

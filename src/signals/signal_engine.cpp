@@ -4,6 +4,7 @@
 
 #include "chart/chart_document.h"
 #include "platform/error_reporting.h"
+#include "signals/engine_cache.h"
 #include "signals/engine_inputs.h"
 #include "signals/entry_stops.h"
 #include "signals/exits.h"
@@ -60,7 +61,9 @@ class Run {
     if (last < 7) return;
     requireSizes(doc_, last);
     SignalTable& table = doc_.signalTable;
-    const EngineInputs in{doc_.series, doc_.indicators, doc_.TickSize, readSignalSwitches(doc_.ppv)};
+    if (!marks_.cache || !marks_.cache->builtFor(doc_.series, doc_.TickSize))
+      marks_.cache = buildSignalEngineCache(doc_.series, doc_.indicators, doc_.TickSize);
+    const EngineInputs in{doc_.series, doc_.indicators, doc_.TickSize, readSignalSwitches(doc_.ppv), *marks_.cache};
 
     // Rows 7..ledgerBar are computed and reconciled; walking them again
     // would change no cell and end in the position kept with them. The fill

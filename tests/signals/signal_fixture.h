@@ -46,9 +46,12 @@ struct SignalDoc {
     doc.signalTable.recreate(n);
   }
 
-  EngineInputs inputs() const {
-    return EngineInputs{doc.series, doc.indicators, doc.TickSize, readSignalSwitches(doc.ppv)};
+  // The engine's view of the document as it now stands.
+  EngineInputs inputs() {
+    cache = buildSignalEngineCache(doc.series, doc.indicators, doc.TickSize);
+    return EngineInputs{doc.series, doc.indicators, doc.TickSize, readSignalSwitches(doc.ppv), *cache};
   }
+  std::shared_ptr<const SignalEngineCache> cache;
   void set(int item, int32_t value) { doc.ppv[item] = value; }
   void bar(int k, int32_t high, int32_t low) {
     doc.series.high[k] = high;
