@@ -4,6 +4,7 @@
 #include "chart/chart_document.h"
 #include "chart/chart_fixtures.h"  // the tests' random-walk bars
 #include "chart/indicators.h"
+#include "signals/order_summary.h"
 #include "signals/signal_engine.h"
 
 namespace {
@@ -69,5 +70,20 @@ void BM_SignalEngine_ScrollOneBar_1MBars(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SignalEngine_ScrollOneBar_1MBars)->Unit(benchmark::kMillisecond);
+
+// The order summary of the last bar of a computed million-bar chart.
+void BM_BrokerText_1MBars(benchmark::State& state) {
+  hv::ChartDocument& doc = document();
+  doc.ppv[hv::ppv::SecurityName] = "Bench";
+  doc.ppv[hv::ppv::PriceDivisor] = int32_t{10000};
+  doc.ppv[hv::ppv::NonDecimal] = "0";
+  doc.signalTable.recreate(kBars);
+  runTo(doc, kBars);
+  for (auto _ : state) {
+    hv::BrokerText text = hv::buildBrokerText(doc, kBars);
+    benchmark::DoNotOptimize(text.text.data());
+  }
+}
+BENCHMARK(BM_BrokerText_1MBars)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,18 +8,16 @@ namespace hv {
 
 namespace {
 
-// Nearest bar on one side whose value passes bar k's (strictly), with a
-// stack of candidates: each bar is pushed and popped once.
+// The latest earlier bar whose value passes bar k's (strictly), 0 when
+// none, with a stack of candidates: each bar is pushed and popped once.
 template <typename Passes>
-void nearest(const std::vector<int32_t>& v, int n, bool after, int32_t none, Passes passes,
-             std::vector<int32_t>& out) {
-  out.assign(static_cast<size_t>(n) + 2, none);
+void nearestBefore(const std::vector<int32_t>& v, int n, Passes passes, std::vector<int32_t>& out) {
+  out.assign(static_cast<size_t>(n) + 1, 0);
   std::vector<int32_t> stack;
   stack.reserve(64);
-  for (int step = 0; step < n; ++step) {
-    const int k = after ? n - step : step + 1;
+  for (int k = 1; k <= n; ++k) {
     while (!stack.empty() && !passes(v[stack.back()], v[k])) stack.pop_back();
-    out[k] = stack.empty() ? none : stack.back();
+    out[k] = stack.empty() ? 0 : stack.back();
     stack.push_back(k);
   }
 }
@@ -35,10 +33,8 @@ std::shared_ptr<const SignalEngineCache> buildSignalEngineCache(const PriceSerie
   c->highs = bars.high.data();
   const auto higher = [](int32_t candidate, int32_t value) { return candidate > value; };
   const auto lower = [](int32_t candidate, int32_t value) { return candidate < value; };
-  nearest(bars.high, n, false, 0, higher, c->prevHigher);
-  nearest(bars.high, n, true, n + 1, higher, c->nextHigher);
-  nearest(bars.low, n, false, 0, lower, c->prevLower);
-  nearest(bars.low, n, true, n + 1, lower, c->nextLower);
+  nearestBefore(bars.high, n, higher, c->prevHigher);
+  nearestBefore(bars.low, n, lower, c->prevLower);
   c->zone.assign(static_cast<size_t>(n) + 1, 0);
   for (int k = 40; k <= n; ++k) c->zone[k] = static_cast<int8_t>(Sys_OV_GreenRed(ind, k));
 

@@ -1,9 +1,8 @@
 // What the signal engine derives from a data set once, for every run on the
 // same signal table (the table is re-created with every new data set): the
-// nearest bars with a higher high or a lower low on either side of each
-// bar, every bar's zone, and whether any price one tick away can leave the
-// 32-bit range. With these the walks "back while no high passes bar r's"
-// and the checks "no later high above bar u's" take constant time.
+// nearest earlier bar with a higher high or a lower low, every bar's zone,
+// and whether any price one tick away can leave the 32-bit range. With
+// these the walks "back while no high passes bar r's" take constant time.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +18,9 @@ struct SignalEngineCache {
   int numBars = 0;
   int32_t tick = 0;
   const int32_t* highs = nullptr;  // the series it was built from
-  // For bar k (1..n): the latest bar before k with a higher High (0 when
-  // none), the first after k with a higher High (n + 1 when none), and the
-  // same for a lower Low.
-  std::vector<int32_t> prevHigher, nextHigher, prevLower, nextLower;
+  // For bar k (1..n): the latest bar before k with a higher High, and with
+  // a lower Low (0 when none).
+  std::vector<int32_t> prevHigher, prevLower;
   std::vector<int8_t> zone;  // Sys_OV_GreenRed of bars 0..n
   // No High or Low plus or minus the tick leaves the 32-bit range, so no
   // stop price can overflow.

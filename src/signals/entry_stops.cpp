@@ -33,12 +33,14 @@ struct View {
   // The mirrored value of a table price.
   int64_t mirror(int32_t price) const { return Buy ? int64_t{price} : -int64_t{price}; }
 
-  // The latest bar before k whose extreme passes bar k's (0 when none), the
-  // first after k (n + 1 when none), and the first after k whose other
-  // extreme falls short of bar k's.
+  // The latest bar before k whose extreme passes bar k's (0 when none).
   int prevBeyond(int k) const { return (Buy ? in.cache.prevHigher : in.cache.prevLower)[k]; }
-  int nextBeyond(int k) const { return (Buy ? in.cache.nextHigher : in.cache.nextLower)[k]; }
-  int nextShort(int k) const { return (Buy ? in.cache.nextLower : in.cache.nextHigher)[k]; }
+  // True when a bar from first to last has an extreme beyond x.
+  bool anyBeyond(int first, int last, int64_t x) const {
+    for (int k = first; k <= last; ++k)
+      if (ext(k) > x) return true;
+    return false;
+  }
   // A walk back from ref-1 while no extreme passes bar ref's (limit m).
   int walkNotBeyond(int ref, int m) const {
     const int x = ref - 1;
@@ -83,15 +85,17 @@ std::optional<int32_t> fractalSearch(const View<Buy>& v, int i, int skip) {
   const int d = j;
   // Valid: over bars d..u no extreme passes u's and no other extreme falls
   // short of d's.
-  if (v.prevBeyond(u) >= d || v.nextShort(d) <= u) return std::nullopt;
+  if (v.prevBeyond(u) >= d) return std::nullopt;
+  for (int k = d + 1; k <= u; ++k)
+    if (v.other(k) < v.other(d)) return std::nullopt;
 
   int32_t s = v.stop(v.ext(u));
-  if (v.nextBeyond(u) <= i) return 0;  // taken out
+  if (v.anyBeyond(u + 1, i, v.ext(u))) return 0;  // taken out
   for (int w = u + 1; w <= i - 2; ++w) {
     if (v.ownFractal(w) && v.ext(w) < v.ext(u)) {
       u = w;
       s = v.stop(v.ext(w));
-      if (v.nextBeyond(w) <= i) return 0;
+      if (v.anyBeyond(w + 1, i, v.ext(w))) return 0;
     }
   }
   return s;
