@@ -14,6 +14,7 @@
 #include "shell/ui/splash_window.h"
 #include "shell/ui/startup_host.h"
 #include "shell/ui/termination_signals.h"
+#include "shell/ui/z_error.h"
 #include "signals/signal_engine.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   QCoreApplication::setOrganizationName("Kestrova");
   QCoreApplication::setApplicationName("Halvane");
   hv::installQtPlatform(app);
+  hv::installZErrorDialog();
   hv::installSignalEngine(hv::Sys_OV_CalcTrades);
 
   // Closing the last visible window must not end the program behind the
