@@ -14,10 +14,14 @@ std::string TitleBarString(const PriceSeries& bars, const ItemArray& ppv, int ba
   if (bar < 1 || bar > bars.numBars()) return {};
   const auto p = [&ppv](int64_t v) { return FormatNonDecimalPrice(ppv, Variant(static_cast<double>(v))); };
   const DateTime d = bars.dates[static_cast<size_t>(bar)];
-  std::string text = "      " + formatDate(d);
+  std::string text(6, ' ');
+  text += formatDate(d);
   std::string period = CStr(ppv[ppv::Period]);
   for (char& c : period) c = static_cast<char>(c | 0x20);
-  if (period == "n" || period == "h") text += " " + formatDateTime(d, "hh:nn");
+  if (period == "n" || period == "h") {
+    text += ' ';
+    text += formatDateTime(d, "hh:nn");
+  }
   const auto k = static_cast<size_t>(bar);
   const std::string volume = std::to_string(bars.volume[k]);
   if (bar == 1)

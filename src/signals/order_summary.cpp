@@ -66,7 +66,8 @@ class Summary {
         label += " " + slots[k].label;
       }
       if (slots[k].price > 0) {
-        const std::string units = count == 1 ? " 1 unit" : " " + std::to_string(count) + " units";
+        std::string units = " 1 unit";
+        if (count != 1) units.replace(1, std::string::npos, std::to_string(count) + " units");
         if (buy) {
           line("Place a buy stop to buy" + units + " if price rises to " + price(double(slots[k].price)) +
                " or higher. (" + label + ")");
