@@ -20,6 +20,7 @@
 #include "shell/ui/startup_host.h"
 #include "shell/ui/termination_signals.h"
 #include "shell/ui/z_error.h"
+#include "signals/signal_engine.h"
 
 int main(int argc, char** argv) {
   hv::HvApplication app(argc, argv);
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   hv::installQtPlatform(app);
   hv::installZErrorDialog();
   hv::chartPainters().DrawDates = hv::DrawDates;
+  hv::installSignalEngine(hv::Sys_OV_CalcTrades);
 
   // Closing the last visible window must not end the program behind the
   // shut-down's back: only the frame's unload ends it.
