@@ -7,6 +7,7 @@
 // events until the frame's shut-down ends it.
 #include <QSessionManager>
 
+#include "paint/pane_painter.h"
 #include "platform/qt/hv_application.h"
 #include "platform/qt/qt_platform.h"
 #include "shell/startup.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   QCoreApplication::setOrganizationName("Kestrova");
   QCoreApplication::setApplicationName("Halvane");
   hv::installQtPlatform(app);
+  hv::chartPainters().DrawChartWindows = hv::DrawChartWindows;
 
   // Closing the last visible window must not end the program behind the
   // shut-down's back: only the frame's unload ends it.

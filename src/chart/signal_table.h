@@ -62,6 +62,10 @@ class SignalTable {
   int32_t& operator()(int column, int bar) { return cells_[index(column, bar)]; }
   int32_t operator()(int column, int bar) const { return cells_[index(column, bar)]; }
 
+  // The 27 columns of one bar, for loops that read many rows after checking
+  // their range once. Outside 1..numBars raises error 9.
+  const int32_t* row(int bar) const { return &cells_[index(0, bar)]; }
+
   // True once the engine has computed the row (column 0 not 0).
   bool rowComputed(int bar) const { return (*this)(0, bar) != 0; }
 
