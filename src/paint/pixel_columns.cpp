@@ -72,6 +72,60 @@ class PixelCanvas {
     }
   }
 
+  // The segments from point a to point b of one line in one colour: the
+  // pixels the segments would set one by one, found per pixel column (the
+  // order of the segments does not matter within one colour). The vertical
+  // steps within a column form one walk: a step covers its start pixel and
+  // those up to its end pixel, not the end, so the walk covers every pixel
+  // strictly between its lowest and highest point, and an extreme only when
+  // a step leaves it. A step to the next column is a Bresenham line. False
+  // (nothing drawn) when a point lies where the surface would clip.
+  bool polyline(const std::vector<float>& v, int64_t a, int64_t b, Colour colour) {
+    for (int64_t i = a; i <= b; ++i) {
+      const double y = (v[static_cast<size_t>(i)] - top_) * ppy_;
+      const double x = (static_cast<double>(i) - left_) * ppx_;
+      if (!std::isfinite(y) || !inside(x, y)) return false;
+    }
+    dirty_ = true;
+    int px = pixelOf((static_cast<double>(a) - left_) * ppx_);
+    int py = pixelOf((v[static_cast<size_t>(a)] - top_) * ppy_);
+    int lo = py, hi = py;
+    bool loLeft = false, hiLeft = false;
+    auto endWalk = [&] {
+      const int from = loLeft ? lo : lo + 1, to = hiLeft ? hi : hi - 1;
+      if (px >= 0 && px < w_) {
+        for (int y = std::max(from, 0); y <= std::min(to, h_ - 1); ++y) at(px, y) = colour;
+      }
+    };
+    for (int64_t i = a + 1; i <= b; ++i) {
+      const int nx = pixelOf((static_cast<double>(i) - left_) * ppx_);
+      const int ny = pixelOf((v[static_cast<size_t>(i)] - top_) * ppy_);
+      if (nx == px) {
+        if (ny != py) {
+          if (py == hi) hiLeft = true;
+          if (py == lo) loLeft = true;
+        }
+        if (ny > hi) {
+          hi = ny;
+          hiLeft = false;
+        }
+        if (ny < lo) {
+          lo = ny;
+          loLeft = false;
+        }
+      } else {
+        endWalk();
+        span(px, py, nx, ny, colour, false);
+        lo = hi = ny;
+        loLeft = hiLeft = false;
+      }
+      px = nx;
+      py = ny;
+    }
+    endWalk();
+    return true;
+  }
+
   // Draws every touched pixel on the pane, column by column, as vertical
   // runs of one colour, and starts over with an untouched canvas.
   void flush() {
@@ -208,10 +262,20 @@ bool drawDenseBarsAndLines(PaintPass& pass, Surface& pane, const ChartDocument& 
   for (const BalanceLineDraw& line : balanceLinesToDraw(doc, first, last)) {
     pane.setForeColor(line.colour);
     const std::vector<float>& v = *line.values;
-    for (int64_t i = line.a + 1; i <= line.b; ++i) {
-      canvas.line(static_cast<double>(i - 1), v[static_cast<size_t>(i - 1)], static_cast<double>(i),
-                  v[static_cast<size_t>(i)], line.colour);
+    // Stretches of segments up to the next yield, each found per column;
+    // the yield rhythm runs as it would segment by segment.
+    for (int64_t i = line.a; i < line.b;) {
+      const int64_t untilYield = std::max<int64_t>(1, 26 - pass.view().DoEventsCounter);
+      const int64_t n = std::min(untilYield, line.b - i);
+      if (!canvas.polyline(v, i, i + n, line.colour)) {
+        for (int64_t j = i + 1; j <= i + n; ++j) {
+          canvas.line(static_cast<double>(j - 1), v[static_cast<size_t>(j - 1)], static_cast<double>(j),
+                      v[static_cast<size_t>(j)], line.colour);
+        }
+      }
+      pass.view().DoEventsCounter += static_cast<int32_t>(n - 1);
       if (!pass.step()) return stop();
+      i += n;
     }
   }
   canvas.flush();
