@@ -21,7 +21,13 @@ bool& enabled() {
 constexpr Colour kUntouched = 0xFFFFFFFFu;  // no valid colour has this value
 constexpr double kFar = 1.0e6;               // device pixels beyond which nothing is drawn
 
-inline int pixelOf(double v) { return static_cast<int>(std::floor(v + 1e-6)); }
+// floor(v + 1e-6) for a device coordinate already known to be near the
+// pane (a library call to floor per coordinate would dominate the loops).
+inline int pixelOf(double v) {
+  v += 1e-6;
+  const int t = static_cast<int>(v);
+  return t - (v < t ? 1 : 0);
+}
 
 // The pane's pixels as the lines leave them, and the mapping from user
 // units to device pixels the surface uses.
