@@ -15,12 +15,14 @@
 #include "shell/ui/splash_window.h"
 #include "shell/ui/startup_host.h"
 #include "shell/ui/termination_signals.h"
+#include "shell/ui/z_error.h"
 
 int main(int argc, char** argv) {
   hv::HvApplication app(argc, argv);
   QCoreApplication::setOrganizationName("Kestrova");
   QCoreApplication::setApplicationName("Halvane");
   hv::installQtPlatform(app);
+  hv::installZErrorDialog();
   hv::chartPainters().DrawChartWindows = hv::DrawChartWindows;
 
   // Closing the last visible window must not end the program behind the

@@ -178,7 +178,10 @@ std::optional<RecognisedDate> recogniseDateParts(std::string_view text) {
 std::optional<DateTime> recogniseDate(std::string_view text) {
   auto r = recogniseDateParts(text);
   if (!r) return std::nullopt;
-  return dateSerial(r->year, r->month, r->day) + r->time;
+  // Before 1899 the day number is negative and the time still counts
+  // forward from the day's midnight.
+  const DateTime day = dateSerial(r->year, r->month, r->day);
+  return day < 0 ? day - r->time : day + r->time;
 }
 
 }  // namespace hv

@@ -1,5 +1,6 @@
 #include "base/text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -199,20 +200,53 @@ double val(std::string_view s) {
     while (i < n && std::isdigit(static_cast<unsigned char>(compact[i]))) { num += compact[i++]; digits = true; }
   }
   if (!digits) return 0;
+  // The power of ten of the mantissa's leading digit plus the exponent
+  // (saturated) tells an overflow from an underflow below.
+  long long magnitude = 0;
+  {
+    size_t k = num[0] == '+' || num[0] == '-' ? 1 : 0;
+    while (k < num.size() && num[k] == '0') ++k;
+    long long before = 0;
+    while (k < num.size() && std::isdigit(static_cast<unsigned char>(num[k]))) ++before, ++k;
+    if (before > 0) {
+      magnitude = before - 1;
+    } else if (k < num.size() && num[k] == '.') {
+      long long zeros = 1;
+      for (++k; k < num.size() && num[k] == '0'; ++k) ++zeros;
+      magnitude = -zeros;
+    }
+  }
   if (i < n && (compact[i] == 'e' || compact[i] == 'E' || compact[i] == 'd' || compact[i] == 'D')) {
     size_t j = i + 1;
     std::string ex = "e";
-    if (j < n && (compact[j] == '+' || compact[j] == '-')) ex += compact[j++];
+    bool negativeExponent = false;
+    if (j < n && (compact[j] == '+' || compact[j] == '-')) {
+      negativeExponent = compact[j] == '-';
+      ex += compact[j++];
+    }
     bool expDigits = false;
-    while (j < n && std::isdigit(static_cast<unsigned char>(compact[j]))) { ex += compact[j++]; expDigits = true; }
-    if (expDigits) num += ex;
+    long long exponent = 0;
+    while (j < n && std::isdigit(static_cast<unsigned char>(compact[j]))) {
+      exponent = std::min(exponent * 10 + (compact[j] - '0'), 1000000000LL);
+      ex += compact[j++];
+      expDigits = true;
+    }
+    if (expDigits) {
+      num += ex;
+      magnitude += negativeExponent ? -exponent : exponent;
+    }
   }
   // from_chars reads "." in every locale (strtod would follow LC_NUMERIC).
   const char* first = num.c_str();
   if (*first == '+') ++first;
   double v = 0;
   auto r = std::from_chars(first, num.c_str() + num.size(), v, std::chars_format::general);
-  if (r.ec == std::errc::result_out_of_range) return 0;
+  if (r.ec == std::errc::result_out_of_range) {
+    // Beyond the range of a double: a number too small to tell from 0 is 0;
+    // one too large is out of range, and storing it raises error 6.
+    if (magnitude < 0) return 0;
+    return num[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+  }
   if (r.ec != std::errc() || !std::isfinite(v)) return 0;
   return v;
 }

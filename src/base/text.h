@@ -36,7 +36,9 @@ std::string formatGeneralSingle(float v);
 // conversions CDbl and CLng do; nullopt when the text is no number.
 std::optional<double> parseNumber(std::string_view s);
 // The leading number of a text, else 0 (Val): blanks inside are skipped,
-// "&H" and "&O" prefixes read hexadecimal and octal.
+// "&H" and "&O" prefixes read hexadecimal and octal. A number whose exponent
+// takes it beyond the range of a double ("1E400") comes back as an infinity,
+// which every conversion to a stored number refuses with error 6.
 double val(std::string_view s);
 
 }  // namespace hv

@@ -9,6 +9,25 @@
 
 namespace hv {
 
+namespace {
+
+// The program's date text, US English and month first as the date
+// recogniser reads a numeric date: "1/5/2024", and "1/5/2024 3:04:05 PM"
+// when the time, to the whole second, is not midnight.
+std::string dateText(DateTime d) {
+  // One call, so that a time rounding up to midnight moves the date too.
+  const std::string full = formatDateTime(d, "m/d/yyyy hh:nn:ss");
+  const size_t blank = full.find(' ');
+  const std::string date = full.substr(0, blank);
+  const std::string time = full.substr(blank + 1);
+  if (time == "00:00:00") return date;
+  const int hour = (time[0] - '0') * 10 + (time[1] - '0');
+  const int shown = hour % 12 == 0 ? 12 : hour % 12;
+  return date + " " + std::to_string(shown) + time.substr(2) + (hour < 12 ? " AM" : " PM");
+}
+
+}  // namespace
+
 bool Variant::isNumeric() const {
   switch (type()) {
     case Type::Boolean:
@@ -66,12 +85,7 @@ std::string CStr(const Variant& v) {
     case Variant::Type::Long: return std::to_string(std::get<int32_t>(v.v_));
     case Variant::Type::Single: return formatGeneralSingle(std::get<float>(v.v_));
     case Variant::Type::Double: return formatGeneral(std::get<double>(v.v_));
-    case Variant::Type::Date: {
-      DateTime d = std::get<Variant::DateBox>(v.v_).d;
-      if (timePart(d) == 0) return formatDateTime(d, "dd/mm/yyyy");
-      if (datePart(d) == 0) return formatDateTime(d, "hh:nn:ss");
-      return formatDateTime(d, "dd/mm/yyyy hh:nn:ss");
-    }
+    case Variant::Type::Date: return dateText(std::get<Variant::DateBox>(v.v_).d);
     case Variant::Type::String: return std::get<std::string>(v.v_);
   }
   return {};

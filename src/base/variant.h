@@ -61,7 +61,7 @@ float CSng(const Variant& v);
 int32_t CLng(const Variant& v);
 int16_t CInt(const Variant& v);
 bool CBool(const Variant& v);    // "True"/"False" (any case) and numbers
-std::string CStr(const Variant& v);  // general number format; True/False; dates as the short date
+std::string CStr(const Variant& v);  // general number format; True/False; dates month first ("1/5/2024")
 DateTime CDate(const Variant& v);    // dates, numbers, "dd-mmm-yyyy" and numeric date texts
 // The leading number of the value's text, else 0.
 double Val(const Variant& v);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/checked.h"
 #include "base/paths.h"
 #include "chart/tick_size.h"
 #include "chart/value_ranges.h"
@@ -78,6 +79,9 @@ bool ChartDocument::InitChartData(const LoadRequest& request, const PriceSeries&
       ppv[ppv::FirstVisibleBar] = int32_t{1};
     }
     ppv[ppv::LastVisibleBar] = int32_t{n};
+    // The same security opened twice still gets two chart numbers.
+    ChartCounter = checkedAdd(ChartCounter, 1);
+    ppv[lr::ChartNumber] = ChartCounter;
 
     yieldToEvents();
     InitChartDefaultProperties();

@@ -29,6 +29,10 @@ struct ChartOptions {
 
 class ChartDocument;
 
+// Running number of the charts created since the frame loaded (which sets it
+// to 0); each new chart adds 1 and takes the result as its chart number.
+inline int32_t ChartCounter = 0;
+
 // The signal engine, run "up to the last visible bar": it fills the
 // uncomputed SignalTable rows from bar 7 to the last visible bar and
 // re-creates BarColours. The program installs it; until then running it

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "base/checked.h"
 #include "base/runtime_error.h"
@@ -56,6 +57,24 @@ int32_t itsDivisor(const Variant& item) {
   if (!std::isfinite(v)) raise(err::TypeMismatch);
   if (v < 1.0) raise(err::InvalidCall);
   return roundToLong(v);
+}
+
+// value × m ÷ down, the nearest whole number, halves to even. When value × m
+// is a whole number (always with a whole multiplier) the division is done in
+// whole numbers, so a value that is a multiple of down divides exactly and
+// every reader price comes back as value ÷ V = price × M.
+int32_t scaledPrice(int32_t value, double m, int32_t down) {
+  const double product = m * value;
+  constexpr double kExact = 9007199254740992.0;  // 2^53
+  if (product == std::floor(product) && std::fabs(product) < kExact) {
+    const auto n = static_cast<int64_t>(product);
+    int64_t q = n / down;
+    const int64_t twiceRest = 2 * (n % down < 0 ? -(n % down) : n % down);
+    if (twiceRest > down || (twiceRest == down && q % 2 != 0)) q += n < 0 ? -1 : 1;
+    if (q < INT32_MIN || q > INT32_MAX) raise(err::Overflow);
+    return static_cast<int32_t>(q);
+  }
+  return roundToLong(product / down);
 }
 
 }  // namespace
@@ -124,11 +143,13 @@ void ApplyPriceDivisor(LoadRequest& request, PriceSeries& s) {
   const float multiplier =
       LoadMultiplierSetting(CStr(request[lr::SecurityName]), CStr(request[lr::Symbol]));
 
+  // The factor M ÷ D in double precision: in single precision 0.1 is
+  // slightly too large and large values would come out a unit or two off.
+  const double m = multiplier;
   int32_t highest = 0;
   for (int i = 1; i <= s.numBars(); ++i) highest = std::max(highest, s.high[i]);
   for (;;) {
-    const float factor = static_cast<float>(static_cast<double>(multiplier) / scale.down);
-    const double largest = std::max(0.0, static_cast<double>(factor) * highest);
+    const double largest = std::max(0.0, m * highest / scale.down);
     if (scale.divisor < 10 || !(largest > kLargestScaledHigh)) break;
     scale.divisor /= 10;
     scale.down = checkedMul(scale.down, 10);
@@ -136,14 +157,12 @@ void ApplyPriceDivisor(LoadRequest& request, PriceSeries& s) {
 
   if (!its || scale.divisor != readerDivisor) request[lr::PriceDivisor] = Variant(scale.divisor);
 
-  const float factor = static_cast<float>(static_cast<double>(multiplier) / scale.down);
-  if (factor == 1.0f) return;
-  const double f = factor;
+  if (m == scale.down) return;
   for (int i = 1; i <= s.numBars(); ++i) {
-    s.open[i] = roundToLong(f * s.open[i]);
-    s.high[i] = roundToLong(f * s.high[i]);
-    s.low[i] = roundToLong(f * s.low[i]);
-    s.close[i] = roundToLong(f * s.close[i]);
+    s.open[i] = scaledPrice(s.open[i], m, scale.down);
+    s.high[i] = scaledPrice(s.high[i], m, scale.down);
+    s.low[i] = scaledPrice(s.low[i], m, scale.down);
+    s.close[i] = scaledPrice(s.close[i], m, scale.down);
   }
 }
 

@@ -214,12 +214,14 @@ void Surface::updateMapping() {
 }
 
 void Surface::setScaleMode(int mode) {
+  syncSize();
   if (mode < scalemode::User || mode > scalemode::Centimeter) raise(err::InvalidPropertyValue);
   scaleMode_ = mode;
   if (mode != scalemode::User) unitScale();
 }
 
 void Surface::setScaleValue(float& field, double v, bool size) {
+  syncSize();
   if (!finite(v) || std::fabs(v) > 3.4e38) raise(err::InvalidPropertyValue);
   const auto single = static_cast<float>(v);
   if (size && single == 0) raise(err::InvalidPropertyValue);
@@ -234,6 +236,7 @@ void Surface::setScaleWidth(double v) { setScaleValue(scaleWidth_, v, true); }
 void Surface::setScaleHeight(double v) { setScaleValue(scaleHeight_, v, true); }
 
 void Surface::Scale(double x1, double y1, double x2, double y2) {
+  syncSize();
   const double w = x2 - x1, h = y2 - y1;
   for (double v : {x1, y1, w, h}) {
     if (!finite(v) || std::fabs(v) > 3.4e38) raise(err::InvalidPropertyValue);
@@ -324,6 +327,7 @@ void Surface::setCurrentX(double v) { currentX_ = toSingle(v); }
 void Surface::setCurrentY(double v) { currentY_ = toSingle(v); }
 
 void Surface::Cls() {
+  syncSize();
   drawCls();
   currentX_ = 0;
   currentY_ = 0;
@@ -331,6 +335,7 @@ void Surface::Cls() {
 
 void Surface::Line(double x1, double y1, double x2, double y2, std::optional<Colour> colour,
                    LineKind kind) {
+  syncSize();
   const Colour c = colour ? checkedColour(*colour) : foreColor_;
   currentX_ = saturatedSingle(x2);
   currentY_ = saturatedSingle(y2);
@@ -343,6 +348,7 @@ void Surface::LineTo(double x2, double y2, std::optional<Colour> colour, LineKin
 }
 
 void Surface::PSet(double x, double y, std::optional<Colour> colour) {
+  syncSize();
   const Colour c = colour ? checkedColour(*colour) : foreColor_;
   currentX_ = saturatedSingle(x);
   currentY_ = saturatedSingle(y);
@@ -372,6 +378,7 @@ void forEachLine(std::string_view text, F f) {
 }  // namespace
 
 void Surface::Print(std::string_view text, bool newLine) {
+  syncSize();
   const double lineHeight = pixelsPerUnitY_ != 0 ? lineHeightPixels() / pixelsPerUnitY_ : 0;
   double x = currentX_, y = currentY_;
   forEachLine(text, [&](std::string_view line, bool last) {
@@ -409,6 +416,7 @@ float Surface::TextHeight(std::string_view text) const {
 void Surface::PaintPicture(const Picture& picture, double x, double y, double width,
                            double height, double srcX, double srcY, double srcWidth,
                            double srcHeight) {
+  syncSize();
   for (double v : {x, y, width, height, srcX, srcY, srcWidth, srcHeight}) {
     if (!finite(v)) return;
   }

@@ -254,6 +254,11 @@ class Surface {
                            double height, double srcX, double srcY, double srcWidth,
                            double srcHeight) = 0;
   virtual void drawRefresh() {}
+  // Takes a size that the surface's window was given while it could not
+  // tell (hidden): called before drawing and scaling, so that a hidden
+  // window sized and drawn before it shows draws at its new size, as a
+  // picture box does.
+  virtual void syncSize() {}
   virtual void resized(int oldWidth, int oldHeight) {}
   virtual void fontChanged() {}
   // False for a font name the device refuses: setting it raises 380.

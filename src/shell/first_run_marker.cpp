@@ -9,13 +9,16 @@ namespace hv {
 
 namespace {
 
+// Opened for reading and writing, as the marker is about to be written: a
+// marker that could be read but not written would have the first-run
+// question asked (and the settings deleted) at every start.
 std::string readOrCreate(const std::string& path) {
   if (!fileExists(path)) {
     std::ofstream create(path, std::ios::binary | std::ios::app);
     if (!create) raise(err::PathFileAccess);
     return {};
   }
-  std::ifstream in(path, std::ios::binary);
+  std::fstream in(path, std::ios::binary | std::ios::in | std::ios::out);
   if (!in) raise(err::PathFileAccess);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }

@@ -13,7 +13,8 @@ inline constexpr size_t kFirstRunMarkerOffset = 144;
 inline constexpr int32_t kFirstRunAsked = 1;
 
 // The value at offset 144 (0 when the file is shorter). A missing file is
-// created empty. Raises error 75 when the file cannot be opened or created.
+// created empty. Raises error 75 when the file cannot be opened for reading
+// and writing, or created.
 int32_t readFirstRunMarker(const std::string& path);
 
 // Writes value at offset 144, extending the file with zero bytes when it is

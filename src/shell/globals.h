@@ -32,7 +32,5 @@ inline std::string NewLine = "\r\n";
 inline std::string InputFormResult = "Cancel";
 // Open chart windows (each chart adds 1 on load and takes 1 on unload).
 inline int32_t OpenChartCount = 0;
-// Running number of charts created; each new chart takes the next one.
-inline int32_t ChartCounter = 0;
 
 }  // namespace hv

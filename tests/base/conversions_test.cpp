@@ -77,6 +77,14 @@ TEST(Conversions, ValReadsTheLeadingNumber) {
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(Val(Variant(c.in)), c.out) << '"' << c.in << '"';
   EXPECT_DOUBLE_EQ(Val(Variant(2.5)), 2.5);
+
+  // Beyond the range of a double: too small is 0, too large out of range.
+  for (const char* tiny : {"1E-400", "-1e-999x", "123456e-330", "0.0001e-320"})
+    EXPECT_EQ(Val(Variant(tiny)), 0.0) << tiny;
+  for (const char* huge : {"1E400", "1d999", " 0.5 e 400", "1e99999999999999999999"})
+    EXPECT_EQ(Val(Variant(huge)), HUGE_VAL) << huge;
+  EXPECT_EQ(Val(Variant("-1E400")), -HUGE_VAL);
+  EXPECT_EQ(errorOf([] { CLng(Variant(Val(Variant("1E400")))); }), err::Overflow);
   EXPECT_DOUBLE_EQ(Val(Variant()), 0);
 }
 

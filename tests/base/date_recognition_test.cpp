@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "base/variant.h"
 
 namespace hv {
@@ -85,6 +87,40 @@ TEST(DateRecognition, VariantUsesIt) {
   EXPECT_TRUE(IsDate(Variant("05-Jan-2024")));
   EXPECT_FALSE(IsDate(Variant("20240105")));
   EXPECT_EQ(CDate(Variant("Jan 5, 2024")), dateSerial(2024, 1, 5));
+}
+
+TEST(DateRecognition, DatesRoundTripThroughCStr) {
+  struct Case {
+    DateParts at;
+    double extra;  // seconds beyond the whole second
+    const char* text;
+  } cases[] = {
+      {{2024, 1, 5}, 0, "1/5/2024"},  // a day up to the 12th: month first both ways
+      {{2024, 12, 11}, 0, "12/11/2024"},
+      {{2024, 12, 25}, 0, "12/25/2024"},
+      {{2024, 5, 1, 13, 4, 5}, 0, "5/1/2024 1:04:05 PM"},
+      {{2003, 2, 3, 0, 0, 1}, 0, "2/3/2003 12:00:01 AM"},
+      {{2024, 7, 4, 12, 0, 0}, 0, "7/4/2024 12:00:00 PM"},
+      {{2024, 7, 4, 9, 30, 0}, 0.4, "7/4/2024 9:30:00 AM"},
+      {{2024, 1, 5, 23, 59, 59}, 0.6, "1/6/2024"},  // rounds up to the next midnight
+      {{1899, 12, 30}, 0, "12/30/1899"},
+      {{1850, 3, 4, 18, 0, 0}, 0, "3/4/1850 6:00:00 PM"},
+      {{9999, 12, 31, 23, 59, 59}, 0, "12/31/9999 11:59:59 PM"},
+  };
+  for (const Case& c : cases) {
+    const DateParts& p = c.at;
+    const DateTime day = dateSerial(p.year, p.month, p.day);
+    const double time = timeSerial(p.hour, p.minute, p.second) + c.extra / 86400.0;
+    const DateTime d = day < 0 ? day - time : day + time;
+    const std::string text = CStr(Variant::fromDate(d));
+    EXPECT_EQ(text, c.text);
+    const DateTime back = CDate(Variant(text));
+    EXPECT_EQ(CStr(Variant::fromDate(back)), c.text);
+    const DateParts a = dateParts(d), b = dateParts(back);
+    EXPECT_EQ(std::tie(a.year, a.month, a.day, a.hour, a.minute, a.second),
+              std::tie(b.year, b.month, b.day, b.hour, b.minute, b.second))
+        << c.text;
+  }
 }
 
 }  // namespace

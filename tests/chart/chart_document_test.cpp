@@ -156,6 +156,19 @@ TEST_F(ChartDocumentTest, FirstVisibleRangeFromBarsShownFirst) {
   }
 }
 
+TEST_F(ChartDocumentTest, EachNewChartTakesTheNextChartNumber) {
+  ChartCounter = 7;
+  const LoadRequest sameSecurity = request();
+  ChartDocument first, second;
+  ASSERT_TRUE(first.InitChartData(sameSecurity, walkBars(20)));
+  ASSERT_TRUE(second.InitChartData(sameSecurity, walkBars(20)));
+  EXPECT_EQ(first.ppv[lr::ChartNumber], Variant(int32_t{8}));
+  EXPECT_EQ(second.ppv[lr::ChartNumber], Variant(int32_t{9}));
+  EXPECT_EQ(ChartCounter, 9);
+  EXPECT_TRUE(sameSecurity[lr::ChartNumber].isEmpty());  // the caller's request stays as it was
+  ChartCounter = 0;
+}
+
 TEST_F(ChartDocumentTest, GetPPVCopiesAllItemsAndRefusesAShortTarget) {
   ChartDocument doc;
   ASSERT_TRUE(doc.InitChartData(request(), walkBars(50)));

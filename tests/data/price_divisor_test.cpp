@@ -48,6 +48,8 @@ TEST_F(PriceDivisorTest, DivisorByDataSource) {
       {"whole prices", "ascii", {}, {120000, 130000}, 1, {12, 13}},
       {"a short value keeps 10,000", "KR", {}, {500, 120000}, 10000, {500, 120000}},
       {"thousands used", "TS", {}, {121000, 130000}, 10, {121, 130}},
+      {"large values divide exactly", "KR", {}, {350001250, 350001260}, 1000, {35000125, 35000126}},
+      {"by 100 near the top", "KR", {}, {999999900, 999999800}, 100, {9999999, 9999998}},
       {"CSI unit 2", "CSI", Variant("2"), {123450000}, 100, {12345}},
       {"CSI unit -2", "csi", Variant(int32_t{-2}), {123456}, 10000, {123456}},
       {"CSI unknown unit", "CSI", Variant(int32_t{9}), {50000}, 10000000, {5}},
@@ -88,6 +90,8 @@ TEST_F(PriceDivisorTest, LoadMultiplierScalesHalfToEvenAndGuardsTheLargestHigh) 
     std::vector<int32_t> scaled;
   } cases[] = {
       {"halves go to even", "0.5", {12345, 12347}, 10000, {6172, 6174}},
+      {"halves of a division go to even", "0.5", {1050, 1150}, 1000, {52, 58}},
+      {"a whole multiplier stays exact on large values", "3", {300000010}, 1000, {90000003}},
       {"zero counts as 1", "0", {12345}, 10000, {12345}},
       {"negative counts as 1", "-3", {12345}, 10000, {12345}},
       {"largest high above 99,999,999 drops a digit", "2", {60000001}, 1000, {12000000}},

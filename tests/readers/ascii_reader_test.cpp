@@ -162,6 +162,9 @@ TEST_F(AsciiReader, EndDateStopsReadingUnlessABarCountIsGiven) {
 }
 
 TEST_F(AsciiReader, BadInputGivesTheEmptySeries) {
+  const char* const overflow =
+      "An overflow error has occurred. This is usually caused by inputing values greater than the maximum of "
+      "214748. Please check the values in your ASCII file as it may contain corrupted data.";
   struct Case {
     const char* name;
     const char* text;
@@ -174,9 +177,11 @@ TEST_F(AsciiReader, BadInputGivesTheEmptySeries) {
       {"unknown month-name date", "05-Jan-03,1\r\n32-Foo-03,2\r\n", asciiDefinition({Date, Close}, 1, 6),
        "ASCII File Date Format Error", "Date of unknown format. File: ibm  Row: 2  Date: 32-Foo-03", false},
       {"price above the range", "20030115,300000\r\n", asciiDefinition({Date, Close}), "ASCII Load Error:",
-       "An overflow error has occurred. This is usually caused by inputing values greater than the maximum of "
-       "214748. Please check the values in your ASCII file as it may contain corrupted data.",
-       false},
+       overflow, false},
+      {"price beyond any number", "20030115,1\r\n20030116,1E400\r\n", asciiDefinition({Date, Close}),
+       "ASCII Load Error:", overflow, false},
+      {"volume beyond any number", "20030115,1,1e999\r\n", asciiDefinition({Date, Close, Volume}),
+       "ASCII Load Error:", overflow, false},
       {"empty file", "", asciiDefinition({Date, Close}), nullptr, nullptr, false},
       {"only blank lines", "\r\n\r\n", asciiDefinition({Date, Close}), nullptr, nullptr, false},
       {"header only", "Date,Close\r\n", asciiDefinition({Date, Close}, 2), nullptr, nullptr, false},

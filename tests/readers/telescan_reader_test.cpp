@@ -125,6 +125,8 @@ TEST(TelescanReader, FailuresTakeTheErrorPath) {
       {"no header after the opening part", std::string(6000, 'x'), 62},
       {"a month that is no number", report({row("xx/04/99", "1", "2", "0.5", "1.5", "10")}), 13},
       {"a price beyond 32 bits", report({row("01/04/99", "1", "300000", "0.5", "1.5", "10")}), 6},
+      {"a price beyond any number", report({row("01/04/99", "1", "1E400", "0.5", "1.5", "10")}), 6},
+      {"a volume beyond any number", report({row("01/04/99", "1", "2", "0.5", "1.5", "-1D999")}), 6},
       {"more rows than the file length allows",
        report(std::vector<std::string>(200, "01/04/99 1")), 9},
   };

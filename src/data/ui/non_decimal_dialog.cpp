@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "data/price_divisor.h"
-#include "shell/ui/main_window.h"
+#include "platform/qt/frame_icon.h"
 
 namespace hv {
 

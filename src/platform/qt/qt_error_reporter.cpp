@@ -4,26 +4,45 @@
 #include <QMessageBox>
 #include <cstdlib>
 
-#include "shell/ui/z_error.h"
-
 namespace hv {
 
-QtErrorReporter::~QtErrorReporter() {
-  // After the application is gone a widget can no longer be deleted; the
-  // process is ending then anyway.
-  if (QCoreApplication::instance() && dialog_) delete dialog_.data();
+namespace {
+
+ErrorDialogRunner& errorDialog() {
+  static ErrorDialogRunner run;
+  return run;
+}
+
+void showInMessageBox(const QString& title, const QString& text) {
+  QString shown = text;
+  shown.replace("\r\n", "\n");
+  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), title + "\n\n" + shown,
+                  QMessageBox::Ok);
+  box.exec();
+}
+
+}  // namespace
+
+ErrorDialogRunner installErrorDialog(ErrorDialogRunner run) {
+  ErrorDialogRunner old = std::move(errorDialog());
+  errorDialog() = std::move(run);
+  return old;
 }
 
 void QtErrorReporter::showErrorDialog(const std::string& title, const std::string& text) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == "Main") w->setCursor(Qt::ArrowCursor);
-  if (!dialog_) dialog_ = new ZError;
-  dialog_->setReport(QString::fromStdString(title), QString::fromStdString(text));
   // The screen-wide pointer is the arrow while the dialog is up, and what it
   // was (an hourglass, say) afterwards.
   QApplication::setOverrideCursor(Qt::ArrowCursor);
-  dialog_->exec();
+  // A copy: the window may install another runner while it is open.
+  const ErrorDialogRunner run = errorDialog();
+  const QString t = QString::fromStdString(title), x = QString::fromStdString(text);
+  if (run)
+    run(t, x);
+  else
+    showInMessageBox(t, x);
   QApplication::restoreOverrideCursor();
 }
 

@@ -1,6 +1,6 @@
 // Installs the Qt implementations of the platform services for the program:
 // the settings store, the program folder (created and seeded), the yield,
-// the error reporter with its z_Error dialog, message boxes, the picture
+// the error reporter (the shell installs its error window), message boxes, the picture
 // decoder of LoadPicture, the desktop's system colours, and the fonts
 // "Tahoma" and "MS Sans Serif" from the fonts-wine package when present.
 // Numbers are written and read in the C locale from here on.

@@ -270,6 +270,13 @@ bool QtSurface::applyMode() {
   return true;
 }
 
+void QtSurface::copyMode() {
+  if (penMode_ != drawmode::CopyPen) {
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    penMode_ = drawmode::CopyPen;
+  }
+}
+
 void QtSurface::applyPen(Colour rgb, int width, bool fill) {
   // Blackness and whiteness ignore the pen's colour.
   if (DrawMode() == drawmode::Blackness) rgb = 0;
@@ -518,15 +525,19 @@ void QtSurface::drawText(std::string_view text, double x, double y) {
   const QString s = QString::fromUcs4(codes.data(), static_cast<qsizetype>(codes.size()));
   const QFont& f = font();
   QPainter& p = painter();
-  if (!applyMode()) return;
+  copyMode();  // text is a plain copy whatever the draw mode
   const QPointF topLeft(pixel(dx), pixel(dy));
+  // The colours as they are: text knows neither the line style nor the
+  // draw mode's colour rules.
   if (!FontTransparent()) {
-    applyPen(resolveColour(BackColor()), 1, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(toQColor(resolveColour(BackColor())));
     p.drawRect(QRectF(topLeft, QSizeF(metrics_->horizontalAdvance(s), metrics_->height())));
   }
-  applyPen(resolveColour(ForeColor()), 1, false);
-  p.setPen(QPen(p.pen().color()));  // text ignores the line style
-  penStyle_ = -1;
+  p.setPen(QPen(toQColor(resolveColour(ForeColor()))));
+  p.setBrush(Qt::NoBrush);
+  penRgb_ = 0xFFFFFFFF;
+  penWidth_ = penStyle_ = -1;
   p.setFont(f);
   p.drawText(topLeft + QPointF(0, metrics_->ascent()), s);
   changed();
@@ -552,7 +563,7 @@ void QtSurface::drawPicture(const Picture& picture, double x, double y, double w
   QRectF to(dx, dy, dw, dh);
   to = to.normalized();
   QPainter& p = painter();
-  if (!applyMode()) return;
+  copyMode();  // a picture is a plain source copy whatever the draw mode
   if (mirrorX || mirrorY) {
     const QImage part = source.copy(from.toAlignedRect()).mirrored(mirrorX, mirrorY);
     p.drawImage(to, part, QRectF(part.rect()));
@@ -570,6 +581,12 @@ void QtSurface::drawRefresh() {
   }
   dirty_ = false;
   changed();
+}
+
+void QtSurface::syncSize() {
+  if (device_ || !sizeSource_) return;
+  const QSize size = sizeSource_();
+  setSizePixels(std::max(0, size.width()), std::max(0, size.height()));
 }
 
 void QtSurface::resized(int oldWidth, int oldHeight) {

@@ -48,6 +48,9 @@ class QtSurface : public PageSurface {
   // widget uses it to schedule its repaint.
   void setChangedHandler(std::function<void()> handler) { changed_ = std::move(handler); }
   void markShown() { dirty_ = false; }
+  // Where a screen surface reads its window's current size (which changes
+  // without a resize event while the window is hidden).
+  void setSizeSource(std::function<QSize()> source) { sizeSource_ = std::move(source); }
 
   void NewPage() override;
   void EndDoc() override;
@@ -61,6 +64,7 @@ class QtSurface : public PageSurface {
   void drawPicture(const Picture& picture, double x, double y, double width, double height,
                    double srcX, double srcY, double srcWidth, double srcHeight) override;
   void drawRefresh() override;
+  void syncSize() override;
   void resized(int oldWidth, int oldHeight) override;
   void fontChanged() override;
   void autoRedrawChanged() override;
@@ -74,6 +78,7 @@ class QtSurface : public PageSurface {
   bool preparePixels();
   void applyPen(Colour rgb, int width, bool fill);
   bool applyMode();
+  void copyMode();
   void changed();
   void fillRect(int left, int top, int right, int bottom, Colour rgb);
   void span(int x0, int y0, int x1, int y1, Colour rgb, bool lastPixel);
@@ -95,6 +100,7 @@ class QtSurface : public PageSurface {
   mutable std::unique_ptr<QFont> font_;
   mutable std::unique_ptr<QFontMetricsF> metrics_;
   std::function<void()> changed_;
+  std::function<QSize()> sizeSource_;
   bool dirty_ = false;
 };
 

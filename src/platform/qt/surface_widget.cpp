@@ -9,6 +9,9 @@ namespace hv {
 SurfaceWidget::SurfaceWidget(QWidget* parent) : QWidget(parent), surface_(0, 0) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   surface_.setChangedHandler([this] { update(); });
+  // Hidden, the widget gets no resize event until it shows; the surface
+  // still takes the new size before it draws.
+  surface_.setSizeSource([this] { return size(); });
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* event) {

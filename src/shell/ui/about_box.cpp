@@ -12,9 +12,9 @@
 
 #include "platform/message_box.h"
 #include "platform/program_folder.h"
+#include "platform/qt/frame_icon.h"
 #include "shell/about.h"
 #include "shell/startup.h"
-#include "shell/ui/main_window.h"
 #include "shell/ui/named_widgets.h"
 
 namespace hv {

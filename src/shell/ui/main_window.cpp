@@ -15,8 +15,10 @@
 #include <QVBoxLayout>
 
 #include "base/text.h"
+#include "chart/chart_document.h"
 #include "platform/message_box.h"
 #include "platform/program_folder.h"
+#include "platform/qt/frame_icon.h"
 #include "platform/settings_store.h"
 #include "platform/yield.h"
 #include "platform/error_reporting.h"
@@ -78,11 +80,6 @@ std::vector<TwipsRect> screensInTwips() {
 
 }  // namespace
 
-QIcon frameIcon() {
-  if (MainWindow* f = MainWindow::instance()) return f->windowIcon();
-  return QApplication::windowIcon();
-}
-
 MainWindow* MainWindow::instance() { return theFrame(); }
 
 MainWindow::MainWindow() {
@@ -120,19 +117,30 @@ MainWindow::MainWindow() {
     auto* link = dynamic_cast<ChartWindowLink*>(sub->widget());
     return link ? link->chartApi() : nullptr;
   });
+  installFrameIconSource([] {
+    MainWindow* f = MainWindow::instance();
+    return f ? f->windowIcon() : QApplication::windowIcon();
+  });
 }
 
 MainWindow::~MainWindow() {
   if (theFrame() == this) {
     theFrame() = nullptr;
     installActiveChartLookup({});
+    installFrameIconSource({});
   }
 }
 
 QAction* MainWindow::addMenuItem(QMenu* menu, const char* name, const QString& caption, void (MainWindow::*slot)()) {
   QAction* a = menu->addAction(caption);
   a->setObjectName(name);
-  if (slot) connect(a, &QAction::triggered, this, slot);
+  // A command that is not built yet stays greyed rather than doing nothing
+  // (or flipping a check mark that nothing saves); whoever connects it
+  // enables it.
+  if (slot)
+    connect(a, &QAction::triggered, this, slot);
+  else
+    a->setEnabled(false);
   return a;
 }
 

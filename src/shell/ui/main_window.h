@@ -94,7 +94,4 @@ class MainWindow : public QMainWindow, public ShutdownHost {
   std::function<void()> endProgram_;
 };
 
-// The frame's icon, which the other windows take.
-QIcon frameIcon();
-
 }  // namespace hv

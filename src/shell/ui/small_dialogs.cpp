@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 
 #include "platform/program_folder.h"
+#include "platform/qt/frame_icon.h"
 #include "shell/globals.h"
 #include "shell/point_entry.h"
-#include "shell/ui/main_window.h"
 #include "shell/ui/named_widgets.h"
 #include "shell/ui/rich_text_view.h"
 

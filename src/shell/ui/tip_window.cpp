@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/program_folder.h"
-#include "shell/ui/main_window.h"
+#include "platform/qt/frame_icon.h"
 #include "shell/ui/named_widgets.h"
 
 namespace hv {

@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
+
+#include "platform/qt/qt_error_reporter.h"
 
 namespace hv {
 
@@ -51,6 +55,23 @@ void ZError::showEvent(QShowEvent* event) {
     if (w->objectName() == "Main") w->setCursor(Qt::ArrowCursor);
   QApplication::beep();
   QDialog::showEvent(event);
+}
+
+void installZErrorDialog() {
+  struct Holder {
+    QPointer<ZError> dialog;
+    ~Holder() {
+      // After the application is gone a widget can no longer be deleted; the
+      // process is ending then anyway.
+      if (QCoreApplication::instance() && dialog) delete dialog.data();
+    }
+  };
+  auto holder = std::make_shared<Holder>();
+  installErrorDialog([holder](const QString& title, const QString& text) {
+    if (!holder->dialog) holder->dialog = new ZError;
+    holder->dialog->setReport(title, text);
+    holder->dialog->exec();
+  });
 }
 
 }  // namespace hv

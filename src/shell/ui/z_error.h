@@ -30,4 +30,8 @@ class ZError : public QDialog {
   QPushButton* btn_;
 };
 
+// Makes z_Error the window that shows the program's error reports; the
+// window is created on the first report.
+void installZErrorDialog();
+
 }  // namespace hv

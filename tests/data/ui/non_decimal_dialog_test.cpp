@@ -11,8 +11,7 @@
 #include <memory>
 
 #include "data/price_divisor.h"
-#include "platform/settings_store.h"
-#include "shell/ui/main_window.h"
+#include "platform/qt/frame_icon.h"
 
 namespace hv {
 namespace {
@@ -40,17 +39,13 @@ TEST(NonDecimalDialog, CarriesItsCaptionsAndNames) {
 }
 
 TEST(NonDecimalDialog, TakesTheFrameWindowsIconWhenShown) {
-  auto oldStore = installSettingsStore(std::make_unique<MemorySettingsStore>());
-  {
-    MainWindow frame;
-    frmNonDecimal d;
-    QPixmap red(16, 16);
-    red.fill(Qt::red);
-    frame.setWindowIcon(QIcon(red));
-    d.show();
-    EXPECT_EQ(d.windowIcon().pixmap(16, 16).toImage(), red.toImage());
-  }
-  installSettingsStore(std::move(oldStore));
+  QPixmap red(16, 16);
+  red.fill(Qt::red);
+  auto old = installFrameIconSource([&] { return QIcon(red); });
+  frmNonDecimal d;
+  d.show();
+  EXPECT_EQ(d.windowIcon().pixmap(16, 16).toImage(), red.toImage());
+  installFrameIconSource(std::move(old));
 }
 
 TEST(NonDecimalDialog, ShowsTheCurrentDenominatorAndOkStoresTheChoice) {

@@ -91,48 +91,43 @@ TEST(ProgramFolder, SeedingAddsOnlyTheFilesTheFolderLacks) {
   EXPECT_FALSE(QFile::exists(folder + "/sub"));
 }
 
-TEST(ErrorDialog, ShowsTheReportInZError) {
+TEST(ErrorDialog, ShowsTheReportInTheInstalledWindowWithTheArrowPointer) {
   QtErrorReporter reporter;
-  bool checked = false;
-  QTimer::singleShot(0, [&] {
-    QWidget* dialog = topLevel("z_Error");
-    ASSERT_NE(dialog, nullptr);
-    auto* title = dialog->findChild<QLabel*>("TitleMsg");
-    auto* text = dialog->findChild<QPlainTextEdit*>("ErrMsg");
-    auto* button = dialog->findChild<QPushButton*>("Btn");
-    ASSERT_TRUE(title && text && button);
-    EXPECT_TRUE(dialog->isModal());
-    EXPECT_EQ(title->text(), "Unexpected Error:");
-    EXPECT_TRUE(text->isReadOnly());
-    EXPECT_EQ(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(text->toPlainText(), "line one\nChart: PutPPV");
-    EXPECT_EQ(button->text(), "&Continue");
+  std::vector<QString> shown;
+  auto old = installErrorDialog([&](const QString& title, const QString& text) {
+    shown = {title, text};
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
-    checked = true;
-    button->click();
   });
   QApplication::setOverrideCursor(Qt::WaitCursor);
   reporter.showErrorDialog("Unexpected Error:", "line one\r\nChart: PutPPV");
-  EXPECT_TRUE(checked);
+  EXPECT_EQ(shown, (std::vector<QString>{"Unexpected Error:", "line one\r\nChart: PutPPV"}));
   EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);  // put back as it was
   QApplication::restoreOverrideCursor();
+
+  // With no window installed a message box still shows the report.
+  installErrorDialog({});
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains("Chart: PutPPV"));
+    box->button(QMessageBox::Ok)->click();
+  });
+  reporter.showErrorDialog("Unexpected Error:", "line one\r\nChart: PutPPV");
+  installErrorDialog(std::move(old));
 }
 
 TEST(ErrorDialog, RepeatedReportsOfAnOpenTraceAreDropped) {
   auto old = installErrorReporter(std::make_unique<QtErrorReporter>());
   int dialogs = 0;
-  std::function<void()> answer = [&] {
-    QWidget* dialog = topLevel("z_Error");
-    if (!dialog) return;
+  auto oldDialog = installErrorDialog([&](const QString&, const QString&) {
     ++dialogs;
     // A timer under the open dialog fails again with the same trace.
     ReportUnexpectedError("Chart: Timer1_Timer", 6);
-    dialog->findChild<QPushButton*>("Btn")->click();
-  };
-  QTimer::singleShot(0, answer);
+  });
   ReportUnexpectedError("Chart: Timer1_Timer", 6);
   EXPECT_EQ(dialogs, 1);
+  installErrorDialog(std::move(oldDialog));
   installErrorReporter(std::move(old));
 }
 

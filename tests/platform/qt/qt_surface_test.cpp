@@ -340,6 +340,49 @@ TEST(QtSurface, WidgetShowsTheSurfaceAndFollowsItsSize) {
   EXPECT_EQ(shown.pixel(10, 10), rgbOf(Red));
 }
 
+TEST(QtSurface, AHiddenWidgetsSurfaceTakesItsNewSizeAtOnce) {
+  SurfaceWidget w;
+  w.resize(30, 10);
+  w.show();
+  w.hide();
+  w.resize(30, 40);  // hidden: no resize event until it shows
+  w.surface().Scale(0, 0, 30, 40);
+  EXPECT_EQ(w.surface().HeightPixels(), 40);
+  w.surface().Line(0, 30, 30, 40, Red, LineKind::FilledBox);  // below the old height
+  w.show();
+  EXPECT_EQ(w.grab().toImage().pixel(10, 35), rgbOf(Red));
+}
+
+TEST(QtSurface, TextAndPicturesAreCopiesWhateverTheDrawMode) {
+  QImage source(2, 2, QImage::Format_RGB32);
+  source.fill(qRgb(255, 0, 0));
+  const Picture picture = pictureFromImage(source);
+  for (int mode : {drawmode::XorPen, drawmode::Nop, drawmode::Blackness, drawmode::MaskPen}) {
+    SCOPED_TRACE(mode);
+    QtSurface s(40, 20);
+    s.Line(0, 0, 40, 20, Blue, LineKind::FilledBox);
+    s.setDrawMode(mode);
+    s.PaintPicture(picture, 0, 0, 10, 10);
+    EXPECT_EQ(pixelAt(s, 5, 5), qRgb(255, 0, 0));
+    s.setFontTransparent(false);
+    s.setForeColor(White);
+    s.setBackColor(Red);
+    s.setCurrentX(12);
+    s.setCurrentY(0);
+    s.Print("W");
+    EXPECT_EQ(pixelAt(s, 12, 0), rgbOf(Red));  // the text's box in the back colour
+    int white = 0, other = 0;  // the letter in the fore colour, nothing mixed
+    for (int y = 0; y < 10; ++y)
+      for (int x = 12; x < 18; ++x) {
+        const QRgb p = pixelAt(s, x, y);
+        if (p == WhitePixel) ++white;
+        else if (p != rgbOf(Red) && qRed(p) < 128) ++other;
+      }
+    EXPECT_GT(white, 0);
+    EXPECT_EQ(other, 0);
+  }
+}
+
 TEST(QtSurface, SystemColoursFollowTheDesktopPalette) {
   const QPalette saved = QGuiApplication::palette();
   QPalette palette = saved;

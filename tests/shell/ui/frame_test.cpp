@@ -13,6 +13,7 @@
 #include <csignal>
 
 #include "data/chart_api.h"
+#include "platform/qt/frame_icon.h"
 #include "shell/frame_placement.h"
 #include "shell/ui/chart_window_link.h"
 #include "shell/ui/main_window.h"
@@ -120,6 +121,12 @@ TEST_F(FrameTest, LoadBuildsTheFrame) {
   for (const char* name : {"MMnuOpenEOD", "MnuExit", "MMnuy2k", "MMnuShowTips", "MMnuResettAll",
                            "MMnuEnableUpdateChecks", "MMnuUsingHelp", "MMnuContents", "mnuCheckForUpdates", "MMnuAbout"})
     EXPECT_NE(frame->findChild<QAction*>(name), nullptr) << name;
+  // Commands that are not built yet are greyed and change nothing.
+  for (const char* name : {"MMnuy2k", "MMnuResettAll", "MMnuEnableUpdateChecks", "MMnuUsingHelp", "MMnuContents",
+                           "mnuCheckForUpdates"})
+    EXPECT_FALSE(frame->findChild<QAction*>(name)->isEnabled()) << name;
+  for (const char* name : {"MMnuOpenEOD", "MnuExit", "MMnuShowTips", "MMnuAbout"})
+    EXPECT_TRUE(frame->findChild<QAction*>(name)->isEnabled()) << name;
   EXPECT_EQ(frame->findChild<QAction*>("MmnuGTPart3")->text(), "&Words of Orvane");
   EXPECT_FALSE(frame->findChild<QMenu*>("MmnuGT")->menuAction()->isVisible());
 }
@@ -130,6 +137,15 @@ TEST_F(FrameTest, ActiveChartIsTheCurrentChild) {
   FakeChartWindow* b = addChart("B");
   frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(b->parentWidget()));
   EXPECT_EQ(activeChart(), b->api);
+}
+
+TEST_F(FrameTest, OtherWindowsTakeTheFramesIcon) {
+  QPixmap red(16, 16);
+  red.fill(Qt::red);
+  frame->setWindowIcon(QIcon(red));
+  EXPECT_EQ(frameIcon().pixmap(16, 16).toImage(), red.toImage());
+  delete frame.data();
+  EXPECT_TRUE(frameIcon().pixmap(16, 16).isNull() || frameIcon().pixmap(16, 16).toImage() != red.toImage());
 }
 
 TEST_F(FrameTest, SecondInstanceIsRefused) {

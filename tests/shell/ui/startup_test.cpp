@@ -163,6 +163,21 @@ TEST_F(StartupTest, AFailingStepIsReportedAndStartUpGoesOn) {
   EXPECT_TRUE(messages.empty()) << "no question without a marker file";
 }
 
+TEST_F(StartupTest, AMarkerThatCannotBeWrittenIsReportedBeforeAnyQuestion) {
+  const QString marker = dir.filePath("HVinit.txt");
+  QFile::remove(marker);
+  QFile f(marker);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner));
+  if (QFile(marker).open(QIODevice::ReadWrite)) GTEST_SKIP() << "this user may write a read-only file";
+
+  ASSERT_TRUE(run());
+  EXPECT_EQ(reports(), std::vector<std::string>{"frmSplash: privCheckInitFile: 75"});
+  EXPECT_TRUE(messages.empty()) << "the settings are not offered for deletion";
+  f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 TEST_F(StartupTest, FailureOfTheLoadHandlerItselfUnloadsTheSplash) {
   host.splashFails = true;
   EXPECT_FALSE(run());

@@ -164,13 +164,13 @@ TEST_F(WindowsTest, ClosingWindowShowsTheShippedTextOrNothing) {
     ExitWindow w;
     EXPECT_EQ(w.findChild<QTextEdit*>("text1")->toPlainText().isEmpty(), damaged[0] != '{') << damaged;
   }
-  // The file the program ships: a bold line among the quotes.
+  // The file the program ships: the program's own words, a bold line among them.
   QFile::copy(QString(HALVANE_RESOURCE_DIR) + "/HVExit.rtf", dir.filePath("HVExit.rtf.shipped"));
   QFile::remove(dir.filePath("HVExit.rtf"));
   QFile::rename(dir.filePath("HVExit.rtf.shipped"), dir.filePath("HVExit.rtf"));
   ExitWindow w;
   auto* text = w.findChild<QTextEdit*>("text1");
-  EXPECT_TRUE(text->toPlainText().contains("Selbrook"));
+  EXPECT_TRUE(text->toPlainText().startsWith("Thank you for using Halvane."));
   EXPECT_TRUE(text->toHtml().contains("font-weight:700"));
 }
 
