@@ -228,7 +228,7 @@ bool drawDenseBarsAndLines(PaintPass& pass, Surface& pane, const ChartDocument& 
                            int32_t last, int32_t format) {
   PixelCanvas canvas(pane);
   const PriceSeries& s = doc.series;
-  const BarColours& colours = doc.barColours;
+  const BarColourReader colours(doc.barColours);
   // On an abort the pane shows what was drawn so far, as bar by bar.
   auto stop = [&] {
     canvas.flush();
@@ -237,12 +237,12 @@ bool drawDenseBarsAndLines(PaintPass& pass, Surface& pane, const ChartDocument& 
   if (format == 1) {
     const int32_t start = first == 1 ? 3 : first + 1;
     for (int32_t i = start; i <= last; ++i) {
-      canvas.line(i - 1, s.close[i - 1], i, s.close[i], static_cast<Colour>(colours[i]));
+      canvas.line(i - 1, s.close[i - 1], i, s.close[i], colours[i]);
       if (!pass.step()) return stop();
     }
   } else if (format == 2) {
     for (int32_t i = first; i <= last; ++i) {
-      const auto c = static_cast<Colour>(colours[i]);
+      const auto c = colours[i];
       canvas.line(i - 0.35, s.open[i], i, s.open[i], c);
       canvas.line(i + 0.35, s.close[i], i, s.close[i], c);
       canvas.line(i, s.high[i], i, s.low[i], c);
@@ -250,7 +250,7 @@ bool drawDenseBarsAndLines(PaintPass& pass, Surface& pane, const ChartDocument& 
     }
   } else if (format == 3) {
     for (int32_t i = first; i <= last; ++i) {
-      const auto c = static_cast<Colour>(colours[i]);
+      const auto c = colours[i];
       const int32_t o = s.open[i], cl = s.close[i];
       if (o < cl && o != 0) {
         canvas.line(i, s.high[i], i, cl, c);
@@ -264,7 +264,7 @@ bool drawDenseBarsAndLines(PaintPass& pass, Surface& pane, const ChartDocument& 
     }
   }
   // The pen colour the bar-by-bar drawing leaves (it sets it for each bar).
-  if ((format == 2 || format == 3) && first <= last) pane.setForeColor(static_cast<Colour>(colours[last]));
+  if ((format == 2 || format == 3) && first <= last) pane.setForeColor(colours[last]);
   for (const BalanceLineDraw& line : balanceLinesToDraw(doc, first, last)) {
     pane.setForeColor(line.colour);
     const std::vector<float>& v = *line.values;

@@ -1,5 +1,6 @@
 #include "paint/price_pane.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -32,24 +33,22 @@ struct BarRange {
 BarRange visibleBars(const ChartDocument& doc) {
   const PPV& ppv = doc.ppv;
   const BarRange r{CLng(ppv[ppv::FirstVisibleBar]), CLng(ppv[ppv::LastVisibleBar])};
-  if (r.first <= r.last && (r.first < 1 || r.last > doc.NumBars() || r.last > doc.barColours.numBars())) {
-    raise(err::SubscriptOutOfRange);
-  }
+  if (r.first <= r.last && (r.first < 1 || r.last > doc.NumBars())) raise(err::SubscriptOutOfRange);
   return r;
 }
 
 bool drawBars(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange r, int32_t format) {
   const PriceSeries& s = doc.series;
-  const BarColours& colours = doc.barColours;
+  const BarColourReader colours(doc.barColours);
   if (format == 1) {
     const int32_t start = r.first == 1 ? 3 : r.first + 1;
     for (int32_t i = start; i <= r.last; ++i) {
-      pane.Line(i - 1, s.close[i - 1], i, s.close[i], static_cast<Colour>(colours[i]));
+      pane.Line(i - 1, s.close[i - 1], i, s.close[i], colours[i]);
       if (!pass.step()) return false;
     }
   } else if (format == 2) {
     for (int32_t i = r.first; i <= r.last; ++i) {
-      pane.setForeColor(static_cast<Colour>(colours[i]));
+      pane.setForeColor(colours[i]);
       pane.Line(i - 0.35, s.open[i], i, s.open[i]);
       pane.Line(i + 0.35, s.close[i], i, s.close[i]);
       pane.Line(i, s.high[i], i, s.low[i]);
@@ -57,7 +56,7 @@ bool drawBars(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange
     }
   } else if (format == 3) {
     for (int32_t i = r.first; i <= r.last; ++i) {
-      pane.setForeColor(static_cast<Colour>(colours[i]));
+      pane.setForeColor(colours[i]);
       const int32_t o = s.open[i], c = s.close[i];
       if (o < c && o != 0) {
         pane.Line(i, s.high[i], i, c);
@@ -95,22 +94,21 @@ bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarR
   const std::string saved = pane.FontName();
   setFontNameIgnoringFailure(pane, kSymbolFont);
   pane.setFontSize(markerFontSize);
-  if (r.first + 1 <= r.last &&
-      (static_cast<size_t>(r.last) >= ind.FracUp.size() || static_cast<size_t>(r.last) >= ind.FracDn.size())) {
-    raise(err::SubscriptOutOfRange);
-  }
+  // Fractals are judged up to the last visible bar when the range changes;
+  // a bar past the flags computed so far has none.
+  auto flag = [](const std::vector<int32_t>& v, int32_t i) { return static_cast<size_t>(i) < v.size() && v[static_cast<size_t>(i)] != 0; };
   const float halfWidth = pane.TextWidth(kGlyphFractalUp) / 2;
   const float height = pane.TextHeight(kGlyphFractalUp);
   const Colour up = colourItem(ppv, ppv::PPVOVFractUPColor), down = colourItem(ppv, ppv::PPVOVFractDNColor);
   for (int32_t i = r.first + 1; i <= r.last; ++i) {
-    if (ind.FracUp[static_cast<size_t>(i)] != 0) {
+    if (flag(ind.FracUp, i)) {
       pane.setCurrentX(i - halfWidth);
       pane.setCurrentY(static_cast<double>(s.high[i]) - height);
       pane.setForeColor(up);
       pane.Print(kGlyphFractalUp);
       if (!pass.step()) return false;
     }
-    if (ind.FracDn[static_cast<size_t>(i)] != 0) {
+    if (flag(ind.FracDn, i)) {
       pane.setCurrentX(i - halfWidth);
       pane.setCurrentY(s.low[i]);
       pane.setForeColor(down);
@@ -141,7 +139,9 @@ void drawHits(ChartView& view, Surface& pane, const ChartDocument& doc, BarRange
     pane.setCurrentY(y);
     pane.Print(glyph);
   };
-  for (int32_t i = r.first + 1; i <= r.last; ++i) {
+  // Rows the signal engine has not made yet hold no fills.
+  const int32_t lastRow = std::min(r.last, doc.signalTable.numBars());
+  for (int32_t i = r.first + 1; i <= lastRow; ++i) {
     const int32_t* row = doc.signalTable.row(i);
     for (int c = 10; c <= 14; ++c) {
       if (row[c] > 0) mark(i, row[c], longEntry, row[c] - static_cast<double>(entryLift), kGlyphLongEntry);

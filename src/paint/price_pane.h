@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "chart/signal_table.h"
 #include "platform/surface.h"
 
 namespace hv {
@@ -26,6 +27,20 @@ struct BalanceLineDraw {
 // the last visible bar and not before its first defined bar (22, 14, 9, 6);
 // a line with fewer than two segments in that range is left out.
 std::vector<BalanceLineDraw> balanceLinesToDraw(const ChartDocument& doc, int32_t first, int32_t last);
+
+// The colour of a bar as the signal engine chose it; 0 (black) for a bar it
+// has not coloured yet (no engine run, or a table shorter than the bars).
+class BarColourReader {
+ public:
+  explicit BarColourReader(const BarColours& colours) : colours_(colours), count_(colours.numBars()) {}
+  Colour operator[](int32_t bar) const {
+    return bar >= 1 && bar <= count_ ? static_cast<Colour>(colours_[bar]) : 0;
+  }
+
+ private:
+  const BarColours& colours_;
+  int32_t count_;
+};
 
 // Sets the pane's vertical scale from the value range (yMax, yMin) widened
 // by the height of the fractal glyph at both ends, and answers the glyph's

@@ -203,3 +203,25 @@ TEST_F(PricePaneTest, ScaleFractionsTellTheMouseWhereTheBarsStand) {
 
 }  // namespace
 }  // namespace hv
+
+namespace hv {
+namespace {
+
+class UncolouredBarsTest : public test::PaintTest {};
+
+TEST_F(UncolouredBarsTest, BarsTheEngineHasNotColouredAreBlackAndThePaneCompletes) {
+  load(test::walkBars(60));
+  doc.barColours.recreate(0);       // no engine run yet
+  doc.signalTable.recreate(10);     // rows made only for the first bars
+  doc.indicators.FracUp.assign(5, 0);
+  pending(pane::Price);
+  DrawChartWindows(view);
+  EXPECT_EQ(view.IWRedrawPending[pane::Price], 0);
+  EXPECT_TRUE(reports.dialogs().empty());
+  size_t black = 0;
+  for (const SurfaceOp& op : pane(pane::Price).opsOf(SurfaceOp::Kind::Line)) black += op.colour == 0 ? 1 : 0;
+  EXPECT_GE(black, 3u * 60);
+}
+
+}  // namespace
+}  // namespace hv
