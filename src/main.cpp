@@ -7,6 +7,8 @@
 // events until the frame's shut-down ends it.
 #include <QSessionManager>
 
+#include "chart/ui/chart_window.h"
+#include "dateaxis/date_strip.h"
 #include "paint/pane_painter.h"
 #include "platform/qt/hv_application.h"
 #include "platform/qt/qt_platform.h"
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName("Halvane");
   hv::installQtPlatform(app);
   hv::installZErrorDialog();
+  hv::chartPainters().DrawDates = hv::DrawDates;
   hv::chartPainters().DrawChartWindows = hv::DrawChartWindows;
 
   // Closing the last visible window must not end the program behind the
@@ -30,6 +33,8 @@ int main(int argc, char** argv) {
   app.setQuitOnLastWindowClosed(false);
 
   hv::MainWindow frame;
+  // Every chart the load flow creates is a Chart child of the frame.
+  hv::installChartWindowFactory([&frame] { return frame.mdiArea(); });
   hv::SplashWindow splash;
   // The session ending closes the frame without the closing window.
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame,
