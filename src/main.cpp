@@ -11,6 +11,7 @@
 #include "dateaxis/date_strip.h"
 #include "opendialog/open_dialog_state.h"
 #include "opendialog/ui/load_window.h"
+#include "paint/pane_painter.h"
 #include "platform/qt/hv_application.h"
 #include "platform/qt/qt_platform.h"
 #include "shell/shell_services.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   hv::installZErrorDialog();
   hv::chartPainters().DrawDates = hv::DrawDates;
   hv::installSignalEngine(hv::Sys_OV_CalcTrades);
+  hv::chartPainters().DrawChartWindows = hv::DrawChartWindows;
 
   // Closing the last visible window must not end the program behind the
   // shut-down's back: only the frame's unload ends it.
