@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,8 +43,10 @@ inline const std::string& folder() {
 // Runs reader on the input: 4 bytes of options, then the file's bytes.
 // Option byte 0: bit 0 show progress, 1 a start date, 2 an end date, 3 a bar
 // count (byte 2); bits 4 and up are the target's own. Byte 1 picks the
-// period and periods per bar, byte 3 the dates' base.
-inline void run(const uint8_t* data, size_t size, const char* fileName, ReaderFn reader) {
+// period and periods per bar, byte 3 the dates' base. adjust, when given,
+// sets what a target's reader reads beyond that (the CSI unit code).
+inline void run(const uint8_t* data, size_t size, const char* fileName, ReaderFn reader,
+                const std::function<void(LoadRequest&)>& adjust = {}) {
   uint8_t p[4] = {0, 0, 0, 0};
   for (size_t i = 0; i < 4 && i < size; ++i) p[i] = data[i];
   const size_t skip = size < 4 ? size : 4;
@@ -62,6 +65,7 @@ inline void run(const uint8_t* data, size_t size, const char* fileName, ReaderFn
   const DateTime base = 7306.0 + 256.0 * p[3];
   if (p[0] & 2) r[lr::FirstDate] = Variant::fromDate(base + p[2] * 3);
   if (p[0] & 4) r[lr::LastDate] = Variant::fromDate(base + p[2] * 7);
+  if (adjust) adjust(r);
   PriceSeries s;
   reader(r, s, (p[0] & 1) != 0);
   // The contract: dates 0..n, the others 1..n, n never negative.

@@ -7,6 +7,8 @@
 // events until the frame's shut-down ends it.
 #include <QSessionManager>
 
+#include "chart/ui/chart_window.h"
+#include "dateaxis/date_strip.h"
 #include "paint/pane_painter.h"
 #include "platform/qt/hv_application.h"
 #include "platform/qt/qt_platform.h"
@@ -24,12 +26,15 @@ int main(int argc, char** argv) {
   hv::installQtPlatform(app);
   hv::installZErrorDialog();
   hv::chartPainters().DrawChartWindows = hv::DrawChartWindows;
+  hv::chartPainters().DrawDates = hv::DrawDates;
 
   // Closing the last visible window must not end the program behind the
   // shut-down's back: only the frame's unload ends it.
   app.setQuitOnLastWindowClosed(false);
 
   hv::MainWindow frame;
+  // Every chart the load flow creates is a Chart child of the frame.
+  hv::installChartWindowFactory([&frame] { return frame.mdiArea(); });
   hv::SplashWindow splash;
   // The session ending closes the frame without the closing window.
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame,

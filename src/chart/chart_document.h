@@ -25,7 +25,14 @@ struct ChartOptions {
   // "Show Private Tutorial Indicators": item 124 (purple line shown) is read
   // from the settings only while this is on, else it is 0.
   bool privateTutorialMode = true;
+  // "Show all subgraphs": the default pane layout shows every pane.
+  bool showAllSubgraphs = false;
 };
+
+// The Open dialog's two options as it last set them; each new chart copies
+// them when it is created.
+inline bool ShowAllSubgraphs = false;
+inline bool PrivateTutorialMode = true;
 
 class ChartDocument;
 

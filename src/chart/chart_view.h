@@ -13,14 +13,17 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "chart/chart_document.h"
+#include "platform/picture.h"
 
 namespace hv {
 
 class Surface;
+struct DateAxisCache;  // dateaxis/date_strip.h
 
 // A value scale's note that its labels are shown divided by a power of ten
 // ("x1000" in a small box at the foot of the scale). The value axis sizes it
@@ -67,6 +70,29 @@ struct ChartView {
   // compression): caches keyed by the data include it.
   uint64_t dataGeneration = 0;
 
+  // --- The window's redraw scheduler (true is -1) ---------------------------
+  // Frame tasks pending: place the pane container, toolbars and radar; draw
+  // the radar's frame; lay out date strip, title bars and panes; draw the
+  // borders, title bars and bottom toolbars.
+  int32_t BackgroundPending = 0;
+  int32_t RadarFramePending = 0;
+  int32_t ArrangePending = 0;
+  int32_t BordersPending = 0;
+  // The radar overview, and the box of the visible range on it (the last
+  // task of every complete redraw).
+  int32_t RadarPending = 0;
+  int32_t RadarBoxPending = 0;
+  // The radar's value range over all bars (fixed-point prices), set by the
+  // window whenever the bars change.
+  double RadarHigh = 1.0;
+  double RadarLow = 0.0;
+  // The background picture that the panes show in bands when item 49 is set (BGPic);
+  // empty when none is shown or it could not be read.
+  Picture BGPic;
+  // Height in pixels that DrawDates wants for the date strip (one to three
+  // label rows); 0 leaves the window's default.
+  int32_t DateStripHeight = 0;
+
   // Yields to the event loop (through platform/yield) and answers whether
   // the window still stands with the same data; false means: stop at once,
   // touching nothing. Without a window (tests) it only yields.
@@ -85,6 +111,26 @@ struct ChartView {
   // Trace names of painting errors already reported for this chart: a
   // failing pass is reported once, not on every redraw tick.
   std::vector<std::string> paintErrorsReported;
+
+  // --- Date axis: what the date strip keeps for this chart between drawings.
+  // Where the first visible bar's centre and the last visible bar plus the
+  // right margin lie, as fractions of the strip's width from its left edge;
+  // the mouse read-out over the strip turns x into a bar with them.
+  float DateScaleA = 0.0f;
+  float DateScaleB = 0.0f;
+  // The vertical grid the strip stored last (element 0 the count, 1..n the
+  // bars) with the visible range and data it was stored for; the panes draw
+  // it only while those still hold. Empty when the strip drew no labels.
+  struct DateGrid {
+    std::vector<int32_t> bars;
+    int32_t firstVisible = 0, lastVisible = 0;
+    uint64_t dataGeneration = 0;
+  } VerticalGrid;
+  // Set once the strip has reported an error: a strip that keeps failing
+  // does not report again on every redraw tick.
+  bool DateStripErrorReported = false;
+  // The boundary lists and their rebuild caches.
+  std::shared_ptr<DateAxisCache> dateAxisCache;
 };
 
 // The painting entry points of a chart window. Each is empty until the
@@ -99,6 +145,10 @@ struct ChartPainters {
   std::function<void(ChartView&)> DrawRadar;
   // Draws the window's borders, title-bar frames and caption buttons.
   std::function<void(ChartView&)> DrawBorders;
+  // Draws the three-dimensional frame around the radar.
+  std::function<void(ChartView&)> DrawRadarFrame;
+  // Draws the box of the visible range on the radar.
+  std::function<void(ChartView&)> DrawRadarBox;
 };
 
 // The program's painters (one set for every chart).

@@ -47,6 +47,14 @@ class ChartApi {
   virtual void MnuCloseAll_Click() {}
 };
 
+// How the frame finds the chart behind one of its MDI child windows: the
+// chart window (the child's widget) implements this interface.
+class ChartWindowLink {
+ public:
+  virtual ~ChartWindowLink() = default;
+  virtual std::shared_ptr<ChartApi> chartApi() = 0;
+};
+
 // Creates a new chart window (the program's factory makes a Chart child of
 // the frame; tests install a fake). Returns a weak handle: the window owns
 // itself and may close at any yield.

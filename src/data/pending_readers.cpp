@@ -25,14 +25,10 @@ void unavailable(const char* readerName, PriceSeries& series, bool showProgress)
 
 }  // namespace
 
-void LoadFileAIQ(LoadRequest&, PriceSeries& s, bool p) { unavailable("LoadFileAIQ", s, p); }
-void LoadFileCSI(LoadRequest&, PriceSeries& s, bool p) { unavailable("LoadFileCSI", s, p); }
 void LoadFileMS(LoadRequest&, PriceSeries& s, bool p) { unavailable("LoadFileMS", s, p); }
-void LoadFileTC2000(LoadRequest&, PriceSeries& s, bool p) { unavailable("LoadFileTC2000", s, p); }
 void LoadFileTC2000v4(LoadRequest&, PriceSeries& s, bool p) { unavailable("LoadFileTC2000v4", s, p); }
 void LoadFileOD35(LoadRequest&, PriceSeries& s, bool p) { unavailable("LoadFileOD35", s, p); }
 void LoadFileOD40(LoadRequest&, PriceSeries& s, bool p) { unavailable("LoadFileOD40", s, p); }
 void LoadFileTSL(LoadRequest&, PriceSeries& s, bool p) { unavailable("LoadFileTSL", s, p); }
-void LoadFileTT(LoadRequest&, PriceSeries& s, bool p) { unavailable("LoadFileTT", s, p); }
 
 }  // namespace hv::pending

@@ -1,8 +1,8 @@
-// Readers of the data products whose file formats are not read yet (AIQ,
-// CSI, Metastock, TeleChart 2000 and 2000 v4, Omega DataManager 3.5 and 4.0,
-// TradeStation Link, TechTools). Each answers as a reader whose data cannot
-// be found: the empty series, the progress bar back at 0, and an error
-// report under the reader's trace name. The dispatcher's table names them;
+// Readers of the data products whose file formats are not read yet
+// (Metastock, TeleChart 2000 v4, Omega DataManager 3.5 and 4.0, TradeStation
+// Link). Each answers as a reader whose data cannot be found: the empty
+// series, the progress bar back at 0, and an error report under the
+// reader's trace name. The dispatcher's table names them;
 // a product's entry there moves to its real reader when that lands.
 #pragma once
 
@@ -11,14 +11,10 @@
 
 namespace hv::pending {
 
-void LoadFileAIQ(LoadRequest& request, PriceSeries& series, bool showProgress);
-void LoadFileCSI(LoadRequest& request, PriceSeries& series, bool showProgress);
 void LoadFileMS(LoadRequest& request, PriceSeries& series, bool showProgress);
-void LoadFileTC2000(LoadRequest& request, PriceSeries& series, bool showProgress);
 void LoadFileTC2000v4(LoadRequest& request, PriceSeries& series, bool showProgress);
 void LoadFileOD35(LoadRequest& request, PriceSeries& series, bool showProgress);
 void LoadFileOD40(LoadRequest& request, PriceSeries& series, bool showProgress);
 void LoadFileTSL(LoadRequest& request, PriceSeries& series, bool showProgress);
-void LoadFileTT(LoadRequest& request, PriceSeries& series, bool showProgress);
 
 }  // namespace hv::pending

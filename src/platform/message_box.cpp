@@ -25,4 +25,10 @@ MessageHandler installMessageHandler(MessageHandler h) {
   return old;
 }
 
+void ReportPathReadError(std::string_view path) {
+  showMessageBox("Read Error", "Unable to access path : " + std::string(path) +
+                                   ". If this drive is on a network, the error may be caused because the drive is "
+                                   "shared as Read Only rather than Full Access.");
+}
+
 }  // namespace hv

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace hv {
 
@@ -25,6 +26,10 @@ struct MessageRequest {
 // title of its own).
 MsgResult showMessageBox(const std::string& title, const std::string& text,
                          MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
+
+// The "Read Error" message for a folder that cannot be read (the listers and
+// the settings helpers show it).
+void ReportPathReadError(std::string_view path);
 
 using MessageHandler = std::function<MsgResult(const MessageRequest&)>;
 MessageHandler installMessageHandler(MessageHandler h);

@@ -1,6 +1,7 @@
 #include "readers/decoders.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "base/checked.h"
 #include "base/date_recognition.h"
@@ -26,6 +27,7 @@ int32_t wholeVolume(double v) { return roundToLong(v); }
 float MBFToSingle(std::string_view b) {
   if (b.size() < 4) return 0.0f;
   const auto byte = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(b[i])); };
+  if (byte(3) >= 3) return mbfToSingle4(b.data());
   const int exponent = static_cast<int>(byte(3)) - 129;
   const double mantissa = 1.0 + static_cast<double>(((byte(2) & 127u) << 16) | (byte(1) << 8) | byte(0)) / 8388608.0;
   const float value = static_cast<float>(std::ldexp(mantissa, exponent));
@@ -78,6 +80,19 @@ DateTime NumericDateToDate(std::string& text) {
   }
 }
 
+SingleDateDecoder::SingleDateDecoder(DateDigits keep) : keep_(keep), pivot_(readY2KPivot()) {}
+
+void SingleDateDecoder::monthStart(int32_t yearMonth) {
+  cachedStart_ = dateSerial(ExpandY2KYear(yearMonth / 100, pivot_), yearMonth % 100, 1);
+  cachedYearMonth_ = yearMonth;
+}
+
+DateTime SingleDateDecoder::slow(float v) const {
+  std::string text = singleDigitsText(v);
+  if (text.size() > 6) text = keep_ == DateDigits::Last6 ? text.substr(text.size() - 6) : text.substr(0, 6);
+  return NumericDateToDate(text);
+}
+
 Variant TimeDataToVariant(std::string_view text) {
   try {
     const std::string padded = "0000" + std::string(text);
@@ -89,7 +104,7 @@ Variant TimeDataToVariant(std::string_view text) {
   }
 }
 
-int32_t DecodeTTPrice(int16_t stored, int16_t code) {
+int32_t decodeTTPriceChecked(int16_t stored, int16_t code) {
   const double p = stored;
   // q + r / denominator with q = p / base towards zero and r the rest.
   const auto fraction = [p](double base, double denominator) {
@@ -124,11 +139,17 @@ int32_t DecodeTTPrice(int16_t stored, int16_t code) {
     case 4: v = p / 10000; break;
     case 5: v = p / 100000; break;
     case 10: v = p * 10; break;
-    default: return 0;
+    default: raise(err::InvalidCall);
   }
-  const double scaled = std::nearbyint(v * 10000.0);
-  if (!(scaled >= -2147483648.0 && scaled <= 2147483647.0)) return 0;
-  return static_cast<int32_t>(scaled);
+  return roundToLong(v * 10000.0);
+}
+
+int32_t DecodeTTPrice(int16_t stored, int16_t code) {
+  try {
+    return decodeTTPriceChecked(stored, code);
+  } catch (const RuntimeError&) {
+    return 0;
+  }
 }
 
 void StripThousandsSeparators(std::string& text) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,16 @@ int32_t wholeVolume(double v);
 // is ignored; a value outside the 32-bit integer range gives 0; a text
 // shorter than four bytes gives 0.
 float MBFToSingle(std::string_view fourBytes);
+// The same for four bytes known to be there, inline for the readers' loops.
+inline float mbfToSingle4(const char* b) {
+  const auto byte = [b](int i) { return static_cast<uint32_t>(static_cast<unsigned char>(b[i])); };
+  if (byte(3) < 3) return MBFToSingle(std::string_view(b, 4));  // below the normal singles
+  // Exponent bias 129 against IEEE's 127, the 23 mantissa bits as they are.
+  const uint32_t bits = ((byte(3) - 2) << 23) | ((byte(2) & 127u) << 16) | (byte(1) << 8) | byte(0);
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return static_cast<double>(value) > 2147483647.0 ? 0.0f : value;
+}
 
 // The text of a single-precision number as the run-time writes it: the
 // shortest decimal form with up to seven significant digits, without sign or
@@ -50,6 +61,43 @@ int32_t readY2KPivot();
 // the zero date.
 DateTime NumericDateToDate(std::string& text);
 
+// Dates stored as singles holding the number YYMMDD (CSI and TeleChart 2000
+// files): the text of the single (singleDigitsText) cut to its first or last
+// six characters, then NumericDateToDate. Whole numbers of five to seven
+// digits, nearly every stored date, are decoded from the number itself with
+// the pivot read once, giving the same date without building the text; the
+// first day of the last month decoded is kept, since bars come a month at a
+// time. One decoder serves one load or listing.
+enum class DateDigits { First6, Last6 };
+class SingleDateDecoder {
+ public:
+  // Reads the pivot (error 13 when the setting is no number).
+  explicit SingleDateDecoder(DateDigits keep);
+  SingleDateDecoder(DateDigits keep, int32_t pivot) : keep_(keep), pivot_(pivot) {}
+
+  DateTime operator()(float v) {
+    if (v >= 10000.0f && v < 10000000.0f && v == static_cast<float>(static_cast<int32_t>(v))) {
+      auto digits = static_cast<int32_t>(v);  // five to seven digits, exact
+      if (digits >= 1000000) digits = keep_ == DateDigits::Last6 ? digits % 1000000 : digits / 10;
+      const int32_t yearMonth = digits / 100;
+      // Days beyond the month carry over, so any day is the month's first
+      // plus day - 1.
+      if (yearMonth != cachedYearMonth_) monthStart(yearMonth);
+      return cachedStart_ + (digits % 100 - 1);
+    }
+    return slow(v);
+  }
+
+ private:
+  void monthStart(int32_t yearMonth);
+  DateTime slow(float v) const;
+
+  DateDigits keep_;
+  int32_t pivot_;
+  int32_t cachedYearMonth_ = -1;
+  DateTime cachedStart_ = 0;
+};
+
 // A time text HHMMSS (leading zeros optional; seconds dropped) as a time of
 // day; on failure reports "frmLoadWindow: TimeDataToVariant" and returns
 // the empty value.
@@ -58,6 +106,9 @@ Variant TimeDataToVariant(std::string_view text);
 // A TechTools stored price p under its price-format code, times 10000,
 // rounded half to even. Unknown codes and results outside 32 bits give 0.
 int32_t DecodeTTPrice(int16_t p, int16_t code);
+// The same, but an unknown code raises error 5 and a result outside 32 bits
+// error 6, so that a reader never passes a corrupt file off as prices of 0.
+int32_t decodeTTPriceChecked(int16_t p, int16_t code);
 
 // Removes every "," from a number text, keeping at most 99 characters after
 // each removed one (Telescan volumes and prices: "12,345" is 12345).

@@ -16,6 +16,10 @@ void LoadFileKR(LoadRequest& request, PriceSeries& series, bool showProgress);  
 void LoadFileBR(LoadRequest& request, PriceSeries& series, bool showProgress);     // "BR"
 void LoadFileITS(LoadRequest& request, PriceSeries& series, bool showProgress);    // "ITS"
 void LoadFileTS(LoadRequest& request, PriceSeries& series, bool showProgress);     // "TS" (Telescan)
+void LoadFileCSI(LoadRequest& request, PriceSeries& series, bool showProgress);    // "CSI"
+void LoadFileTC2000(LoadRequest& request, PriceSeries& series, bool showProgress); // "TC"
+void LoadFileTT(LoadRequest& request, PriceSeries& series, bool showProgress);     // "TT" (TechTools)
+void LoadFileAIQ(LoadRequest& request, PriceSeries& series, bool showProgress);    // "AIQ"
 void LoadFileASCII(LoadRequest& request, PriceSeries& series, bool showProgress);  // "ASCII"
 
 }  // namespace hv

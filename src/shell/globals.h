@@ -24,6 +24,9 @@ inline int32_t ActiveToolbarButton = 0;
 inline bool ColorPrinting = false;
 // The data collector accepted our registration at start-up.
 inline bool CollectorLinked = false;
+// The data collector announced new data: each chart's collector poll clears
+// it and reloads the chart.
+inline bool CollectorUpdatePending = false;
 // Set by the start-up and never cleared: charts watch their data files.
 inline bool RealTimeEnabled = false;
 // One line break of the program's own text: carriage return and line feed.

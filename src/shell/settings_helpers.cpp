@@ -79,12 +79,6 @@ void SaveBrokerWindowPosition() {
   window->close();
 }
 
-void ReportPathReadError(std::string_view path) {
-  showMessageBox("Read Error", "Unable to access path : " + std::string(path) +
-                                   ". If this drive is on a network, the error may be caused because the drive is "
-                                   "shared as Read Only rather than Full Access.");
-}
-
 int printerOrientationSetting() {
   return iequals(GetSetting("Printer", "Orientation", "Landscape"), "Portrait") ? kPortrait : kLandscape;
 }

@@ -1,14 +1,16 @@
 // Shared helpers of the shell for settings, the recently-opened list and the
 // printer: the factory reset, writing a section back from a key/value table,
-// the broker window's placement, the folder read-error message, the one
-// reading of the printer orientation setting, the printer scale from two
-// corners, and the decimal comma of a value label.
+// the broker window's placement, the one reading of the printer orientation
+// setting, the printer scale from two corners, and the decimal comma of a
+// value label.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/message_box.h"  // ReportPathReadError
 
 namespace hv {
 
@@ -52,8 +54,6 @@ BrokerWindowHandle* brokerWindow();
 // closes the window. Failures go to the caller.
 void SaveBrokerWindowPosition();
 
-// The "Read Error" message for a folder that cannot be read.
-void ReportPathReadError(std::string_view path);
 
 // Printer orientation codes.
 inline constexpr int kPortrait = 1;

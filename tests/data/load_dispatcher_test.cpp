@@ -28,11 +28,11 @@ TEST(DataSourceCodes, SelectTheirReaderIgnoringCase) {
     const char* code;
     ReaderFn reader;
   } cases[] = {
-      {"AIQ", pending::LoadFileAIQ},   {"csi", pending::LoadFileCSI},        {"Csi", pending::LoadFileCSI},
+      {"AIQ", LoadFileAIQ},            {"csi", LoadFileCSI},                 {"Csi", LoadFileCSI},
       {"KR", LoadFileKR},              {"br", LoadFileBR},                   {"MS", pending::LoadFileMS},
-      {"TC", pending::LoadFileTC2000}, {"tc4", pending::LoadFileTC2000v4},  {"Ascii", LoadFileASCII},
+      {"TC", LoadFileTC2000},          {"tc4", pending::LoadFileTC2000v4},  {"Ascii", LoadFileASCII},
       {"OD35", pending::LoadFileOD35}, {"od40", pending::LoadFileOD40},      {"TSL", pending::LoadFileTSL},
-      {"TT", pending::LoadFileTT},     {"ts", LoadFileTS},                   {"ITS", LoadFileITS},
+      {"TT", LoadFileTT},              {"ts", LoadFileTS},                   {"ITS", LoadFileITS},
       {"TC 4", nullptr},               {"", nullptr},                        {" KR", nullptr},
       {"KRV", nullptr},
   };
@@ -58,11 +58,11 @@ TEST_F(LoadFileTest, UnknownCodeShowsItsMessageAndEmptiesEarlierBars) {
 }
 
 TEST_F(LoadFileTest, AProductNotReadYetFailsAsAReaderWhoseFileIsMissing) {
-  LoadRequest r = requestFor("csi");
+  LoadRequest r = requestFor("ms");
   PriceSeries s = testing::dailyCloses(at(2024, 1, 2), {100, 101});
   LoadFile(r, s, true);
   EXPECT_EQ(s.closeUBound(), 0);
-  EXPECT_TRUE(reported("frmLoadWindow: LoadFileCSI", err::FileNotFound));
+  EXPECT_TRUE(reported("frmLoadWindow: LoadFileMS", err::FileNotFound));
   EXPECT_TRUE(messages.empty());
 }
 

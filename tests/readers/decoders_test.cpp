@@ -8,6 +8,7 @@
 #include "base/runtime_error.h"
 #include "platform/settings_store.h"
 #include "reader_harness.h"
+#include "support/run_time_error.h"
 
 namespace hv {
 namespace {
@@ -136,6 +137,37 @@ TEST(Decoders, DecodeTTPrice) {
       {1, 7, 0},            {1, -36, 0},         {1, -20, 0},        {1, -23, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeTTPrice(c.p, c.code), c.out) << c.p << " " << c.code;
+}
+
+TEST(Decoders, CheckedTTPriceRaisesWhereThePlainOneGivesZero) {
+  EXPECT_EQ(decodeTTPriceChecked(1206, -6), 120938);
+  EXPECT_EQ(errorOf([] { decodeTTPriceChecked(1, 7); }), err::InvalidCall);
+  EXPECT_EQ(errorOf([] { decodeTTPriceChecked(0, -10); }), err::InvalidCall);
+  EXPECT_EQ(errorOf([] { decodeTTPriceChecked(32767, 10); }), err::Overflow);
+  EXPECT_EQ(errorOf([] { decodeTTPriceChecked(-21475, 10); }), err::Overflow);
+  EXPECT_EQ(decodeTTPriceChecked(21474, 10), 2147400000);
+}
+
+TEST(Decoders, SingleDateDecoderMatchesTheTextRoute) {
+  ReaderHarness h;
+  SaveSetting("File", "y2k", "50");
+  const int32_t pivot = readY2KPivot();
+  const float values[] = {990105.0f, 1000105.0f, 1990105.0f, 50105.0f, 10101.0f, 9999.0f, 123.0f,
+                          991399.0f, 12345678.0f, 990105.5f, 0.0f, 4.5e9f, 1e-30f, 9999999.0f};
+  for (DateDigits keep : {DateDigits::First6, DateDigits::Last6}) {
+    for (float v : values) {
+      std::string text = singleDigitsText(v);
+      if (text.size() > 6) text = keep == DateDigits::Last6 ? text.substr(text.size() - 6) : text.substr(0, 6);
+      SingleDateDecoder decode(keep, pivot);
+      EXPECT_EQ(decode(v), NumericDateToDate(text)) << v;
+    }
+  }
+  SingleDateDecoder decode(DateDigits::Last6, 30);
+  EXPECT_EQ(decode(990105.0f), dateSerial(1999, 1, 5));
+  EXPECT_EQ(decode(990131.0f), dateSerial(1999, 1, 31)) << "the month's start kept from the bar before";
+  EXPECT_EQ(decode(990132.0f), dateSerial(1999, 2, 1));
+  EXPECT_EQ(decode(1000105.0f), dateSerial(2000, 1, 5));
+  EXPECT_EQ(decode(991300.0f), dateSerial(1999, 12, 31));
 }
 
 TEST(Decoders, StripThousandsSeparators) {

@@ -24,6 +24,19 @@ class ByteWriter {
     std::memcpy(&u, &v, 4);
     return le(u, 4);
   }
+  // A single in Microsoft Binary Format: three mantissa bytes, least
+  // significant first, the sign in the top bit of the third, then the
+  // exponent with bias 129 (0 for zero).
+  ByteWriter& mbf(float v) {
+    if (v == 0.0f) return zeros(4);
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    const uint32_t exponent = ((u >> 23) & 0xFF) + 2;
+    const uint32_t mantissa = (u & 0x7FFFFF) | ((u >> 31) << 23);
+    return le(mantissa | (exponent << 24), 4);
+  }
+  ByteWriter& u8(uint8_t v) { return le(v, 1); }
+  ByteWriter& u24(uint32_t v) { return le(v, 3); }
   ByteWriter& raw(std::string_view s) {
     bytes_ += s;
     return *this;
@@ -42,6 +55,27 @@ class ByteWriter {
   }
   std::string bytes_;
 };
+
+// KR price files: 26-byte records of a day number (1 = 1 January 1983), open,
+// high, low, close and volume as singles, and four bytes nobody reads.
+struct KrBar {
+  int16_t day;
+  float open, high, low, close, volume;
+};
+
+inline void krRecord(ByteWriter& w, const KrBar& b) {
+  w.i16(b.day).f32(b.open).f32(b.high).f32(b.low).f32(b.close).f32(b.volume).f32(-1.0f);
+}
+
+// n daily records from day firstDay on, prices rising by a cent a day.
+inline std::string krDaily(int n, int firstDay = 1) {
+  ByteWriter w;
+  for (int i = 0; i < n; ++i) {
+    const float p = 10.0f + 0.01f * static_cast<float>(i);
+    krRecord(w, {static_cast<int16_t>(firstDay + i), p, p + 1, p - 1, p + 0.5f, 1000.0f + static_cast<float>(i)});
+  }
+  return w.bytes();
+}
 
 // A fresh folder under the system's temporary folder, removed with its files.
 class TempFolder {

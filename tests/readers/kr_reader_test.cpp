@@ -12,27 +12,11 @@ namespace hv {
 namespace {
 
 using test::ByteWriter;
+using test::KrBar;
+using test::krDaily;
+using test::krRecord;
 using test::ReaderHarness;
 using test::TempFolder;
-
-struct KrBar {
-  int16_t day;
-  float open, high, low, close, volume;
-};
-
-void krRecord(ByteWriter& w, const KrBar& b) {
-  w.i16(b.day).f32(b.open).f32(b.high).f32(b.low).f32(b.close).f32(b.volume).f32(-1.0f);
-}
-
-// n daily records from day 1 on, prices rising by a cent a day.
-std::string krDaily(int n, int firstDay = 1) {
-  ByteWriter w;
-  for (int i = 0; i < n; ++i) {
-    const float p = 10.0f + 0.01f * static_cast<float>(i);
-    krRecord(w, {static_cast<int16_t>(firstDay + i), p, p + 1, p - 1, p + 0.5f, 1000.0f + static_cast<float>(i)});
-  }
-  return w.bytes();
-}
 
 DateTime krDate(int day) { return dateSerial(1983, 1, 1) + (day - 1); }
 

@@ -16,6 +16,7 @@
 
 #include "base/text.h"
 #include "chart/chart_document.h"
+#include "data/chart_api.h"
 #include "platform/message_box.h"
 #include "platform/program_folder.h"
 #include "platform/qt/frame_icon.h"
@@ -28,7 +29,6 @@
 #include "shell/tip_of_day.h"
 #include "shell/twips.h"
 #include "shell/ui/about_box.h"
-#include "shell/ui/chart_window_link.h"
 #include "shell/ui/instance_lock.h"
 #include "shell/ui/small_dialogs.h"
 #include "shell/ui/tip_window.h"

@@ -15,7 +15,6 @@
 #include "data/chart_api.h"
 #include "platform/qt/frame_icon.h"
 #include "shell/frame_placement.h"
-#include "shell/ui/chart_window_link.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/splash_window.h"
 #include "shell/ui/termination_signals.h"

@@ -1,0 +1,956 @@
+#include "chart/ui/chart_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDrag>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "base/runtime_error.h"
+#include "base/text.h"
+#include "chart/inner_window_layout.h"
+#include "chart/ppv.h"
+#include "chart/redraw_scheduler.h"
+#include "chart/reload.h"
+#include "data/load_dispatcher.h"
+#include "platform/error_reporting.h"
+#include "platform/message_box.h"
+#include "platform/picture.h"
+#include "platform/qt/surface_widget.h"
+#include "platform/settings_store.h"
+#include "platform/yield.h"
+#include "shell/globals.h"
+#include "shell/twips.h"
+
+namespace hv {
+
+namespace {
+
+constexpr int kTitleBarHeight = 17;
+constexpr int kPaneLeft = 8;
+constexpr int kSplitterGap = 3;
+constexpr int kDefaultStripHeight = 16;
+constexpr int kBottomToolbarHeight = 22;
+constexpr int kMinFrameWidthTwips = 3645;
+constexpr int kMinChartWidthTwips = 3700;
+constexpr const char* kPaneMime = "application/x-halvane-pane";
+constexpr const char* kWindowStateKey = "Windowstate";
+
+bool switchOn(const Variant& v) {
+  try {
+    return Val(v) == 1;
+  } catch (...) {
+    return false;
+  }
+}
+
+// The window that carries the chart's frame (its MDI sub-window, or the
+// chart itself when it stands alone).
+QWidget* outerWindow(QWidget* chart) {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(chart->parentWidget())) return sub;
+  return chart;
+}
+
+}  // namespace
+
+// What other windows hold of a chart: answers "closed" once the window has
+// gone, so a caller that kept it across a yield never touches a deleted
+// window.
+class Chart::Handle : public ChartApi {
+ public:
+  explicit Handle(Chart* w) : w_(w) {}
+  void detach() { w_.clear(); }
+
+  void InitChartData(const LoadRequest& r, const PriceSeries& s) override {
+    if (Chart* w = live()) w->InitChartData(r, s);
+  }
+  void DrawChartFirstTime() override {
+    if (Chart* w = live()) w->DrawChartFirstTime();
+  }
+  void InitializeTimers() override {
+    if (Chart* w = live()) w->InitializeTimers();
+  }
+  bool InitComplete() override {
+    Chart* w = live();
+    return w ? w->InitComplete() : true;
+  }
+  void closeChart() override {
+    if (Chart* w = live()) w->closeChart();
+  }
+  bool ChartBusy() override {
+    Chart* w = live();
+    return w ? w->ChartBusy() : false;
+  }
+  bool isMinimised() const override { return w_ && w_->isMinimised(); }
+  bool isClosed() const override { return !w_ || w_->isClosed(); }
+  PPV GetPPV() override {
+    Chart* w = live();
+    return w ? w->GetPPV() : PPV();
+  }
+  void PutPPV(const PPV& p) override {
+    if (Chart* w = live()) w->PutPPV(p);
+  }
+  void LoadOver(LoadRequest& r) override {
+    if (Chart* w = live()) w->LoadOver(r);
+  }
+
+ private:
+  Chart* live() const { return w_ && !w_->isClosed() ? w_.data() : nullptr; }
+  QPointer<Chart> w_;
+};
+
+Chart::Chart(QWidget* parent)
+    : QWidget(parent), doc_(ChartOptions{PrivateTutorialMode, ShowAllSubgraphs}) {
+  setObjectName("Chart");
+  setAttribute(Qt::WA_DeleteOnClose);
+  handle_ = std::make_shared<Handle>(this);
+  view_.doc = &doc_;
+  view_.yieldAndCheck = [this] { return yieldAndStillStands() && view_.dataGeneration == taskGeneration_; };
+
+  auto* bg = new SurfaceWidget(this);
+  bg->setObjectName("CHTBackGround");
+  background_ = bg;
+  view_.Background = &bg->surface();
+  for (int k = 0; k <= kIWCount; ++k) {
+    auto* pane = new SurfaceWidget(background_);
+    pane->setObjectName(QString("InnerWindow%1").arg(k));
+    pane->setProperty("Index", k);
+    pane->setAcceptDrops(true);
+    pane->installEventFilter(this);
+    pane->hide();
+    inner_[static_cast<size_t>(k)] = pane;
+    view_.InnerWindow[static_cast<size_t>(k)] = &pane->surface();
+    if (k == 0) continue;
+    auto* title = new SurfaceWidget(background_);
+    title->setObjectName(QString("TitleBar%1").arg(k));
+    title->setProperty("Index", k);
+    title->setAcceptDrops(true);
+    title->setMouseTracking(true);
+    title->installEventFilter(this);
+    title->hide();
+    titles_[static_cast<size_t>(k)] = title;
+    view_.TitleBar[static_cast<size_t>(k)] = &title->surface();
+  }
+  bottomToolbar_ = new QWidget(this);
+  bottomToolbar_->setObjectName("BottomToolbarLeft");
+  periodButton_ = new SurfaceWidget(bottomToolbar_);
+  periodButton_->setObjectName("BTBar0");
+  periodButton_->setToolTip("Time Period");
+  periodButton_->installEventFilter(this);
+  radar_ = new SurfaceWidget(bottomToolbar_);
+  radar_->setObjectName("Radar");
+  view_.Radar = &radar_->surface();
+
+  auto makeTimer = [this](const char* name, int interval, bool oneShot) {
+    auto* t = new QTimer(this);
+    t->setObjectName(name);
+    t->setInterval(interval);
+    t->setSingleShot(oneShot);
+    return t;
+  };
+  redrawTimer_ = makeTimer("RedrawTimer", 10, false);
+  brokerTimer_ = makeTimer("TimerBroker", 333, true);
+  dataTimer_ = makeTimer("TimerData", 10, true);
+  watchTimer_ = makeTimer("ChkSourceFileTimer", 0, false);
+  collectorTimer_ = makeTimer("tmrQCollector", 5000, false);
+  connect(redrawTimer_, &QTimer::timeout, this, &Chart::RedrawTimer_Timer);
+  connect(brokerTimer_, &QTimer::timeout, this, &Chart::TimerBroker_Timer);
+  connect(dataTimer_, &QTimer::timeout, this, &Chart::TimerData_Timer);
+  connect(watchTimer_, &QTimer::timeout, this, &Chart::ChkSourceFileTimer_Timer);
+  connect(collectorTimer_, &QTimer::timeout, this, &Chart::tmrQCollector_Timer);
+
+  buildMenus();
+  Form_Load();
+}
+
+Chart::~Chart() {
+  handle_->detach();
+  if (loaded_ && !closed_) --OpenChartCount;
+}
+
+std::shared_ptr<ChartApi> Chart::chartApi() { return handle_; }
+
+void Chart::buildMenus() {
+  periodMenu_ = new QMenu(this);
+  periodMenu_->setObjectName("MnuPUTimePeriod");
+  for (int i = 0; i < 8; ++i) {
+    QAction* a = periodMenu_->addAction(i < 7 ? kPeriodCaptions[i] : "&Other...");
+    a->setObjectName("MnuTimePeriod");
+    a->setProperty("Index", i);
+    a->setCheckable(true);
+    if (i < 7) connect(a, &QAction::triggered, this, [this, i] { MnuTimePeriod_Click(i); });
+    periodActions_[static_cast<size_t>(i)] = a;
+  }
+  chartMenu_ = new QMenu(this);
+  chartMenu_->setObjectName("MNUPUChart");
+  QAction* hide = chartMenu_->addAction("&Minimise This InnerWindow");
+  hide->setObjectName("MnuHIW");
+  connect(hide, &QAction::triggered, this, [this] { MnuHIW_Click(clickedKind_); });
+  QAction* all = chartMenu_->addAction("&All InnerWindows");
+  all->setObjectName("MnuFAIW");
+  chartMenu_->addSeparator();
+  QAction* save = chartMenu_->addAction("&Save Layout as Default");
+  save->setObjectName("MNUPUSaveLayout");
+  connect(save, &QAction::triggered, this, [this] {
+    guarded("Chart: MNUPUSaveLayout_Click", [&] {
+      saveCHTProperties();
+      showMessageBox("Confirmation", "Your selection has been successfully saved as the Default Setting.",
+                     MsgButtons::Ok, MsgIcon::Information);
+    });
+  });
+  connect(all, &QAction::triggered, this, &Chart::MnuFAIW_Click);
+}
+
+void Chart::Form_Load() {
+  guarded("Chart: Form_Load", [&] {
+    view_.IWPaintPending.fill(0);
+    view_.IWRedrawPending.fill(0);
+    // Entry 7, "&Other...", stays hidden.
+    periodActions_[7]->setVisible(false);
+    collectorTimer_->stop();
+    ++OpenChartCount;
+    loaded_ = true;
+  });
+}
+
+// --- Creation handshake -------------------------------------------------------
+
+void Chart::InitChartData(const LoadRequest& request, const PriceSeries& series) {
+  QPointer<Chart> self(this);
+  const bool ok = doc_.InitChartData(request, series);
+  if (!self || closed_) return;
+  ++view_.dataGeneration;
+  if (!ok) return;
+  guarded("Chart: InitChartData", [&] {
+    ++ChartCounter;
+    doc_.ppv[lr::ChartNumber] = int32_t{ChartCounter};
+    CalcRadarHighLow();
+    UpdateTimePeriodMenu();
+  });
+}
+
+void Chart::DrawChartFirstTime() {
+  // The window state, the panes and the background picture: a failure in
+  // one goes on with the next.
+  try {
+    int state = 2;
+    try {
+      state = CLng(Variant(GetSetting("CHTProperties", kWindowStateKey, "2")));
+    } catch (...) {
+    }
+    QWidget* outer = outerWindow(this);
+    if (state == 0) {
+      outer->showNormal();
+    } else {
+      outer->showMaximized();
+    }
+    show();
+  } catch (...) {
+  }
+  try {
+    OpenDefaultInnerWindows(doc_.layout, LayoutOptions{doc_.options().showAllSubgraphs, doc_.options().privateTutorialMode},
+                            kIWCount);
+  } catch (...) {
+  }
+  try {
+    const std::string picture = doc_.backgroundPicture();
+    if (!picture.empty()) view_.BGPic = LoadPicture(picture);
+  } catch (...) {
+  }
+  guarded("Chart: DrawChartFirstTime", [&] {
+    Form_Resize();
+    view_.RadarBoxPending = kPending;
+    if (CollectorLinked) collectorTimer_->start();
+  });
+}
+
+void Chart::InitializeTimers() {
+  const int count = paneKindCount(view_);
+  for (int k = 1; k <= count; ++k) view_.IWRedrawPending[static_cast<size_t>(k)] = kPending;
+  view_.ArrangePending = view_.BackgroundPending = view_.RadarFramePending = kPending;
+  redrawTimer_->setInterval(10);
+  redrawTimer_->start();
+  view_.RadarPending = kPending;
+}
+
+bool Chart::InitComplete() {
+  if (!yieldAndStillStands()) return true;
+  // A minimised chart does not draw; the creator must not wait for it.
+  if (isMinimised()) return true;
+  const bool done = view_.RadarBoxPending == 0;
+  // Every chart whose data file exists is stamped, so that its first watch
+  // tick does not reload an unchanged file.
+  if (std::optional<std::string> path = chartDataFile(doc_.ppv)) sourceStamp_ = fileStamp(*path);
+  const int64_t interval = RealTimeEnabled ? watchIntervalMs(doc_.ppv) : 0;
+  if (interval > 0) {
+    watchTimer_->start(static_cast<int>(interval));
+  } else {
+    watchTimer_->stop();
+  }
+  return done;
+}
+
+// --- Property vector ------------------------------------------------------------
+
+PPV Chart::GetPPV() { return doc_.GetPPV(); }
+
+void Chart::PutPPV(const PPV& source) {
+  if (!doc_.PutPPV(source)) return;
+  guarded("Chart: PutPPV", [&] {
+    view_.BGPic = Picture{};
+    const std::string picture = doc_.backgroundPicture();
+    if (!picture.empty()) view_.BGPic = LoadPicture(picture);
+    Form_Resize();
+  });
+}
+
+// --- Life cycle -------------------------------------------------------------------
+
+bool Chart::isMinimised() const {
+  const QWidget* outer = outerWindow(const_cast<Chart*>(this));
+  return outer->windowState().testFlag(Qt::WindowMinimized);
+}
+
+void Chart::closeChart() {
+  if (closed_) return;
+  outerWindow(this)->close();
+}
+
+void Chart::closeEvent(QCloseEvent* e) {
+  if (closed_) {
+    e->accept();
+    return;
+  }
+  if (unloading_) {
+    e->ignore();
+    return;
+  }
+  // Form_QueryUnload: a chart that is drawing closes itself when it is done.
+  if (ChartBusy()) {
+    e->ignore();
+    closeRequested_ = true;
+    view_.AbortRedraw = kPending;
+    if (!redrawTimer_->isActive()) redrawTimer_->start();
+    return;
+  }
+  QPointer<Chart> self(this);
+  Form_Unload();
+  if (!self) return;
+  e->accept();
+}
+
+void Chart::Form_Unload() {
+  unloading_ = true;
+  guarded("Chart: Form_Unload", [&] {
+    redrawTimer_->stop();
+    QPointer<Chart> self(this);
+    yieldToEvents();
+    if (!self) return;
+    view_.AbortRedraw = kPending;
+    yieldToEvents();
+    if (!self) return;
+    background_->hide();
+    yieldToEvents();
+    if (!self) return;
+    if (!isMinimised()) {
+      const bool maximised = outerWindow(this)->windowState().testFlag(Qt::WindowMaximized);
+      SaveSetting("CHTProperties", kWindowStateKey, maximised ? "2" : "0");
+    }
+  });
+  for (QTimer* t : {redrawTimer_, brokerTimer_, dataTimer_, watchTimer_, collectorTimer_}) t->stop();
+  if (loaded_) --OpenChartCount;
+  loaded_ = false;
+  closed_ = true;
+  unloading_ = false;
+}
+
+void Chart::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (!doc_.layout.IWLoaded || closed_) return;
+  // The resize handler asks for a complete redraw; it does not yield inside
+  // Qt's resize handling.
+  if (QWidget* frame = window(); frame != this && frame->width() < twipsToPixels(kMinFrameWidthTwips)) return;
+  requestRedrawAll();
+  if (!redrawTimer_->isActive() && !inTick_) redrawTimer_->start();
+}
+
+void Chart::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::WindowStateChange && doc_.layout.IWLoaded && !isMinimised()) requestRedrawAll();
+}
+
+void Chart::requestRedrawAll() {
+  requestCompleteRedraw(view_);
+  // The strip's labels follow the visible range, and its height decides the
+  // panes' room: it is drawn first.
+  if (dateStripShown()) view_.IWRedrawPending[0] = kPending;
+}
+
+bool Chart::yieldAndStillStands() {
+  QPointer<Chart> self(this);
+  yieldToEvents();
+  return self && !self->closed_;
+}
+
+// --- Resizing ---------------------------------------------------------------------
+
+void Chart::Form_Resize() {
+  guarded("Chart: Form_Resize", [&] {
+    if (QWidget* frame = window(); frame != this && frame->width() < twipsToPixels(kMinFrameWidthTwips)) return;
+    redrawTimer_->stop();
+    QWidget* outer = outerWindow(this);
+    if (!outer->windowState().testAnyFlags(Qt::WindowMinimized | Qt::WindowMaximized) &&
+        outer->width() < twipsToPixels(kMinChartWidthTwips))
+      outer->resize(twipsToPixels(kMinChartWidthTwips), outer->height());
+    requestRedrawAll();
+    if (!inTick_) redrawTimer_->start();
+    yieldToEvents();
+  });
+}
+
+void Chart::Form_ResizeSameDateHeight() {
+  guarded("Chart: Form_ResizeSameDateHeight", [&] {
+    if (QWidget* frame = window(); frame != this && frame->width() < twipsToPixels(kMinFrameWidthTwips)) return;
+    redrawTimer_->stop();
+    const int count = paneKindCount(view_);
+    if (dateStripShown()) {
+      const int before = inner_[0]->height();
+      QPointer<Chart> self(this);
+      if (chartPainters().DrawDates) chartPainters().DrawDates(view_);
+      if (!self || closed_) return;
+      view_.IWRedrawPending[0] = view_.IWPaintPending[0] = 0;
+      const int wanted = view_.DateStripHeight > 0 ? view_.DateStripHeight : kDefaultStripHeight;
+      if (wanted != before) {
+        view_.BackgroundPending = view_.RadarFramePending = view_.ArrangePending = view_.BordersPending = kPending;
+        for (int k = 1; k <= count; ++k) view_.IWRedrawPending[static_cast<size_t>(k)] = kPending;
+        if (!inTick_) redrawTimer_->start();
+        return;
+      }
+    }
+    for (size_t k = 1; k < view_.IWRedrawPending.size(); ++k) view_.IWRedrawPending[k] = kPending;
+    view_.AbortRedraw = kPending;
+    view_.RadarPending = kPending;
+    if (!inTick_) redrawTimer_->start();
+    yieldToEvents();
+  });
+}
+
+// --- The redraw scheduler ------------------------------------------------------------
+
+bool Chart::ChartBusy() {
+  try {
+    if (isMinimised()) return false;
+    return redrawPending(view_);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool Chart::dateStripShown() const {
+  try {
+    return CBool(doc_.ppv[ppv::ShowDate]);
+  } catch (...) {
+    return false;
+  }
+}
+
+void Chart::RedrawTimer_Timer() {
+  if (inTick_ || closed_) return;
+  const bool panesLoaded = doc_.layout.IWDisplayOrder.size() > 1;
+  if (!panesLoaded) {
+    if (closeRequested_) closeChart();
+    return;
+  }
+  if (isMinimised()) return;
+  redrawTimer_->stop();
+  inTick_ = true;
+  QPointer<Chart> self(this);
+  RedrawTask task = RedrawTask::Idle;
+  try {
+    const bool strip = dateStripShown();
+    if (!strip) inner_[0]->hide();
+    task = nextRedrawTask(view_, RedrawTickInput{strip, inner_[0]->width()});
+    runTask(static_cast<int>(task));
+  } catch (...) {
+    if (!self) return;
+    // The served flags are dropped so that the scheduler moves on; the error
+    // is shown once per chart, never every 10 ms.
+    if (task == RedrawTask::Panes || task == RedrawTask::DateStrip) {
+      view_.IWRedrawPending.fill(0);
+      view_.IWPaintPending.fill(0);
+    }
+    if (task == RedrawTask::Radar) view_.RadarPending = 0;
+    if (task == RedrawTask::RadarBox) view_.RadarBoxPending = 0;
+    if (!tickErrorReported_) {
+      tickErrorReported_ = true;
+      ReportUnexpectedError("Chart: RedrawTimer_Timer", currentErrorNumber());
+    }
+  }
+  if (!self) return;
+  inTick_ = false;
+  if (closed_) return;
+  redrawTimer_->start();
+  if (task == RedrawTask::Idle && closeRequested_) closeChart();
+}
+
+void Chart::runTask(int t) {
+  ChartPainters& painters = chartPainters();
+  taskGeneration_ = view_.dataGeneration;
+  QPointer<Chart> self(this);
+  switch (static_cast<RedrawTask>(t)) {
+    case RedrawTask::Idle:
+      break;
+    case RedrawTask::DateStrip:
+      if (inner_[0]->width() == 0 || !inner_[0]->isVisible()) {
+        ArrangeCHTBackground();
+        arrangeCharts();
+      }
+      if (painters.DrawDates) painters.DrawDates(view_);
+      if (self && !painters.DrawDates) view_.IWRedrawPending[0] = view_.IWPaintPending[0] = 0;
+      break;
+    case RedrawTask::Background:
+      ArrangeCHTBackground();
+      break;
+    case RedrawTask::RadarFrame:
+      if (painters.DrawRadarFrame) painters.DrawRadarFrame(view_);
+      break;
+    case RedrawTask::Arrange:
+      arrangeCharts();
+      break;
+    case RedrawTask::Borders:
+      if (painters.DrawBorders) painters.DrawBorders(view_);
+      break;
+    case RedrawTask::Panes:
+      if (!isMinimised()) {
+        setWindowTitle(QString::fromStdString(trim(CStr(doc_.ppv[ppv::SecurityName]))));
+        if (painters.DrawChartWindows) painters.DrawChartWindows(view_);
+      }
+      if (self && !painters.DrawChartWindows) {
+        for (size_t k = 1; k < view_.IWRedrawPending.size(); ++k) view_.IWRedrawPending[k] = view_.IWPaintPending[k] = 0;
+      }
+      break;
+    case RedrawTask::Radar:
+      if (painters.DrawRadar) painters.DrawRadar(view_);
+      if (self) view_.RadarPending = 0;
+      break;
+    case RedrawTask::RadarBox:
+      drawRadarBox();
+      if (self) view_.RadarBoxPending = 0;
+      break;
+  }
+}
+
+void Chart::drawRadarBox() {
+  if (chartPainters().DrawRadarBox) chartPainters().DrawRadarBox(view_);
+}
+
+void Chart::ArrangeCHTBackground() {
+  const int w = width();
+  const int h = height();
+  const int toolbarTop = std::max(0, h - kBottomToolbarHeight);
+  background_->setGeometry(0, 0, w, toolbarTop);
+  static_cast<SurfaceWidget*>(background_)->surface().setSizePixels(w, toolbarTop);
+  background_->show();
+  bottomToolbar_->setGeometry(0, toolbarTop, w, kBottomToolbarHeight);
+  bottomToolbar_->show();
+  periodButton_->setGeometry(1, 1, kBottomToolbarHeight - 2, kBottomToolbarHeight - 2);
+  periodButton_->surface().setSizePixels(periodButton_->width(), periodButton_->height());
+  periodButton_->show();
+  bool radar = false;
+  try {
+    radar = CBool(doc_.ppv[ppv::ShowRadar]);
+  } catch (...) {
+  }
+  const int radarLeft = kBottomToolbarHeight + 4;
+  radar_->setGeometry(radarLeft, 1, std::max(0, w - radarLeft - 2), kBottomToolbarHeight - 2);
+  radar_->surface().setSizePixels(radar_->width(), radar_->height());
+  radar_->setVisible(radar);
+  UpdateTimePeriodMenu();
+}
+
+void Chart::arrangeCharts() {
+  const int w = background_->width();
+  const int h = background_->height();
+  const int paneWidth = std::max(0, w - 2 * kPaneLeft);
+  int strip = view_.DateStripHeight > 0 ? view_.DateStripHeight : kDefaultStripHeight;
+  const bool showStrip = dateStripShown() && h > 2 * strip;
+  if (!showStrip) strip = 0;
+  const bool titleBars = switchOn(doc_.ppv[ppv::ShowTitleBars]);
+  const int gap = switchOn(doc_.ppv[ppv::ShowSplitters]) ? kSplitterGap : 0;
+  const int area = std::max(0, h - strip);
+  const std::vector<PanePlace> places =
+      stackInnerWindows(doc_.layout, area, titleBars ? kTitleBarHeight : 0, gap);
+  std::array<bool, 7> shown{};
+  for (const PanePlace& p : places) {
+    const size_t k = static_cast<size_t>(p.kind);
+    shown[k] = true;
+    inner_[k]->setGeometry(kPaneLeft, p.top, paneWidth, p.height);
+    inner_[k]->surface().setSizePixels(paneWidth, p.height);
+    inner_[k]->show();
+    if (titleBars) {
+      titles_[k]->setGeometry(kPaneLeft, p.titleTop, paneWidth, kTitleBarHeight);
+      titles_[k]->surface().setSizePixels(paneWidth, kTitleBarHeight);
+      titles_[k]->show();
+    } else {
+      titles_[k]->hide();
+    }
+  }
+  for (int k = 1; k <= kIWCount; ++k) {
+    if (shown[static_cast<size_t>(k)]) continue;
+    inner_[static_cast<size_t>(k)]->hide();
+    titles_[static_cast<size_t>(k)]->hide();
+  }
+  if (showStrip) {
+    if (inner_[0]->geometry() != QRect(kPaneLeft, area, paneWidth, strip)) view_.IWRedrawPending[0] = kPending;
+    inner_[0]->setGeometry(kPaneLeft, area, paneWidth, strip);
+    inner_[0]->surface().setSizePixels(paneWidth, strip);
+    inner_[0]->show();
+  } else {
+    inner_[0]->hide();
+  }
+}
+
+void Chart::CalcRadarHighLow() { radarHighLow(doc_.series, view_.RadarHigh, view_.RadarLow); }
+
+// --- One-shot timers ------------------------------------------------------------------
+
+void Chart::armBrokerTimer() {
+  brokerTimer_->stop();
+  brokerTimer_->start(333);
+}
+
+void Chart::armDataTimer() {
+  dataTimer_->stop();
+  dataTimer_->start(10);
+}
+
+void Chart::TimerBroker_Timer() {
+  if (isMinimised()) return;
+  brokerTimer_->stop();
+  // The order summary is rebuilt here once the signal summary exists.
+}
+
+void Chart::TimerData_Timer() {
+  if (isMinimised()) return;
+  dataTimer_->stop();
+  // The data window is refreshed here once it exists.
+}
+
+// --- Reload, watch and compression --------------------------------------------------------
+
+void Chart::showWaitCursor(bool on) {
+  if (on) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void Chart::afterNewBars() {
+  ++view_.dataGeneration;
+  CalcRadarHighLow();
+  Form_Resize();
+  UpdateTimePeriodMenu();
+}
+
+void Chart::LoadOver(const ItemArray& params) {
+  if (reloading_ || closed_) return;
+  reloading_ = true;
+  QPointer<Chart> self(this);
+  showWaitCursor(true);
+  redrawTimer_->stop();
+  const bool watching = watchTimer_->isActive();
+  watchTimer_->stop();
+  bool ok = false;
+  bool failed = false;
+  try {
+    // The parameters may be this chart's own vector, which the reload changes.
+    const ItemArray request = params;
+    ok = reloadDocument(doc_, request);
+  } catch (...) {
+    failed = true;
+    if (self) {
+      doc_.TickSizeReady = 0;
+      ReportUnexpectedError("Chart: LoadOver", currentErrorNumber());
+    }
+  }
+  if (!self) {
+    QApplication::restoreOverrideCursor();
+    return;
+  }
+  if (ok && !closed_) {
+    try {
+      afterNewBars();
+    } catch (...) {
+    }
+  }
+  if (!self) {
+    QApplication::restoreOverrideCursor();
+    return;
+  }
+  view_.RadarBoxPending = kPending;
+  showWaitCursor(false);
+  if (!closed_) {
+    redrawTimer_->start();
+    const int64_t interval = watchIntervalMs(doc_.ppv);
+    if (watching && !failed && interval > 0) watchTimer_->start(static_cast<int>(interval));
+  }
+  reloading_ = false;
+}
+
+void Chart::ChkSourceFileTimer_Timer() {
+  if (reloading_ || closed_ || !watchTimer_->isActive()) return;
+  // Another load is running (its reader yields): try again on the next tick.
+  if (loadInProgress()) return;
+  const int64_t interval = watchIntervalMs(doc_.ppv);
+  if (interval <= 0) {
+    watchTimer_->stop();
+    return;
+  }
+  if (watchTimer_->interval() != interval) watchTimer_->setInterval(static_cast<int>(interval));
+  try {
+    if (checkDataFile(doc_.ppv, sourceStamp_) != WatchDecision::Reload) return;
+    watchTimer_->stop();
+    if (!iequals(CStr(doc_.ppv[ppv::DataSource]), "ASCII")) doc_.ppv[ppv::ListText2] = int32_t{0};
+    QPointer<Chart> self(this);
+    setCursor(Qt::WaitCursor);
+    const ItemArray own = doc_.ppv;
+    LoadOver(own);
+    if (!self || closed_) return;
+    unsetCursor();
+    const int64_t again = watchIntervalMs(doc_.ppv);
+    if (again > 0) watchTimer_->start(static_cast<int>(again));
+  } catch (...) {
+    // A file that cannot be examined ends the tick; the next one tries again.
+  }
+}
+
+void Chart::tmrQCollector_Timer() {
+  if (reloading_ || closed_ || !CollectorUpdatePending) return;
+  if (loadInProgress()) return;
+  CollectorUpdatePending = false;
+  const ItemArray own = doc_.ppv;
+  LoadOver(own);
+}
+
+void Chart::MnuTimePeriod_Click(int index) {
+  if (index < 0 || index > 6 || reloading_ || closed_) return;
+  reloading_ = true;
+  QPointer<Chart> self(this);
+  showWaitCursor(true);
+  bool ok = false;
+  try {
+    if (!yieldAndStillStands()) {
+      if (self) reloading_ = false;
+      QApplication::restoreOverrideCursor();
+      return;
+    }
+    redrawTimer_->stop();
+    ok = compressDocument(doc_, kPeriodCodes[index]);
+    if (!self) {
+      QApplication::restoreOverrideCursor();
+      return;
+    }
+    if (ok) {
+      afterNewBars();
+    } else {
+      showWaitCursor(false);
+      showMessageBox("Time Period Error", "Not enough data points to display in this time format.", MsgButtons::Ok,
+                     MsgIcon::None);
+      showWaitCursor(true);
+    }
+    if (!self) {
+      QApplication::restoreOverrideCursor();
+      return;
+    }
+    view_.RadarBoxPending = kPending;
+  } catch (...) {
+    if (!self) {
+      QApplication::restoreOverrideCursor();
+      return;
+    }
+    doc_.TickSizeReady = 0;
+    ReportUnexpectedError("Chart: MnuTimePeriod_Click", currentErrorNumber());
+  }
+  showWaitCursor(false);
+  if (!closed_) redrawTimer_->start();
+  reloading_ = false;
+}
+
+void Chart::UpdateTimePeriodMenu() {
+  guarded("Chart: UpdateTimePeriodMenu", [&] {
+    const int checked = periodMenuIndex(doc_.ppv);
+    for (int i = 0; i < 7; ++i) {
+      QAction* a = periodActions_[static_cast<size_t>(i)];
+      a->setText(kPeriodCaptions[i]);
+      a->setChecked(i == checked);
+    }
+    QtSurface& s = periodButton_->surface();
+    s.Cls();
+    const std::string letter = periodLetter(doc_.ppv);
+    if (letter.empty()) return;
+    s.setCurrentX(s.ScaleWidth() / 2 - s.TextWidth(letter) / 2);
+    s.setCurrentY(s.ScaleHeight() / 2 - s.TextHeight(letter) / 2);
+    s.Print(letter, false);
+    periodButton_->setProperty("Letter", QString::fromStdString(letter));
+  });
+}
+
+// --- Pane layout ------------------------------------------------------------------------------
+
+void Chart::saveCHTProperties() { hv::saveCHTProperties(doc_.layout, doc_.ppv, kIWCount); }
+
+void Chart::MnuFAIW_Click() {
+  SetIWVisibleFromHeights(doc_.layout, LayoutOptions{doc_.options().showAllSubgraphs, doc_.options().privateTutorialMode},
+                          kIWCount);
+  Form_Resize();
+}
+
+void Chart::MnuHIW_Click(int kind) {
+  if (countVisibleIW(doc_.layout) < 2) return;
+  hideInnerWindow(doc_.layout, kind);
+  Form_Resize();
+}
+
+void Chart::TitleBar_MouseDown(int kind, int x) {
+  guarded("Chart: TitleBar_MouseDown", [&] {
+    const int n = countVisibleIW(doc_.layout);
+    switch (titleBarButtonAt(x, titles_[static_cast<size_t>(kind)]->width(), n)) {
+      case TitleBarButton::Restore:
+        if (restoreInnerWindows(doc_.layout)) {
+          Form_Resize();
+        } else {
+          MnuFAIW_Click();
+        }
+        break;
+      case TitleBarButton::Maximise:
+        maximiseInnerWindow(doc_.layout, kind);
+        Form_Resize();
+        break;
+      case TitleBarButton::Minimise:
+        MnuHIW_Click(kind);
+        break;
+      case TitleBarButton::None:
+        break;
+    }
+  });
+}
+
+void Chart::TitleBar_DragDrop(int targetKind, int draggedKind) {
+  if (IWChangeOrder(doc_.layout, targetKind, draggedKind)) Form_Resize();
+}
+
+int Chart::kindOfSurface(QObject* o, bool* titleBar) const {
+  for (int k = 0; k <= kIWCount; ++k) {
+    if (o == inner_[static_cast<size_t>(k)]) {
+      *titleBar = false;
+      return k;
+    }
+    if (k > 0 && o == titles_[static_cast<size_t>(k)]) {
+      *titleBar = true;
+      return k;
+    }
+  }
+  return -1;
+}
+
+void Chart::startTitleBarDrag(int kind) {
+  auto* drag = new QDrag(titles_[static_cast<size_t>(kind)]);
+  auto* mime = new QMimeData;
+  mime->setData(kPaneMime, QByteArray::number(kind));
+  drag->setMimeData(mime);
+  drag->exec(Qt::MoveAction);
+}
+
+bool Chart::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == periodButton_) {
+    if (e->type() == QEvent::MouseButtonPress && !closed_) {
+      periodMenu_->popup(periodButton_->mapToGlobal(QPoint(0, 0)));
+      return true;
+    }
+    return false;
+  }
+  bool title = false;
+  const int kind = kindOfSurface(watched, &title);
+  if (kind < 0) return QWidget::eventFilter(watched, e);
+  switch (e->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* d = static_cast<QDragMoveEvent*>(e);
+      if (d->mimeData()->hasFormat(kPaneMime)) d->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* d = static_cast<QDropEvent*>(e);
+      if (!d->mimeData()->hasFormat(kPaneMime)) return false;
+      const int dragged = d->mimeData()->data(kPaneMime).toInt();
+      d->acceptProposedAction();
+      QTimer::singleShot(0, this, [this, kind, dragged] { TitleBar_DragDrop(kind, dragged); });
+      return true;
+    }
+    case QEvent::ContextMenu:
+      if (!title && kind > 0) {
+        clickedKind_ = kind;
+        chartMenu_->actions().at(0)->setEnabled(countVisibleIW(doc_.layout) > 1);
+        chartMenu_->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
+        return true;
+      }
+      return false;
+    default:
+      break;
+  }
+  if (!title) return false;
+  if (e->type() == QEvent::MouseButtonPress) {
+    auto* m = static_cast<QMouseEvent*>(e);
+    if (m->button() != Qt::LeftButton) return false;
+    const int x = static_cast<int>(m->position().x());
+    if (titleBarButtonAt(x, titles_[static_cast<size_t>(kind)]->width(), countVisibleIW(doc_.layout)) !=
+        TitleBarButton::None) {
+      TitleBar_MouseDown(kind, x);
+      dragStartKind_ = 0;
+    } else {
+      dragStartKind_ = kind;
+      dragStart_ = m->position().toPoint();
+    }
+    return true;
+  }
+  if (e->type() == QEvent::MouseMove) {
+    auto* m = static_cast<QMouseEvent*>(e);
+    if (dragStartKind_ == kind && (m->buttons() & Qt::LeftButton) &&
+        (m->position().toPoint() - dragStart_).manhattanLength() >= QApplication::startDragDistance()) {
+      dragStartKind_ = 0;
+      startTitleBarDrag(kind);
+    }
+    return true;
+  }
+  if (e->type() == QEvent::MouseButtonRelease) {
+    dragStartKind_ = 0;
+    return true;
+  }
+  return false;
+}
+
+// --- The factory ------------------------------------------------------------------------------------
+
+void installChartWindowFactory(std::function<QMdiArea*()> area) {
+  installChartFactory([area]() -> std::weak_ptr<ChartApi> {
+    QMdiArea* mdi = area ? area() : nullptr;
+    auto* chart = new Chart;
+    if (mdi) {
+      QMdiSubWindow* sub = mdi->addSubWindow(chart);
+      sub->setAttribute(Qt::WA_DeleteOnClose);
+      chart->setAttribute(Qt::WA_DeleteOnClose, false);
+      sub->setWindowIcon(mdi->window()->windowIcon());
+      sub->resize(twipsToPixels(9000), twipsToPixels(6000));
+    } else {
+      chart->resize(twipsToPixels(9000), twipsToPixels(6000));
+    }
+    return chart->chartApi();
+  });
+}
+
+}  // namespace hv

@@ -1,0 +1,167 @@
+// Chart: the MDI child window that shows one security. It owns the chart's
+// ChartDocument and the ChartView that painters draw through, the picture
+// boxes of its panes, title bars, date strip, radar and period button, and
+// its timers: the 10 ms redraw scheduler, the one-shot timers of the order
+// summary and the data window, the data-file watch and the collector poll.
+//
+// Nothing draws from an event handler: handlers raise the view's pending
+// flags and the scheduler performs one task per tick (chart/redraw_scheduler.h).
+// The window is deleted only through deleteLater (its MDI sub-window, or the
+// window itself when it has none, deletes on close); every yield is followed
+// by a check that it still stands. Other windows reach it through ChartApi.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "chart/chart_document.h"
+#include "chart/chart_view.h"
+#include "chart/file_watch.h"
+#include "data/chart_api.h"
+
+class QMdiArea;
+class QMenu;
+class QAction;
+class QTimer;
+
+namespace hv {
+
+class SurfaceWidget;
+
+class Chart : public QWidget, public ChartWindowLink {
+  Q_OBJECT
+
+ public:
+  explicit Chart(QWidget* parent = nullptr);
+  ~Chart() override;
+
+  // The handle other windows keep (weakly): it answers "closed" once the
+  // window has gone.
+  std::shared_ptr<ChartApi> chartApi() override;
+
+  // --- Creation handshake, in this order -----------------------------------
+  void InitChartData(const LoadRequest& request, const PriceSeries& series);
+  void DrawChartFirstTime();
+  void InitializeTimers();
+  // Yields once; true once the first drawing is done (the radar box drawn).
+  bool InitComplete();
+
+  // --- Public procedures ----------------------------------------------------
+  PPV GetPPV();
+  void PutPPV(const PPV& source);
+  void LoadOver(const ItemArray& params);
+  // False while minimised, else whether deferred drawing is pending.
+  bool ChartBusy();
+  // A complete redraw (the resize handler, and what most commands call).
+  void Form_Resize();
+  // A redraw after scrolling: the date strip at once, the panes deferred.
+  void Form_ResizeSameDateHeight();
+  void MnuTimePeriod_Click(int index);
+  void UpdateTimePeriodMenu();
+  void saveCHTProperties();
+  // Title-bar buttons and drags.
+  void TitleBar_MouseDown(int kind, int x);
+  void TitleBar_DragDrop(int targetKind, int draggedKind);
+  // Shows every pane of the default layout / hides one pane.
+  void MnuFAIW_Click();
+  void MnuHIW_Click(int kind);
+  // Closes the window (deferred while drawing is pending).
+  void closeChart();
+  bool isMinimised() const;
+  bool isClosed() const { return closed_; }
+
+  // --- Timers ---------------------------------------------------------------
+  void RedrawTimer_Timer();
+  void ChkSourceFileTimer_Timer();
+  void tmrQCollector_Timer();
+  void TimerBroker_Timer();
+  void TimerData_Timer();
+  // Arm the one-shot timers (restarting the wait).
+  void armBrokerTimer();
+  void armDataTimer();
+
+  ChartDocument& document() { return doc_; }
+  ChartView& view() { return view_; }
+  QTimer* redrawTimer() const { return redrawTimer_; }
+  QTimer* watchTimer() const { return watchTimer_; }
+  QMenu* periodMenu() const { return periodMenu_; }
+  bool closeRequested() const { return closeRequested_; }
+  SurfaceWidget* innerWindow(int k) const { return inner_[static_cast<size_t>(k)]; }
+  SurfaceWidget* titleBar(int k) const { return titles_[static_cast<size_t>(k)]; }
+  SurfaceWidget* periodButton() const { return periodButton_; }
+  // The watch's remembered stamp of the data file (empty before the first).
+  const std::optional<FileStamp>& sourceStamp() const { return sourceStamp_; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  class Handle;
+
+  void Form_Load();
+  void Form_Unload();
+  void buildMenus();
+  void runTask(int task);
+  // The window's placement of the pane container, bottom toolbar and radar,
+  // and the stacking of the date strip, title bars and panes inside the
+  // container. One place each, so that the frame's layout can replace them.
+  void ArrangeCHTBackground();
+  void arrangeCharts();
+  void CalcRadarHighLow();
+  void drawRadarBox();
+  void afterNewBars();
+  void requestRedrawAll();
+  void showWaitCursor(bool on);
+  // Yields to the event loop; false when the window has gone or closed
+  // meanwhile (the caller then returns at once, touching nothing).
+  bool yieldAndStillStands();
+  bool dateStripShown() const;
+  int kindOfSurface(QObject* o, bool* titleBar) const;
+  void startTitleBarDrag(int kind);
+
+  ChartDocument doc_;
+  ChartView view_;
+  std::shared_ptr<Handle> handle_;
+
+  QWidget* background_ = nullptr;  // CHTBackGround
+  std::array<SurfaceWidget*, 7> inner_{};
+  std::array<SurfaceWidget*, 7> titles_{};
+  SurfaceWidget* radar_ = nullptr;
+  QWidget* bottomToolbar_ = nullptr;
+  SurfaceWidget* periodButton_ = nullptr;  // BTBar(0)
+  QMenu* periodMenu_ = nullptr;             // MnuPUTimePeriod
+  std::array<QAction*, 8> periodActions_{};
+  QMenu* chartMenu_ = nullptr;              // MNUPUChart
+
+  QTimer* redrawTimer_ = nullptr;
+  QTimer* brokerTimer_ = nullptr;
+  QTimer* dataTimer_ = nullptr;
+  QTimer* watchTimer_ = nullptr;
+  QTimer* collectorTimer_ = nullptr;
+
+  std::optional<FileStamp> sourceStamp_;
+  bool closeRequested_ = false;
+  bool closed_ = false;
+  bool unloading_ = false;
+  bool loaded_ = false;     // Form_Load ran
+  bool inTick_ = false;     // a redraw task is running
+  bool reloading_ = false;  // a reload, a compression or a watch tick runs
+  bool tickErrorReported_ = false;
+  uint64_t taskGeneration_ = 0;
+  int dragStartKind_ = 0;
+  int clickedKind_ = 0;  // ClickedWindowIndex
+  QPoint dragStart_;
+};
+
+// Installs the program's chart factory: each new chart is a Chart child of
+// the frame's MDI area (or a top-level window when there is none).
+void installChartWindowFactory(std::function<QMdiArea*()> area);
+
+}  // namespace hv

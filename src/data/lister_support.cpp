@@ -1,0 +1,123 @@
+#include "data/lister_support.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <utility>
+
+#include "base/paths.h"
+#include "base/text.h"
+#include "readers/record_reader.h"
+#include "platform/message_box.h"
+#include "readers/load_host.h"
+
+namespace hv::listing {
+
+void progressMax(double max) { loadHost().setProgressMax(static_cast<float>(max)); }
+
+void progressValue(double value) { loadHost().setProgressValue(static_cast<float>(value)); }
+
+void progressReset() {
+  try {
+    loadHost().setProgressValue(0.0f);
+  } catch (...) {
+  }
+}
+
+void fail(DirectoryTable& table, int32_t& count, int errorNumber, const std::string& folder,
+          bool readErrorMessage) {
+  table.clear();
+  count = 0;
+  progressReset();
+  if (readErrorMessage && errorNumber == err::PathFileAccess) ReportPathReadError(folder);
+}
+
+void fillRow(DirectoryTable& table, int row, const Row& r) {
+  table.at(row, dircol::Symbol) = r.symbol;
+  table.at(row, dircol::Security) = r.name;
+  table.at(row, dircol::Format) = r.code;
+  table.at(row, dircol::FilePath) = r.folder;
+  table.at(row, dircol::FileName) = r.fileName;
+}
+
+void setDates(DirectoryTable& table, int row, DateTime first, DateTime last) {
+  table.at(row, dircol::StartDate) = formatDate(first);
+  table.at(row, dircol::EndDate) = formatDate(last);
+}
+
+std::string_view trimBlanks(std::string_view s) {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+std::string stem4(std::string_view fileName) {
+  return fileName.size() > 4 ? std::string(fileName.substr(0, fileName.size() - 4)) : std::string();
+}
+
+DataFile DataFile::open(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) raise(errno == EACCES ? err::PathFileAccess : err::FileNotFound);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    raise(err::FileNotFound);
+  }
+  return DataFile(fd, static_cast<int64_t>(st.st_size));
+}
+
+DataFile::DataFile(DataFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), size_(other.size_) {}
+
+DataFile::~DataFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::string DataFile::upTo(int64_t pos, int64_t width) const {
+  if (pos < 0 || width < 0) raise(err::InputPastEnd);
+  std::string out(static_cast<size_t>(pos >= size_ ? 0 : std::min(width, size_ - pos)), '\0');
+  size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t got = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(pos + static_cast<int64_t>(done)));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) raise(err::PathFileAccess);
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  out.resize(done);
+  return out;
+}
+
+std::string DataFile::bytes(int64_t pos, int64_t width) const {
+  std::string out = upTo(pos, width);
+  if (static_cast<int64_t>(out.size()) != width) raise(err::InputPastEnd);
+  return out;
+}
+
+int16_t DataFile::i16(int64_t pos) const { return le16(bytes(pos, 2).data()); }
+
+float DataFile::f32(int64_t pos) const { return leF32(bytes(pos, 4).data()); }
+
+std::optional<std::string> resolveSubfolder(const std::string& folder, std::string_view name) {
+  if (!isPlainFileName(name)) return std::nullopt;
+  const std::string dir = addSeparator(folder);
+  if (folderExists(dir + std::string(name))) return dir + std::string(name) + "/";
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return std::nullopt;
+  std::optional<std::string> found;
+  while (const dirent* e = ::readdir(d)) {
+    if (iequals(e->d_name, name) && folderExists(dir + e->d_name)) {
+      found = dir + e->d_name + "/";
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+bool usableInPath(std::string_view text) { return isPlainFileName(text); }
+
+}  // namespace hv::listing

@@ -1,0 +1,62 @@
+#include "dateaxis/vertical_grid.h"
+
+#include "base/variant.h"
+#include "chart/chart_view.h"
+#include "chart/ppv.h"
+#include "platform/surface.h"
+
+namespace hv {
+
+namespace {
+
+// ShowVerticalGrid is off when it equals 0; an item that is no number
+// counts as off, as the grid then ends silently.
+bool gridShown(const ChartDocument& doc) {
+  try {
+    return CDbl(doc.ppv[ppv::ShowVerticalGrid]) != 0;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool yieldAndCheck(ChartView& view) { return !view.yieldAndCheck || view.yieldAndCheck(); }
+
+}  // namespace
+
+void storeVerticalGrid(ChartView& view, const BoundaryList* list, int firstVisible, int lastVisible) {
+  view.VerticalGrid = {};
+  if (!list || list->empty() || !view.doc || !gridShown(*view.doc)) return;
+  view.VerticalGrid.bars = *list;
+  view.VerticalGrid.firstVisible = firstVisible;
+  view.VerticalGrid.lastVisible = lastVisible;
+  view.VerticalGrid.dataGeneration = view.dataGeneration;
+}
+
+void DrawVerticalGrid(ChartView& view, int pane) {
+  try {
+    if (!view.doc || pane < 1 || pane > 6 || !gridShown(*view.doc)) return;
+    if (!yieldAndCheck(view)) return;
+    Surface* s = view.InnerWindow[static_cast<size_t>(pane)];
+    const ChartView::DateGrid& grid = view.VerticalGrid;
+    if (!s || grid.bars.size() <= 1) return;
+    // A grid of another visible range or data set would stand at the wrong
+    // bars: only the strip's drawing for this range stores a valid one.
+    const ChartDocument& doc = *view.doc;
+    if (grid.dataGeneration != view.dataGeneration || grid.firstVisible != CLng(doc.ppv[ppv::FirstVisibleBar]) ||
+        grid.lastVisible != CLng(doc.ppv[ppv::LastVisibleBar]))
+      return;
+    s->setForeColor(static_cast<Colour>(CLng(doc.ppv[ppv::ColorVerticalGrid])));
+    s->setDrawWidth(1);
+    s->setDrawMode(drawmode::CopyPen);
+    s->setDrawStyle(drawstyle::Dot);
+    const double top = s->ScaleTop();
+    const double bottom = top + s->ScaleHeight();
+    for (size_t i = 1; i < grid.bars.size(); ++i) s->Line(grid.bars[i], top, grid.bars[i], bottom);
+    s->setDrawStyle(drawstyle::Solid);
+    yieldAndCheck(view);
+  } catch (...) {
+    // The grid is an ornament: a failure leaves the pane without it.
+  }
+}
+
+}  // namespace hv

@@ -1,0 +1,60 @@
+// CSI price files: LoadFileCSI (readers.h) reads one F<n>.DTA data file of a
+// CSI folder into a PriceSeries and records the security's price fraction
+// under "NonDecimal"; DecodeCSIPrice turns a stored price into the series'
+// fixed-point value for the entry's unit code.
+#pragma once
+
+#include <cstdint>
+
+#include "base/checked.h"
+#include "base/runtime_error.h"
+
+namespace hv {
+
+namespace csi_detail {
+
+// A fractional unit: whole = the integer part (rounded down) of scaled /
+// Unit, numerator = the rest x Digits rounded; the price is (numerator /
+// Denominator + whole) x ResultUnit, a whole number since the denominator
+// divides ResultUnit. The whole part comes from an integer division, equal
+// to rounding the quotient down; inline, as the reader decodes four prices
+// a bar.
+template <int32_t Unit, int Digits, int Denominator, int64_t ResultUnit>
+inline int32_t decodeFraction(int32_t scaled) {
+  int32_t whole = scaled / Unit;
+  if (scaled % Unit != 0 && scaled < 0) --whole;
+  const int32_t rest = scaled - whole * Unit;
+  constexpr int32_t kStep = Unit / Digits;  // the rest's unit: one numerator
+  int64_t numerator;
+  if (rest % kStep == 0) {
+    // Always so for stored prices (multiples of 10000): the quotient below
+    // is then within 1E-10 of a whole number and rounds to it.
+    numerator = rest / kStep;
+  } else {
+    const double x = static_cast<double>(scaled) / static_cast<double>(Unit);
+    numerator = static_cast<int64_t>(roundHalfEven((x - static_cast<double>(whole)) * Digits));
+  }
+  const int64_t result = int64_t{whole} * ResultUnit + numerator * (ResultUnit / Denominator);
+  if (result < INT32_MIN || result > INT32_MAX) raise(err::Overflow);
+  return static_cast<int32_t>(result);
+}
+
+}  // namespace csi_detail
+
+// A stored price already times 10000 (scaled), as the fixed-point value for
+// the unit code: codes 0 and up unchanged; -4, -3, -2 whole part x 100 plus
+// 64ths, 32nds, 16ths, giving (whole + numerator / denominator) x 10^6,
+// 10^5, 10^4; -1 whole part x 10 plus eighths, giving x 10^3; below -4, 0.
+// Error 6 when the result leaves the 32-bit range.
+inline int32_t DecodeCSIPrice(int32_t unitCode, int32_t scaled) {
+  using csi_detail::decodeFraction;
+  switch (unitCode) {
+    case -4: return decodeFraction<1000000, 100, 64, 1000000>(scaled);
+    case -3: return decodeFraction<1000000, 100, 32, 100000>(scaled);
+    case -2: return decodeFraction<1000000, 100, 16, 10000>(scaled);
+    case -1: return decodeFraction<100000, 10, 8, 1000>(scaled);
+    default: return unitCode >= 0 ? scaled : 0;
+  }
+}
+
+}  // namespace hv

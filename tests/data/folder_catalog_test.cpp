@@ -1,0 +1,209 @@
+#include "data/folder_catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "catalog_fixture.h"
+#include "readers/ascii_fixtures.h"
+#include "data/file_search.h"
+#include "platform/settings_store.h"
+
+namespace hv {
+namespace {
+
+using test::ByteWriter;
+using test::CatalogTest;
+
+// A folder with data of nine products: AIQ (two securities), CSI, KR,
+// Bridge, TeleChart 2000, TechTools, ASCII, Telescan and ITS.
+void writeNineProducts(const test::TempFolder& dir) {
+  dir.write("TicList.Dat", test::aiqRecord("IBM", "Intl Business") + test::aiqRecord("AA", "Alcoa"));
+  dir.write("QMASTER", test::csiEntry({}));
+  dir.write("ibm.pro", test::krFile({1}));
+  dir.write("de.krv", test::krFile({1}));
+  dir.write("BASENAME", "1\r\nMSFT\r\n");
+  std::filesystem::create_directory(dir.path() + "M");
+  dir.write("M/MSFT.NDX", test::ndxFile("Microsoft", {990104.0f}));
+  dir.write("x.ttd", test::ttFile({36526}));
+  dir.write("prices.txt", "20000103,1,2,0.5,1.5,100\r\n");
+  dir.write("a.hqt", test::telescanFile("ACME", "ACM", {"01/04/99"}));
+  dir.write("msft.its", test::itsFile(29220.0f, 29585, 100));
+  ASCIIType def;
+  def[adf::Extension] = "txt";
+  def[adf::Folder] = dir.path();
+  def[adf::IncludeSubFolders] = "0";
+  asciiTypeTable().definitions = {def};
+}
+
+TEST_F(CatalogTest, MergesTheProductsInTheirOrderWithTheirStatusTexts) {
+  writeNineProducts(dir);
+  std::string folder = dir.path().substr(0, dir.path().size() - 1);  // without its "/"
+  DirectoryTable table;
+  table.resize(3);
+  table.at(3, 1) = "left over";
+  LoadDIR(folder, table);
+
+  EXPECT_EQ(folder, dir.path());
+  EXPECT_EQ(column(table, dircol::Format),
+            (std::vector<std::string>{"AIQ", "AIQ", "CSI", "KR", "BR", "TC", "TT", "ASCII", "TS", "ITS"}));
+  EXPECT_EQ(column(table, dircol::Symbol)[1], "AA");  // each product keeps its lister's order
+  EXPECT_EQ(statusTexts(1), (std::vector<std::string>{
+                                " Loading AIQ File List", " Loading CSI File List",
+                                " Loading KR Final Market (*.PRO) File List", " Loading Bridge (*.KRV) File List",
+                                " Loading Telechart 2000 File List", " Loading TechTools File List",
+                                " Loading ASCII File List", " Loading Telescan File List", " Loading ITS File List"}));
+  EXPECT_EQ(statusTexts(2), std::vector<std::string>{" File List contains 10 entries"});
+  EXPECT_EQ(reportCount(), 0u);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CatalogTest, CountTextForNoneOneAndAnEmptyProduct) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> panel1;
+    const char* panel2;
+    int rows;
+  };
+  const Case cases[] = {
+      {"no product data", {{"readme.doc", "x"}}, {}, " File List contains 0 entries", 0},
+      {"one security", {{"ibm.pro", test::krFile({1})}}, {" Loading KR Final Market (*.PRO) File List"},
+       " File List contains 1 entry", 1},
+      // The index is there but lists nothing: its text shows, no rows.
+      {"an index that ends at once", {{"QMASTER", test::csiEntry({.entryCode = 9999})}}, {" Loading CSI File List"},
+       " File List contains 0 entries", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempFolder d;
+    for (const auto& [name, bytes] : c.files) d.write(name, bytes);
+    host->status.clear();
+    std::string folder = d.path();
+    DirectoryTable table;
+    LoadDIR(folder, table);
+    EXPECT_EQ(folder, d.path());  // a folder ending with "/" comes back unchanged
+    EXPECT_EQ(table.ubound(), c.rows);
+    EXPECT_EQ(statusTexts(1), c.panel1);
+    EXPECT_EQ(statusTexts(2), std::vector<std::string>{c.panel2});
+  }
+}
+
+TEST_F(CatalogTest, AMissingFolderListsNothingWithoutAReport) {
+  std::string folder = dir.path() + "gone";
+  DirectoryTable table;
+  LoadDIR(folder, table);
+  EXPECT_TRUE(table.isEmpty());
+  EXPECT_EQ(statusTexts(2), std::vector<std::string>{" File List contains 0 entries"});
+  EXPECT_EQ(reportCount(), 0u);
+}
+
+TEST_F(CatalogTest, PresenceTestsMatchRegularFilesWithoutRegardToCase) {
+  struct Case {
+    const char* file;
+    bool (*test)(std::string&);
+    bool present;
+  };
+  const Case cases[] = {
+      {"ticlist.dat", ExistAIQ, true}, {"qmaster", ExistCSI, true},     {"basename", ExistTC2000, true},
+      {"IBM.Pro", ExistKR, true},      {"de.KrV", ExistBR, true},       {"A.TTD", ExistTT, true},
+      {"x.HQT", ExistTelScan, true},   {"y.its", ExistITS, true},       {"qmaster.bak", ExistCSI, false},
+      {".hidden.pro", ExistKR, false}, {"ibm.pro.old", ExistKR, false},
+      // Products whose listings come later answer no, whatever the folder holds.
+      {"master.omg", ExistOD35, false}, {"MASTER.OMG", ExistOD40, false}, {"x.ewo", ExistTSLink, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::TempFolder d;
+    d.write(c.file, "x");
+    std::string folder = d.path().substr(0, d.path().size() - 1);
+    EXPECT_EQ(c.test(folder), c.present);
+    EXPECT_EQ(folder, d.path());
+  }
+  // A folder named like a data file is no data file.
+  std::filesystem::create_directory(dir.path() + "z.pro");
+  std::string folder = dir.path();
+  EXPECT_FALSE(ExistKR(folder));
+  EXPECT_EQ(reportCount(), 0u);
+  // A folder that cannot be searched is reported under the test's name.
+  std::string unreachable = dir.path() + std::string(5000, 'x');
+  EXPECT_FALSE(ExistKR(unreachable));
+  EXPECT_TRUE(reported("frmLoadWindow: ExistKR(FilePath$)", 75));
+}
+
+TEST(FileSearch, WildcardsAndOrder) {
+  EXPECT_TRUE(matchesWildcard("ibm.prices.txt", "*.txt"));
+  EXPECT_TRUE(matchesWildcard("a.TST", "*.t?t"));
+  EXPECT_FALSE(matchesWildcard("a.tt", "*.t?t"));
+  EXPECT_FALSE(matchesWildcard("a.txt.bak", "*.txt"));
+  EXPECT_TRUE(matchesWildcard("anything", "*"));
+  test::TempFolder d;
+  for (const char* n : {"b.pro", "A.PRO", "c.Pro", "a.pro"}) d.write(n, "");
+  EXPECT_EQ(findFiles(d.path(), "*.pro"), (std::vector<std::string>{"A.PRO", "a.pro", "b.pro", "c.Pro"}));
+  EXPECT_THROW(findFiles(d.path(), "*.pro", 3), RuntimeError);
+}
+
+TEST_F(CatalogTest, OmegaVersionIsAskedForOnlyWhenNoneIsChosen) {
+  struct Case {
+    const char* file;     // in the folder, or nullptr
+    const char* stored;   // "File"/"ODM Version", or nullptr
+    int16_t choice;       // what the dialog chooses (0: cancelled)
+    bool asked;
+    int16_t version;      // ODMVersion afterwards
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, 40, false, 0},   // no Omega index: nothing read, nothing asked
+      {"master.omg", nullptr, 0, true, 0},
+      {"Master.Omg", "1", 0, true, 1},     // no TradeStation: asked at every listing
+      {"MASTER.OMG", "0", 40, true, 40},
+      {"master.omg", "35", 40, false, 35},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file ? c.file : "-") + " " + (c.stored ? c.stored : "-"));
+    test::TempFolder d;
+    test::ScopedSettings settings;
+    if (c.file) d.write(c.file, "x");
+    if (c.stored) SaveSetting("File", "ODM Version", c.stored);
+    ODMVersion() = 0;
+    catalog->calls.clear();
+    catalog->choice = c.choice;
+    std::string folder = d.path();
+    DirectoryTable table;
+    LoadDIR(folder, table);
+    EXPECT_EQ(catalog->calls, c.asked ? (std::vector<std::string>{"pointer", "choose"}) : std::vector<std::string>{});
+    EXPECT_EQ(ODMVersion(), c.version);
+    EXPECT_TRUE(table.isEmpty());
+  }
+}
+
+TEST_F(CatalogTest, DatesOffOpensNoDataFile) {
+  dir.write("TicList.Dat", test::aiqRecord("IBM", "Intl Business"));
+  dir.write("IBM.DTA", test::aiqRecord("IBM", "Intl Business", "1", 7306, 7400));
+  dir.write("QMASTER", test::csiEntry({}));
+  dir.write("F001.DTA", test::csiData({990104.0f, 990105.0f}));
+  dir.write("ibm.pro", test::krFile({1, 2}));
+  dir.write("x.ttd", test::ttFile({36526, 36527}));
+  dir.write("msft.its", test::itsFile(29220.0f, 29585, 1000));
+  dir.write("prices.txt", "20000103,1,2,0.5,1.5,100\r\n");
+  ASCIIType def = test::asciiDefinition({1, 3, 4, 5, 6, 7});
+  def[adf::Folder] = dir.path();
+  asciiTypeTable().definitions = {def};
+
+  for (bool dates : {false, true}) {
+    SCOPED_TRACE(dates);
+    RetrieveDateRange() = dates;
+    test::OpenWatch watch(dir.path());
+    std::string folder = dir.path();
+    DirectoryTable table;
+    LoadDIR(folder, table);
+    ASSERT_EQ(table.ubound(), 6);
+    const std::set<std::string> indexes{"TicList.Dat", "QMASTER"};
+    const std::set<std::string> all{"TicList.Dat", "QMASTER", "IBM.DTA", "F001.DTA",
+                                    "ibm.pro",     "x.ttd",   "msft.its", "prices.txt"};
+    EXPECT_EQ(watch.opened(), dates ? all : indexes);
+    for (int r = 1; r <= table.ubound(); ++r) EXPECT_EQ(table.at(r, dircol::StartDate).empty(), !dates) << r;
+  }
+}
+
+}  // namespace
+}  // namespace hv

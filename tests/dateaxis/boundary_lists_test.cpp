@@ -1,0 +1,152 @@
+#include "dateaxis/boundary_lists.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <map>
+#include <string>
+
+#include "date_fixtures.h"
+#include "support/run_time_error.h"
+
+namespace hv {
+namespace {
+
+using test::at;
+using test::barDates;
+using U = TimeUnit;
+
+// The bars of a list (without its count), checking that element 0 is the
+// count and the upper bound.
+std::vector<int32_t> barsOf(const BoundaryList& l) {
+  EXPECT_FALSE(l.empty());
+  EXPECT_EQ(static_cast<size_t>(l[0]) + 1, l.size());
+  return std::vector<int32_t>(l.begin() + 1, l.end());
+}
+
+struct Case {
+  const char* name;
+  const char* period;
+  std::vector<DateTime> dates;  // bars 1..n
+  int first, last;
+  // Lists checked; every other list must be empty.
+  std::map<U, std::vector<int32_t>> expected;
+};
+
+TEST(BoundaryLists, TableOfPeriodsAndRanges) {
+  // Daily bars across a year, quarter and month end.
+  const std::vector<DateTime> daily = {at(2004, 12, 30), at(2004, 12, 31), at(2005, 1, 3),
+                                       at(2005, 1, 4),   at(2005, 3, 31),  at(2005, 4, 1)};
+  // Minute bars across midnight and the end of a month and quarter.
+  const std::vector<DateTime> minutes = {at(2005, 3, 31, 23, 58), at(2005, 3, 31, 23, 59), at(2005, 4, 1, 0, 0),
+                                         at(2005, 4, 1, 0, 5),    at(2005, 4, 1, 0, 15),   at(2005, 4, 1, 1, 0)};
+  const std::vector<Case> cases = {
+      {"daily: every calendar unit", "d", daily, 1, 6,
+       {{U::Day, {2, 3, 4, 5, 6}}, {U::Week, {3, 5}}, {U::Month, {3, 5, 6}}, {U::Quarter, {3, 6}}, {U::Year, {3}},
+        {U::Decade, {}}, {U::Century, {}}}},
+      {"the first visible bar is compared with the bar left of it", "d", daily, 3, 6,
+       {{U::Day, {3, 4, 5, 6}}, {U::Month, {3, 5, 6}}, {U::Year, {3}}}},
+      {"a range that starts inside a period", "d", daily, 4, 5, {{U::Day, {4, 5}}, {U::Month, {5}}, {U::Year, {}}}},
+      {"the week starts again on 1 January in mid-week", "D",
+       {at(2003, 12, 29), at(2003, 12, 31), at(2004, 1, 2), at(2004, 1, 5)}, 1, 4,
+       {{U::Day, {2, 3, 4}}, {U::Week, {3, 4}}, {U::Year, {3}}}},
+      {"weekly bars dated on Mondays", "w",
+       {at(2005, 1, 24), at(2005, 1, 31), at(2005, 2, 7), at(2005, 2, 14), at(2005, 4, 4)}, 1, 5,
+       {{U::Day, {}}, {U::Week, {2, 3, 4, 5}}, {U::Month, {3, 5}}, {U::Quarter, {5}}}},
+      {"a day key compares only the day of the month", "d", {at(2005, 1, 15), at(2005, 2, 15)}, 1, 2,
+       {{U::Day, {}}, {U::Month, {2}}}},
+      {"minute bars across midnight", "n", minutes, 1, 6,
+       {{U::Minute, {2, 3, 4, 5, 6}}, {U::FiveMinute, {3, 4, 5, 6}}, {U::QuarterHour, {3, 5, 6}},
+        {U::Hour, {3, 6}}, {U::Day, {3}}, {U::Week, {}}, {U::Month, {3}}, {U::Quarter, {3}}, {U::Year, {}}}},
+      {"tick bars fill the minute lists too", "t", minutes, 2, 6,
+       {{U::Minute, {2, 3, 4, 5, 6}}, {U::Hour, {3, 6}}}},
+      {"a time is rounded to the second before its minute is taken", "n",
+       {at(2005, 4, 1, 9, 30), at(2005, 4, 1, 9, 30) + 59.9996 / 86400.0}, 1, 2, {{U::Minute, {2}}}},
+      {"hourly bars at the same hour on two days: a day boundary only", "h",
+       {at(2005, 3, 1, 10), at(2005, 3, 2, 10), at(2005, 3, 2, 11)}, 1, 3,
+       {{U::Hour, {3}}, {U::Day, {2}}, {U::Minute, {}}}},
+      {"yearly bars: year, decade and century", "yyyy",
+       {at(1989, 1, 2), at(1990, 1, 2), at(1999, 1, 4), at(2000, 1, 3), at(2001, 1, 2)}, 1, 5,
+       {{U::Quarter, {}}, {U::Year, {2, 3, 4, 5}}, {U::Decade, {2, 4}}, {U::Century, {4}}}},
+      {"an unknown period letter fills no list", "x", daily, 1, 6, {}},
+      {"an empty period fills no list", "", daily, 1, 6, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<DateTime> dates = barDates(c.dates);
+    const int n = static_cast<int>(c.dates.size());
+    const PeriodBoundaryLists lists = buildPeriodBoundaryLists(dates, n, c.period, c.first, c.last);
+    for (int u = 0; u < kTimeUnitCount; ++u) {
+      const auto unit = static_cast<U>(u);
+      SCOPED_TRACE(u);
+      const auto it = c.expected.find(unit);
+      if (it != c.expected.end()) {
+        EXPECT_EQ(barsOf(lists[unit]), it->second);
+      } else if (std::string(c.period).empty() || c.period[0] == 'x') {
+        EXPECT_EQ(barsOf(lists[unit]), std::vector<int32_t>{});
+      }
+    }
+  }
+}
+
+TEST(BoundaryLists, OnlyThePeriodsUnitsAreFilled) {
+  // Daily bars whose times differ still get no minute or hour lists.
+  const std::vector<DateTime> dates = barDates({at(2005, 3, 1, 9), at(2005, 3, 2, 10), at(2005, 3, 3, 11)});
+  for (const char* period : {"d", "y", "q", "m"}) {
+    SCOPED_TRACE(period);
+    const PeriodBoundaryLists lists = buildPeriodBoundaryLists(dates, 3, period, 1, 3);
+    EXPECT_EQ(lists[U::Hour][0], 0);
+    EXPECT_EQ(lists[U::Minute][0], 0);
+  }
+  EXPECT_EQ(barsOf(buildPeriodBoundaryLists(dates, 3, "d", 1, 3)[U::Day]), (std::vector<int32_t>{2, 3}));
+  EXPECT_EQ(buildPeriodBoundaryLists(dates, 3, "m", 1, 3)[U::Day][0], 0);
+}
+
+TEST(BoundaryLists, OneIndexServesEveryVisibleRange) {
+  // Daily bars over two years: the lists cut from one index equal a scan of
+  // the range alone.
+  const std::vector<DateTime> dates = test::evenDates(at(2004, 11, 20), 1.0, 500);
+  const BoundaryIndex index = buildBoundaryIndex(dates, 500, "d");
+  for (auto [first, last] : {std::pair{1, 500}, {41, 42}, {42, 42}, {100, 400}, {499, 500}}) {
+    SCOPED_TRACE(first);
+    PeriodBoundaryLists cut;
+    visibleBoundaryLists(index, first, last, cut);
+    for (int u = 0; u < kTimeUnitCount; ++u) {
+      std::vector<int32_t> scan;
+      for (int i = std::max(2, first); i <= last; ++i)
+        if (unitKey(static_cast<U>(u), dates[i]) != unitKey(static_cast<U>(u), dates[i - 1]) &&
+            static_cast<U>(u) >= U::Day)
+          scan.push_back(i);
+      EXPECT_EQ(barsOf(cut.lists[u]), scan) << "unit " << u;
+    }
+  }
+}
+
+TEST(BoundaryLists, BadRangesAndDatesRaise) {
+  const std::vector<DateTime> dates = barDates({at(2005, 3, 1), at(2005, 3, 2)});
+  EXPECT_EQ(errorOf([&] { buildPeriodBoundaryLists(dates, 2, "d", 0, 2); }), 9);
+  EXPECT_EQ(errorOf([&] { buildPeriodBoundaryLists(dates, 2, "d", 2, 1); }), 9);
+  EXPECT_EQ(errorOf([&] { buildPeriodBoundaryLists(dates, 2, "d", 1, 3); }), 9);
+  const std::vector<DateTime> broken = barDates({at(2005, 3, 1), std::nan("")});
+  EXPECT_EQ(errorOf([&] { buildBoundaryIndex(broken, 2, "d"); }), 6);
+}
+
+TEST(BoundaryLists, WeekKeyCountsSundayWeeksFromFirstJanuary) {
+  const struct {
+    DateTime date;
+    int32_t week;
+  } cases[] = {
+      {at(2005, 1, 1), 1},   // a Saturday: week 1 is that day alone
+      {at(2005, 1, 2), 2},   // the first Sunday
+      {at(2006, 1, 1), 1},   // a Sunday
+      {at(2006, 1, 7), 1},   {at(2006, 1, 8), 2},
+      {at(2004, 12, 31), 53},
+      {at(2000, 12, 31), 54},  // a leap year that began on a Saturday
+  };
+  for (const auto& c : cases) EXPECT_EQ(unitKey(U::Week, c.date), c.week) << formatDate(c.date);
+}
+
+}  // namespace
+}  // namespace hv
