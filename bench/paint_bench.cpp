@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "chart/chart_document.h"
@@ -91,6 +92,47 @@ void paintPricePane(benchmark::State& state, int bars) {
   }
   state.counters["texts"] = static_cast<double>(pane.texts) / static_cast<double>(state.iterations());
 }
+
+// All six panes of the chart, each painted whole from a pending redraw, on
+// panes of 1052 x 400 pixels (the indicator panes' histograms and lines as
+// well as the price pane).
+void paintAllPanes(benchmark::State& state, int bars) {
+  hv::installSettingsStore(std::make_unique<hv::MemorySettingsStore>());
+  hv::setProgramFolder("/opt/halvane-bench/");
+  hv::installSignalEngine([](hv::ChartDocument& d) {
+    d.barColours.recreate(d.NumBars());
+    for (int i = 1; i <= d.NumBars(); ++i) d.barColours[i] = i % 3 == 0 ? 0x0000FF : 0x00FF00;
+  });
+  hv::ChartDocument doc;
+  hv::LoadRequest r = hv::makeLoadRequest();
+  r[hv::lr::DataSource] = "KR";
+  r[hv::lr::SecurityName] = "Bench";
+  r[hv::lr::PriceDivisor] = int32_t{10000};
+  doc.InitChartData(r, hv::test::walkBars(bars, 99));
+  doc.ppv[42] = int32_t{1};
+  doc.ppv[45] = int32_t{bars};
+  doc.Launch_NewZoomSelection();
+  doc.layout.IWVisible.assign(7, -1);
+
+  PixelSurface strip(1000, 20);
+  std::vector<std::unique_ptr<PixelSurface>> panes;
+  hv::ChartView view;
+  view.doc = &doc;
+  view.InnerWindow[0] = &strip;
+  for (size_t k = 1; k <= 6; ++k) {
+    panes.push_back(std::make_unique<PixelSurface>(1052, 400));
+    view.InnerWindow[k] = panes.back().get();
+  }
+  for (auto _ : state) {
+    for (size_t k = 1; k <= 6; ++k) view.IWRedrawPending[k] = -1;
+    for (int k = 1; k <= 6; ++k) hv::DrawChartWindows(view);
+    for (size_t k = 1; k <= 6; ++k)
+      if (view.IWRedrawPending[k] != 0) state.SkipWithError("a pane stayed pending");
+  }
+}
+
+void BM_PaintAllPanes_1MBars(benchmark::State& state) { paintAllPanes(state, 1000000); }
+BENCHMARK(BM_PaintAllPanes_1MBars)->Unit(benchmark::kMillisecond);
 
 void BM_PaintPricePane_1kBars(benchmark::State& state) { paintPricePane(state, 1000); }
 BENCHMARK(BM_PaintPricePane_1kBars)->Unit(benchmark::kMillisecond);

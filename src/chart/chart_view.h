@@ -86,8 +86,8 @@ struct ChartView {
   // window whenever the bars change.
   double RadarHigh = 1.0;
   double RadarLow = 0.0;
-  // The background picture that the panes tile when item 49 is set (BGPic);
-  // empty when none is shown.
+  // The background picture that the panes show in bands when item 49 is set (BGPic);
+  // empty when none is shown or it could not be read.
   Picture BGPic;
   // Height in pixels that DrawDates wants for the date strip (one to three
   // label rows); 0 leaves the window's default.
