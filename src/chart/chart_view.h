@@ -25,6 +25,13 @@ namespace hv {
 class Surface;
 struct DateAxisCache;  // dateaxis/date_strip.h
 
+// Where the window placed one picture inside its background, in the
+// background's pixels.
+struct FrameBox {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool visible = false;
+};
+
 struct ChartView {
   ChartDocument* doc = nullptr;
 
@@ -105,6 +112,21 @@ struct ChartView {
   bool DateStripErrorReported = false;
   // The boundary lists and their rebuild caches.
   std::shared_ptr<DateAxisCache> dateAxisCache;
+
+  // --- Frame: the geometry the window's layout gave the pictures (read by
+  // the border, title-bar and radar-frame painters), and the radar's band
+  // drag and status text.
+  std::array<FrameBox, 7> IWBox{};
+  std::array<FrameBox, 7> TitleBox{};
+  FrameBox RadarBox, ToolbarLeftBox, ToolbarRightBox;
+  bool Minimised = false;
+  // The radar's rubber band (radar user units) and whether the box is held
+  // back while the left button is down.
+  float DragStartX = 0, DragStartY = 0, DragEndX = 0, DragEndY = 0;
+  bool DragActive = false;
+  bool RadarBoxSuppressed = false;
+  // " visible/total " as the radar last wrote it for the status bar.
+  std::string VisibleBarCount;
 };
 
 // The painting entry points of a chart window. Each is empty until the
