@@ -9,6 +9,7 @@
 
 #include "chart/ui/chart_window.h"
 #include "dateaxis/date_strip.h"
+#include "frame/frame_painters.h"
 #include "platform/qt/hv_application.h"
 #include "platform/qt/qt_platform.h"
 #include "shell/startup.h"
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
   hv::installQtPlatform(app);
   hv::installZErrorDialog();
   hv::chartPainters().DrawDates = hv::DrawDates;
+  hv::chartPainters().DrawRadar = hv::DrawRadar;
+  hv::chartPainters().DrawRadarBox = hv::drawRadarBox;
+  hv::chartPainters().DrawRadarFrame = hv::drawRadarFrame;
+  hv::chartPainters().DrawBorders = hv::DrawChart3DBoarders;
 
   // Closing the last visible window must not end the program behind the
   // shut-down's back: only the frame's unload ends it.
