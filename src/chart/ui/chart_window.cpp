@@ -234,6 +234,7 @@ void Chart::InitChartData(const LoadRequest& request, const PriceSeries& series)
   ++view_.dataGeneration;
   if (!ok) return;
   guarded("Chart: InitChartData", [&] {
+    // The document numbered the chart (item 4) from ChartCounter.
     CalcRadarHighLow();
     UpdateTimePeriodMenu();
   });
