@@ -9,6 +9,7 @@
 
 #include "chart/ui/chart_window.h"
 #include "dateaxis/date_strip.h"
+#include "frame/frame_painters.h"
 #include "opendialog/open_dialog_state.h"
 #include "opendialog/ui/load_window.h"
 #include "paint/pane_painter.h"
@@ -32,6 +33,10 @@ int main(int argc, char** argv) {
   hv::chartPainters().DrawDates = hv::DrawDates;
   hv::installSignalEngine(hv::Sys_OV_CalcTrades);
   hv::chartPainters().DrawChartWindows = hv::DrawChartWindows;
+  hv::chartPainters().DrawRadar = hv::DrawRadar;
+  hv::chartPainters().DrawRadarBox = hv::drawRadarBox;
+  hv::chartPainters().DrawRadarFrame = hv::drawRadarFrame;
+  hv::chartPainters().DrawBorders = hv::DrawChart3DBoarders;
 
   // Closing the last visible window must not end the program behind the
   // shut-down's back: only the frame's unload ends it.

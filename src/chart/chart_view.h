@@ -37,6 +37,13 @@ struct MultiplierLabel {
   std::string Text;
 };
 
+// Where the window placed one picture inside its background, in the
+// background's pixels.
+struct FrameBox {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool visible = false;
+};
+
 struct ChartView {
   ChartDocument* doc = nullptr;
 
@@ -131,6 +138,21 @@ struct ChartView {
   // Trace names of painting errors already reported for this chart: a
   // failing pass is reported once, not on every redraw tick.
   std::vector<std::string> paintErrorsReported;
+
+  // --- Frame: the geometry the window's layout gave the pictures (read by
+  // the border, title-bar and radar-frame painters), and the radar's band
+  // drag and status text.
+  std::array<FrameBox, 7> IWBox{};
+  std::array<FrameBox, 7> TitleBox{};
+  FrameBox RadarBox, ToolbarLeftBox, ToolbarRightBox;
+  bool Minimised = false;
+  // The radar's rubber band (radar user units) and whether the box is held
+  // back while the left button is down.
+  float DragStartX = 0, DragStartY = 0, DragEndX = 0, DragEndY = 0;
+  bool DragActive = false;
+  bool RadarBoxSuppressed = false;
+  // " visible/total " as the radar last wrote it for the status bar.
+  std::string VisibleBarCount;
 };
 
 // The painting entry points of a chart window. Each is empty until the

@@ -282,7 +282,7 @@ TEST_F(ChartWindowTest, TitleBarButtonsAndDragsChangeTheLayout) {
   c->TitleBar_DragDrop(1, 4);
   ASSERT_TRUE(idle(c));
   EXPECT_LT(c->innerWindow(4)->y(), c->innerWindow(1)->y());
-  EXPECT_EQ(c->titleBar(4)->y(), 0);
+  EXPECT_EQ(c->titleBar(4)->y(), 8);  // the first slot starts 8 px down
   // Onto the date strip: nothing changes.
   const std::vector<int32_t> order = c->document().layout.IWDisplayOrder;
   c->TitleBar_DragDrop(0, 1);
@@ -398,3 +398,4 @@ TEST_F(ChartWindowTest, TimeCompressionChangesThePeriodOrKeepsTheBars) {
 
 }  // namespace
 }  // namespace hv
+
