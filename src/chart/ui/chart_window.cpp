@@ -20,6 +20,7 @@
 #include "platform/error_reporting.h"
 #include "platform/message_box.h"
 #include "platform/picture.h"
+#include "platform/qt/frame_icon.h"
 #include "platform/qt/surface_widget.h"
 #include "platform/settings_store.h"
 #include "platform/yield.h"
@@ -207,6 +208,7 @@ void Chart::buildMenus() {
 
 void Chart::Form_Load() {
   guarded("Chart: Form_Load", [&] {
+    setWindowIcon(frameIcon());
     view_.IWPaintPending.fill(0);
     view_.IWRedrawPending.fill(0);
     // Entry 7, "&Other...", stays hidden.
@@ -226,8 +228,7 @@ void Chart::InitChartData(const LoadRequest& request, const PriceSeries& series)
   ++view_.dataGeneration;
   if (!ok) return;
   guarded("Chart: InitChartData", [&] {
-    ++ChartCounter;
-    doc_.ppv[lr::ChartNumber] = int32_t{ChartCounter};
+    // The document numbered the chart (item 4) from ChartCounter.
     CalcRadarHighLow();
     UpdateTimePeriodMenu();
   });
@@ -278,7 +279,15 @@ void Chart::InitializeTimers() {
 }
 
 bool Chart::InitComplete() {
-  if (!yieldAndStillStands()) return true;
+  QPointer<Chart> self(this);
+  if (redrawTimer_->isActive()) {
+    // The creator only waits: sleep until the next event (the redraw timer
+    // wakes it within 10 ms) rather than spin, so each tick runs on time.
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  } else {
+    yieldToEvents();
+  }
+  if (!self || closed_) return true;
   // A minimised chart does not draw; the creator must not wait for it.
   if (isMinimised()) return true;
   const bool done = view_.RadarBoxPending == 0;
@@ -944,7 +953,7 @@ void installChartWindowFactory(std::function<QMdiArea*()> area) {
       QMdiSubWindow* sub = mdi->addSubWindow(chart);
       sub->setAttribute(Qt::WA_DeleteOnClose);
       chart->setAttribute(Qt::WA_DeleteOnClose, false);
-      sub->setWindowIcon(mdi->window()->windowIcon());
+      sub->setWindowIcon(frameIcon());
       sub->resize(twipsToPixels(9000), twipsToPixels(6000));
     } else {
       chart->resize(twipsToPixels(9000), twipsToPixels(6000));

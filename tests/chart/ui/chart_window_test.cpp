@@ -238,7 +238,7 @@ TEST_F(ChartWindowTest, FailingPainterIsReportedOnceAndTheChartGoesOnRedrawing) 
   EXPECT_TRUE(c->redrawTimer()->isActive());
 }
 
-TEST_F(ChartWindowTest, DocumentFailureSkipsTheWindowSteps) {
+TEST_F(ChartWindowTest, DocumentFailureIsReportedOnceAndTheChartStillDraws) {
   LoadRequest r = request("NONE.PRO");
   PriceSeries s;
   s.resize(5);
@@ -247,6 +247,11 @@ TEST_F(ChartWindowTest, DocumentFailureSkipsTheWindowSteps) {
   CreateNewChart(r, s, 0);
   EXPECT_TRUE(reports.reported("Chart: InitChartData", err::SubscriptOutOfRange));
   EXPECT_EQ(ChartCounter, before);
+  // The chart without bars still draws and stays quiet.
+  Chart* c = newestChart();
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(idle(c));
+  EXPECT_EQ(reports.dialogs().size(), 1u);
 }
 
 TEST_F(ChartWindowTest, TitleBarButtonsAndDragsChangeTheLayout) {
