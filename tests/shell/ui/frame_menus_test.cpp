@@ -150,7 +150,7 @@ TEST_F(FrameMenusTest, Y2kAnswerIsStored) {
     const char* typed;
     bool accept;
     const char* stored;
-  } cases[] = {{"45", true, "45"}, {"150", true, "0"}, {"", true, "45"}, {"12", false, "45"}};
+  } cases[] = {{"150", true, "0"}, {"45", true, "45"}, {"", true, "45"}, {"12", false, "45"}};
   for (const Case& c : cases) {
     onNextModal([&](QWidget* w) {
       auto* box = qobject_cast<QInputDialog*>(w);
