@@ -17,6 +17,7 @@
 #include "platform/qt/qt_platform.h"
 #include "shell/shell_services.h"
 #include "shell/startup.h"
+#include "shell/ui/frame_links.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/splash_window.h"
 #include "shell/ui/startup_host.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   app.setQuitOnLastWindowClosed(false);
 
   hv::MainWindow frame;
+  hv::installFrameLinks(frame);
   // Every chart the load flow creates is a Chart child of the frame.
   hv::installChartWindowFactory([&frame] { return frame.mdiArea(); });
   hv::SplashWindow splash;

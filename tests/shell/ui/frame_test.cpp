@@ -121,11 +121,8 @@ TEST_F(FrameTest, LoadBuildsTheFrame) {
   for (const char* name : {"MMnuOpenEOD", "MnuExit", "MMnuy2k", "MMnuShowTips", "MMnuResettAll",
                            "MMnuEnableUpdateChecks", "MMnuUsingHelp", "MMnuContents", "mnuCheckForUpdates", "MMnuAbout"})
     EXPECT_NE(frame->findChild<QAction*>(name), nullptr) << name;
-  // Commands that are not built yet are greyed and change nothing.
-  for (const char* name : {"MMnuy2k", "MMnuResettAll", "MMnuEnableUpdateChecks", "MMnuUsingHelp", "MMnuContents",
-                           "mnuCheckForUpdates"})
-    EXPECT_FALSE(frame->findChild<QAction*>(name)->isEnabled()) << name;
-  for (const char* name : {"MMnuOpenEOD", "MnuExit", "MMnuShowTips", "MMnuAbout"})
+  for (const char* name : {"MMnuOpenEOD", "MnuExit", "MMnuShowTips", "MMnuAbout", "MMnuy2k", "MMnuResettAll",
+                           "MMnuEnableUpdateChecks", "MMnuUsingHelp", "MMnuContents", "mnuCheckForUpdates"})
     EXPECT_TRUE(frame->findChild<QAction*>(name)->isEnabled()) << name;
   EXPECT_EQ(frame->findChild<QAction*>("MmnuGTPart3")->text(), "&Words of Orvane");
   EXPECT_FALSE(frame->findChild<QMenu*>("MmnuGT")->menuAction()->isVisible());
@@ -254,8 +251,9 @@ TEST_F(FrameTest, ExitShowsTheClosingWindowThenUnloadsEveryWindowInOrder) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
   EXPECT_TRUE(exitWindowShown);
-  const std::vector<std::string> expected = {"unregister collector", "destroy message window", "close tour",
-                                             "unload data window",   "unload A",              "unload B",
+  // The tour gives the settings back after the charts saved theirs.
+  const std::vector<std::string> expected = {"unregister collector", "destroy message window", "unload data window",
+                                             "unload A",             "unload B",               "close tour",
                                              "end"};
   EXPECT_EQ(log, expected);
   EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
