@@ -100,7 +100,9 @@ void drawLadder(ChartView& view, Surface& pane) {
   ChartDocument& doc = *view.doc;
   const PPV& ppv = doc.ppv;
   const int b = CLng(ppv[ppv::LastVisibleBar]);
-  if (doc.signalTable(sigcol::RowMark, b) == 0) return;
+  // A bar the engine has not reached (or a table not yet made for these
+  // bars) has no current signals to show.
+  if (b < 1 || b > doc.signalTable.numBars() || doc.signalTable(sigcol::RowMark, b) == 0) return;
   const double savedSize = pane.FontSize();
   const std::string savedName = pane.FontName();
   pane.setFontSize(CDbl(ppv[ppv::PPVOVCallsFontSize]));

@@ -217,7 +217,7 @@ TEST_F(UncolouredBarsTest, BarsTheEngineHasNotColouredAreBlackAndThePaneComplete
   pending(pane::Price);
   DrawChartWindows(view);
   EXPECT_EQ(view.IWRedrawPending[pane::Price], 0);
-  EXPECT_TRUE(reports.dialogs().empty());
+  EXPECT_TRUE(reports.dialogs().empty()) << (reports.dialogs().empty() ? std::string() : reports.dialogs()[0]);
   size_t black = 0;
   for (const SurfaceOp& op : pane(pane::Price).opsOf(SurfaceOp::Kind::Line)) black += op.colour == 0 ? 1 : 0;
   EXPECT_GE(black, 3u * 60);

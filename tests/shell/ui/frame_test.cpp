@@ -136,12 +136,12 @@ TEST_F(FrameTest, FileOpenAndTheToolbarsOpenButtonShowTheOpenDialog) {
   auto* strip = frame->findChild<QWidget*>("ToolBox");
   auto* open = frame->findChild<QLabel*>("ToolBarButtons1");
   ASSERT_TRUE(strip && open);
-  const QPointF at = open->geometry().center();
+  const QPointF at = QRectF(open->rect()).center();
   for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
-    QMouseEvent press(QEvent::MouseButtonPress, at, strip->mapToGlobal(at), b, b, {});
-    QMouseEvent release(QEvent::MouseButtonRelease, at, strip->mapToGlobal(at), b, Qt::NoButton, {});
-    QApplication::sendEvent(strip, &press);
-    QApplication::sendEvent(strip, &release);
+    QMouseEvent press(QEvent::MouseButtonPress, at, open->mapToGlobal(at), b, b, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, at, open->mapToGlobal(at), b, Qt::NoButton, {});
+    QApplication::sendEvent(open, &press);
+    QApplication::sendEvent(open, &release);
   }
   EXPECT_EQ(shown, 2);  // the menu and the left click; not the right click
 }
