@@ -117,9 +117,12 @@ void drawStrip(ChartView& view, Surface& strip) {
   in.TimeLabelWidth4 = m.TimeLabelWidth4;
   const DateBlockResult block = drawDateLabelBlock(strip, choice.style, in);
   storeVerticalGrid(view, block.gridUnit ? &cache.lists[*block.gridUnit] : nullptr, first, last);
-  if (block.fittedHeight) strip.setSizePixels(w, *block.fittedHeight);
-  // The window lays the strip out at this height.
-  view.DateStripHeight = strip.HeightPixels();
+  const int height = block.fittedHeight ? *block.fittedHeight : choice.height;
+  if (block.fittedHeight) strip.setSizePixels(w, height);
+  // The window lays the strip out at this height. It is the height the
+  // labels need, not the picture's present one: a window may hold the
+  // picture at its old height until it lays it out again.
+  view.DateStripHeight = height;
 
   const double left = strip.ScaleLeft(), width = strip.ScaleWidth();
   view.DateScaleA = static_cast<float>((first - left) / width);

@@ -616,21 +616,30 @@ void Chart::ArrangeCHTBackground() {
 void Chart::arrangeCharts() {
   if (isMinimised()) return;
   const FrameLayout f = frameLayout();
+  // The strip's colours and font (items 33 to 36). Setting the back colour
+  // clears a picture, so each is set only when it changes, and a change
+  // redraws the strip.
   Surface& strip = inner_[0]->surface();
+  bool stripChanged = false;
   try {
-    strip.setForeColor(static_cast<Colour>(CLng(doc_.ppv[ppv::DateForeColor])));
-    strip.setBackColor(static_cast<Colour>(CLng(doc_.ppv[ppv::DateBackColor])));
+    const auto fore = static_cast<Colour>(CLng(doc_.ppv[ppv::DateForeColor]));
+    if (strip.ForeColor() != fore) strip.setForeColor(fore), stripChanged = true;
+    const auto back = static_cast<Colour>(CLng(doc_.ppv[ppv::DateBackColor]));
+    if (strip.BackColor() != back) strip.setBackColor(back), stripChanged = true;
   } catch (...) {
   }
   try {
-    strip.setFontName(CStr(doc_.ppv[ppv::DateFontName]));
+    const std::string name = CStr(doc_.ppv[ppv::DateFontName]);
+    if (strip.FontName() != name) strip.setFontName(name), stripChanged = true;
   } catch (...) {
     // A font the system does not have keeps the one in use.
   }
   try {
-    strip.setFontSize(CDbl(doc_.ppv[ppv::DateFontSize]));
+    const double size = CDbl(doc_.ppv[ppv::DateFontSize]);
+    if (strip.FontSize() != size) strip.setFontSize(size), stripChanged = true;
   } catch (...) {
   }
+  if (stripChanged) view_.IWRedrawPending[0] = kPending;
   for (int k = 1; k <= kIWCount; ++k) {
     placeSurface(inner_[static_cast<size_t>(k)], f.inner[static_cast<size_t>(k)]);
     placeSurface(titles_[static_cast<size_t>(k)], f.title[static_cast<size_t>(k)]);
