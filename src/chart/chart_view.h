@@ -25,6 +25,25 @@ namespace hv {
 class Surface;
 struct DateAxisCache;  // dateaxis/date_strip.h
 
+// A value scale's note that its labels are shown divided by a power of ten
+// ("x1000" in a small box at the foot of the scale). The value axis sizes it
+// while the scale's font is set; the multiplier drawing paints it after the
+// pane's series. Coordinates are in the pane's user scale at sizing time.
+struct MultiplierLabel {
+  int32_t Show = 0;  // -1 drawn, 0 not
+  float LabelFontSize = 0;
+  float BoxX1 = 0, BoxY1 = 0, BoxX2 = 0, BoxY2 = 0;
+  float TextX = 0, TextY = 0;
+  std::string Text;
+};
+
+// Where the window placed one picture inside its background, in the
+// background's pixels.
+struct FrameBox {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool visible = false;
+};
+
 struct ChartView {
   ChartDocument* doc = nullptr;
 
@@ -74,8 +93,8 @@ struct ChartView {
   // window whenever the bars change.
   double RadarHigh = 1.0;
   double RadarLow = 0.0;
-  // The background picture that the panes tile when item 49 is set (BGPic);
-  // empty when none is shown.
+  // The background picture that the panes show in bands when item 49 is set (BGPic);
+  // empty when none is shown or it could not be read.
   Picture BGPic;
   // Height in pixels that DrawDates wants for the date strip (one to three
   // label rows); 0 leaves the window's default.
@@ -105,6 +124,35 @@ struct ChartView {
   bool DateStripErrorReported = false;
   // The boundary lists and their rebuild caches.
   std::shared_ptr<DateAxisCache> dateAxisCache;
+
+  // --- Kept by the pane painter between calls --------------------------------
+  // Per pane kind 1..6: the frame's layout shows TitleBar[k] above the pane,
+  // so the pane's title lives there and is not printed inside the pane.
+  std::array<bool, 7> TitleBarVisible{};
+  // The multiplier notes of the left and right value scale of the pane that
+  // was painted last (written by the value axis, drawn after the series).
+  MultiplierLabel LeftMultiplierLabel, RightMultiplierLabel;
+  // Non-decimal denominators (item 16, as text) already warned about as
+  // unknown, so that the warning shows once per chart and value.
+  std::vector<std::string> nonDecimalWarned;
+  // Trace names of painting errors already reported for this chart: a
+  // failing pass is reported once, not on every redraw tick.
+  std::vector<std::string> paintErrorsReported;
+
+  // --- Frame: the geometry the window's layout gave the pictures (read by
+  // the border, title-bar and radar-frame painters), and the radar's band
+  // drag and status text.
+  std::array<FrameBox, 7> IWBox{};
+  std::array<FrameBox, 7> TitleBox{};
+  FrameBox RadarBox, ToolbarLeftBox, ToolbarRightBox;
+  bool Minimised = false;
+  // The radar's rubber band (radar user units) and whether the box is held
+  // back while the left button is down.
+  float DragStartX = 0, DragStartY = 0, DragEndX = 0, DragEndY = 0;
+  bool DragActive = false;
+  bool RadarBoxSuppressed = false;
+  // " visible/total " as the radar last wrote it for the status bar.
+  std::string VisibleBarCount;
 };
 
 // The painting entry points of a chart window. Each is empty until the

@@ -4,11 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/runtime_error.h"
 
 namespace hv {
+
+// What the signal engine derives once from the bars of a table's data set
+// (defined by the engine).
+struct SignalEngineCache;
 
 // Column numbers of the SignalTable.
 namespace sigcol {
@@ -22,7 +27,15 @@ inline constexpr int ACMinus = 6;
 inline constexpr int AOMinus = 7;
 inline constexpr int BLMinus = 8;
 inline constexpr int FMinus = 9;
+inline constexpr int FPlusFill = 10;
+inline constexpr int BLPlusFill = 11;
+inline constexpr int AOPlusFill = 12;
+inline constexpr int ACPlusFill = 13;
 inline constexpr int ZonePlusEntry = 14;
+inline constexpr int FMinusFill = 17;
+inline constexpr int BLMinusFill = 18;
+inline constexpr int AOMinusFill = 19;
+inline constexpr int ACMinusFill = 20;
 inline constexpr int ZoneMinusEntry = 21;
 inline constexpr int LongExit = 22;
 inline constexpr int ShortExit = 23;
@@ -51,16 +64,34 @@ class SignalTable {
   SignalTable() = default;
   explicit SignalTable(int numBars) { recreate(numBars); }
 
+  // What the signal engine keeps about this table between its runs; it
+  // starts afresh with the table (a new data set or new signal settings).
+  struct EngineMarks {
+    int ledgerBar = 0;       // the trade ledger has reconciled rows 7..ledgerBar
+    int ledgerPosition = 0;  // the simulated position after ledgerBar: 1 long, -1 short, 0 flat
+    bool overflowReported = false;
+    bool coloursCurrent = false;  // BarColours hold the colours for coloursKey
+    int32_t coloursKey[5] = {};   // bullish, neutral, bearish, squat colour, squat switch
+    std::shared_ptr<const SignalEngineCache> cache;
+  };
+  EngineMarks engineMarks;
+
   // Every row uncomputed: columns 0..26 of bars 1..numBars, all zero.
   void recreate(int numBars) {
     numBars_ = numBars < 0 ? 0 : numBars;
     cells_.assign(static_cast<size_t>(numBars_) * kColumns, 0);
+    engineMarks = {};
   }
   int numBars() const { return numBars_; }
 
   // Element (column, bar); outside the table raises error 9.
   int32_t& operator()(int column, int bar) { return cells_[index(column, bar)]; }
   int32_t operator()(int column, int bar) const { return cells_[index(column, bar)]; }
+
+  // The 27 cells of a row, columns 0..26; a bar outside the table raises
+  // error 9.
+  int32_t* row(int bar) { return &cells_[index(0, bar)]; }
+  const int32_t* row(int bar) const { return &cells_[index(0, bar)]; }
 
   // True once the engine has computed the row (column 0 not 0).
   bool rowComputed(int bar) const { return (*this)(0, bar) != 0; }

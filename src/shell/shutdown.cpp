@@ -31,9 +31,11 @@ bool runShutdown(ShutdownHost& host) {
   step([&] { callHook(services.unregisterCollector); });
   step([&] { callHook(services.destroyMessageWindow); });
   step([&] { saveFramePlacement(host.currentPlacement(), CrossHairMode, ZoomBoxMode); });
-  step([&] { callHook(services.closeGuidedTour); });
   step([&] { callHook(services.unloadDataWindow); });
   step([&] { host.unloadAllForms("Main"); });
+  // The tour's write-back comes after the charts have saved their own
+  // settings as they closed, so the user's settings are the last written.
+  step([&] { callHook(services.closeGuidedTour); });
   step([&] { host.removeExceptionHandler(); });
   step([&] { settings().sync(); });
   host.endProgram();

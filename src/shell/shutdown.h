@@ -34,9 +34,10 @@ class ShutdownHost {
 };
 
 // MDIForm_Unload: unregisters from the collector, removes its message
-// window, saves the placement and tool modes, closes a guided tour, unloads
-// the data window and every other window, removes the exception handler and
-// ends the program, in that order. Runs once: a call while it runs (a window
+// window, saves the placement and tool modes, unloads the data window and
+// every other window, closes a guided tour (after the charts saved their
+// settings), removes the exception handler and ends the program, in that
+// order. Runs once: a call while it runs (a window
 // closed during it asks for the frame to close again) or after it does
 // nothing. Returns false for such a repeated call.
 bool runShutdown(ShutdownHost& host);

@@ -17,9 +17,11 @@
 #include "chart/redraw_scheduler.h"
 #include "chart/reload.h"
 #include "data/load_dispatcher.h"
+#include "frame/frame_painters.h"
 #include "platform/error_reporting.h"
 #include "platform/message_box.h"
 #include "platform/picture.h"
+#include "platform/qt/frame_icon.h"
 #include "platform/qt/surface_widget.h"
 #include "platform/settings_store.h"
 #include "platform/yield.h"
@@ -34,7 +36,8 @@ constexpr int kTitleBarHeight = 17;
 constexpr int kPaneLeft = 8;
 constexpr int kSplitterGap = 3;
 constexpr int kDefaultStripHeight = 16;
-constexpr int kBottomToolbarHeight = 22;
+constexpr int kBottomToolbarHeight = 19;
+constexpr int kBottomToolbarRightWidth = 150;
 constexpr int kMinFrameWidthTwips = 3645;
 constexpr int kMinChartWidthTwips = 3700;
 constexpr const char* kPaneMime = "application/x-halvane-pane";
@@ -135,14 +138,18 @@ Chart::Chart(QWidget* parent)
     titles_[static_cast<size_t>(k)] = title;
     view_.TitleBar[static_cast<size_t>(k)] = &title->surface();
   }
-  bottomToolbar_ = new QWidget(this);
-  bottomToolbar_->setObjectName("BottomToolbarLeft");
-  periodButton_ = new SurfaceWidget(bottomToolbar_);
+  bottomToolbar_ = new QWidget(background_);
+  bottomToolbar_->setObjectName("BottomToolBarLeft");
+  bottomToolbarRight_ = new QWidget(background_);
+  bottomToolbarRight_->setObjectName("BottomToolbarRight");
+  periodButton_ = new SurfaceWidget(bottomToolbarRight_);
   periodButton_->setObjectName("BTBar0");
   periodButton_->setToolTip("Time Period");
   periodButton_->installEventFilter(this);
-  radar_ = new SurfaceWidget(bottomToolbar_);
+  radar_ = new SurfaceWidget(background_);
   radar_->setObjectName("Radar");
+  radar_->setMouseTracking(true);
+  radar_->installEventFilter(this);
   view_.Radar = &radar_->surface();
 
   auto makeTimer = [this](const char* name, int interval, bool oneShot) {
@@ -207,6 +214,7 @@ void Chart::buildMenus() {
 
 void Chart::Form_Load() {
   guarded("Chart: Form_Load", [&] {
+    setWindowIcon(frameIcon());
     view_.IWPaintPending.fill(0);
     view_.IWRedrawPending.fill(0);
     // Entry 7, "&Other...", stays hidden.
@@ -277,7 +285,15 @@ void Chart::InitializeTimers() {
 }
 
 bool Chart::InitComplete() {
-  if (!yieldAndStillStands()) return true;
+  QPointer<Chart> self(this);
+  if (redrawTimer_->isActive()) {
+    // The creator only waits: sleep until the next event (the redraw timer
+    // wakes it within 10 ms) rather than spin, so each tick runs on time.
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  } else {
+    yieldToEvents();
+  }
+  if (!self || closed_) return true;
   // A minimised chart does not draw; the creator must not wait for it.
   if (isMinimised()) return true;
   const bool done = view_.RadarBoxPending == 0;
@@ -521,6 +537,7 @@ void Chart::runTask(int t) {
       arrangeCharts();
       break;
     case RedrawTask::Borders:
+      view_.Minimised = isMinimised();
       if (painters.DrawBorders) painters.DrawBorders(view_);
       break;
     case RedrawTask::Panes:
@@ -547,70 +564,84 @@ void Chart::drawRadarBox() {
   if (chartPainters().DrawRadarBox) chartPainters().DrawRadarBox(view_);
 }
 
+namespace {
+void placeSurface(SurfaceWidget* w, const FrameBox& b) {
+  w->setGeometry(b.left, b.top, std::max(0, b.width), std::max(0, b.height));
+  w->surface().setSizePixels(w->width(), w->height());
+  w->setVisible(b.visible);
+}
+}  // namespace
+
+// The frame's layout as the widgets stand now: the background is the whole
+// client area.
+FrameLayout Chart::frameLayout() const {
+  FrameInput in;
+  in.width = background_->width();
+  in.height = background_->height();
+  in.twipsPerPixel = view_.Background ? view_.Background->TwipsPerPixelY() : 15.0;
+  in.switches = frameSwitches(doc_.ppv);
+  in.toolbarRightWidth = kBottomToolbarRightWidth;
+  in.toolbarLeftWidth = kBottomToolbarRightWidth;
+  in.toolbarHeight = kBottomToolbarHeight;
+  in.stripHeight = view_.DateStripHeight > 0 ? view_.DateStripHeight : kDefaultStripHeight;
+  return arrangeFrame(in, doc_.layout);
+}
+
 void Chart::ArrangeCHTBackground() {
   const int w = width();
   const int h = height();
-  const int toolbarTop = std::max(0, h - kBottomToolbarHeight);
-  background_->setGeometry(0, 0, w, toolbarTop);
-  static_cast<SurfaceWidget*>(background_)->surface().setSizePixels(w, toolbarTop);
-  background_->show();
-  bottomToolbar_->setGeometry(0, toolbarTop, w, kBottomToolbarHeight);
-  bottomToolbar_->show();
+  background_->setGeometry(0, 0, w, h);
+  static_cast<SurfaceWidget*>(background_)->surface().setSizePixels(w, h);
+  static_cast<SurfaceWidget*>(background_)->surface().Cls();
+  background_->setVisible(h > 0);
+  const FrameLayout f = frameLayout();
+  auto place = [](QWidget* t, const FrameBox& b) {
+    t->setGeometry(b.left, b.top, std::max(0, b.width), b.height);
+    t->setVisible(b.visible);
+  };
+  place(bottomToolbar_, f.toolbarLeft);
+  place(bottomToolbarRight_, f.toolbarRight);
   periodButton_->setGeometry(1, 1, kBottomToolbarHeight - 2, kBottomToolbarHeight - 2);
   periodButton_->surface().setSizePixels(periodButton_->width(), periodButton_->height());
   periodButton_->show();
-  bool radar = false;
-  try {
-    radar = CBool(doc_.ppv[ppv::ShowRadar]);
-  } catch (...) {
-  }
-  const int radarLeft = kBottomToolbarHeight + 4;
-  radar_->setGeometry(radarLeft, 1, std::max(0, w - radarLeft - 2), kBottomToolbarHeight - 2);
-  radar_->surface().setSizePixels(radar_->width(), radar_->height());
-  radar_->setVisible(radar);
+  const QSize radarSize = radar_->size();
+  placeSurface(radar_, f.radar);
+  if (radar_->size() != radarSize) view_.RadarPending = kPending;
+  storeFrameLayout(view_, f);
+  // The frames drawn on the background were cleared with it.
+  view_.BordersPending = view_.RadarFramePending = kPending;
   UpdateTimePeriodMenu();
 }
 
 void Chart::arrangeCharts() {
-  const int w = background_->width();
-  const int h = background_->height();
-  const int paneWidth = std::max(0, w - 2 * kPaneLeft);
-  int strip = view_.DateStripHeight > 0 ? view_.DateStripHeight : kDefaultStripHeight;
-  const bool showStrip = dateStripShown() && h > 2 * strip;
-  if (!showStrip) strip = 0;
-  const bool titleBars = switchOn(doc_.ppv[ppv::ShowTitleBars]);
-  const int gap = switchOn(doc_.ppv[ppv::ShowSplitters]) ? kSplitterGap : 0;
-  const int area = std::max(0, h - strip);
-  const std::vector<PanePlace> places =
-      stackInnerWindows(doc_.layout, area, titleBars ? kTitleBarHeight : 0, gap);
-  std::array<bool, 7> shown{};
-  for (const PanePlace& p : places) {
-    const size_t k = static_cast<size_t>(p.kind);
-    shown[k] = true;
-    inner_[k]->setGeometry(kPaneLeft, p.top, paneWidth, p.height);
-    inner_[k]->surface().setSizePixels(paneWidth, p.height);
-    inner_[k]->show();
-    if (titleBars) {
-      titles_[k]->setGeometry(kPaneLeft, p.titleTop, paneWidth, kTitleBarHeight);
-      titles_[k]->surface().setSizePixels(paneWidth, kTitleBarHeight);
-      titles_[k]->show();
-    } else {
-      titles_[k]->hide();
-    }
+  if (isMinimised()) return;
+  const FrameLayout f = frameLayout();
+  Surface& strip = inner_[0]->surface();
+  try {
+    strip.setForeColor(static_cast<Colour>(CLng(doc_.ppv[ppv::DateForeColor])));
+    strip.setBackColor(static_cast<Colour>(CLng(doc_.ppv[ppv::DateBackColor])));
+  } catch (...) {
+  }
+  try {
+    strip.setFontName(CStr(doc_.ppv[ppv::DateFontName]));
+  } catch (...) {
+    // A font the system does not have keeps the one in use.
+  }
+  try {
+    strip.setFontSize(CDbl(doc_.ppv[ppv::DateFontSize]));
+  } catch (...) {
   }
   for (int k = 1; k <= kIWCount; ++k) {
-    if (shown[static_cast<size_t>(k)]) continue;
-    inner_[static_cast<size_t>(k)]->hide();
-    titles_[static_cast<size_t>(k)]->hide();
+    placeSurface(inner_[static_cast<size_t>(k)], f.inner[static_cast<size_t>(k)]);
+    placeSurface(titles_[static_cast<size_t>(k)], f.title[static_cast<size_t>(k)]);
   }
-  if (showStrip) {
-    if (inner_[0]->geometry() != QRect(kPaneLeft, area, paneWidth, strip)) view_.IWRedrawPending[0] = kPending;
-    inner_[0]->setGeometry(kPaneLeft, area, paneWidth, strip);
-    inner_[0]->surface().setSizePixels(paneWidth, strip);
-    inner_[0]->show();
-  } else {
-    inner_[0]->hide();
+  const FrameBox& s = f.inner[0];
+  if (f.stripShown) {
+    const QRect r(s.left, s.top, std::max(0, s.width), s.height);
+    if (inner_[0]->geometry() != r) view_.IWRedrawPending[0] = kPending;
   }
+  placeSurface(inner_[0], s);
+  storeFrameLayout(view_, f);
 }
 
 void Chart::CalcRadarHighLow() { radarHighLow(doc_.series, view_.RadarHigh, view_.RadarLow); }
@@ -866,6 +897,7 @@ void Chart::startTitleBarDrag(int kind) {
 }
 
 bool Chart::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == radar_) return radarMouse(e);
   if (watched == periodButton_) {
     if (e->type() == QEvent::MouseButtonPress && !closed_) {
       periodMenu_->popup(periodButton_->mapToGlobal(QPoint(0, 0)));
@@ -933,6 +965,65 @@ bool Chart::eventFilter(QObject* watched, QEvent* e) {
   return false;
 }
 
+// --- Radar mouse -----------------------------------------------------------------------
+
+bool Chart::radarMouse(QEvent* e) {
+  const QEvent::Type type = e->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+    return false;
+  if (closed_ || !loaded_) return true;
+  auto* m = static_cast<QMouseEvent*>(e);
+  const char* trace = type == QEvent::MouseButtonPress  ? "Chart: Radar_MouseDown"
+                      : type == QEvent::MouseMove       ? "Chart: Radar_MouseMove"
+                                                        : "Chart: Radar_MouseUp";
+  try {
+    Surface& r = radar_->surface();
+    const float x = r.UserX(m->position().x());
+    const float y = r.UserY(m->position().y());
+    const int button = m->button() == Qt::LeftButton ? 1 : m->button() == Qt::RightButton ? 2 : 4;
+    if (type == QEvent::MouseButtonPress) {
+      if (button == 2) {
+        QMenu menu(this);
+        menu.setObjectName("MnuPURadar");
+        QAction* hide = menu.addAction("&Hide Radar Chart");
+        hide->setObjectName("MnuHideRadarChart");
+        QAction* props = menu.addAction("&Chart Properties...");
+        props->setObjectName("MnuRadarChartProperties");
+        props->setEnabled(false);
+        if (menu.exec(m->globalPosition().toPoint()) == hide) {
+          doc_.ppv[ppv::ShowRadar] = int32_t{0};
+          Form_Resize();
+        }
+        return true;
+      }
+      radarMouseDown(view_, button, x, y);
+      radar_->setCursor(Qt::CrossCursor);
+    } else if (type == QEvent::MouseMove) {
+      const int held = m->buttons() == Qt::LeftButton ? 1 : m->buttons() == Qt::NoButton ? 0 : 2;
+      radarMouseMove(view_, held, x, y);
+      radar_->setCursor(Qt::CrossCursor);
+    } else if (const auto zoom = radarMouseUp(view_, button)) {
+      doc_.ppv[ppv::FirstVisibleBar] = static_cast<float>(zoom->first);
+      doc_.ppv[ppv::LastVisibleBar] = static_cast<float>(zoom->second);
+      showWaitCursor(true);
+      view_.BackgroundPending = view_.ArrangePending = view_.BordersPending = kPending;
+      for (size_t k = 1; k < view_.IWRedrawPending.size(); ++k) view_.IWRedrawPending[k] = kPending;
+      view_.AbortRedraw = kPending;
+      view_.RadarBoxPending = kPending;
+      try {
+        doc_.Launch_NewZoomSelection();
+      } catch (...) {
+        showWaitCursor(false);
+        throw;
+      }
+      showWaitCursor(false);
+    }
+  } catch (...) {
+    ReportUnexpectedError(trace, currentErrorNumber());
+  }
+  return true;
+}
+
 // --- The factory ------------------------------------------------------------------------------------
 
 void installChartWindowFactory(std::function<QMdiArea*()> area) {
@@ -943,7 +1034,7 @@ void installChartWindowFactory(std::function<QMdiArea*()> area) {
       QMdiSubWindow* sub = mdi->addSubWindow(chart);
       sub->setAttribute(Qt::WA_DeleteOnClose);
       chart->setAttribute(Qt::WA_DeleteOnClose, false);
-      sub->setWindowIcon(mdi->window()->windowIcon());
+      sub->setWindowIcon(frameIcon());
       sub->resize(twipsToPixels(9000), twipsToPixels(6000));
     } else {
       chart->resize(twipsToPixels(9000), twipsToPixels(6000));

@@ -22,6 +22,7 @@
 #include "chart/chart_view.h"
 #include "chart/file_watch.h"
 #include "data/chart_api.h"
+#include "frame/frame_layout.h"
 
 class QMdiArea;
 class QMenu;
@@ -114,6 +115,8 @@ class Chart : public QWidget, public ChartWindowLink {
   // container. One place each, so that the frame's layout can replace them.
   void ArrangeCHTBackground();
   void arrangeCharts();
+  FrameLayout frameLayout() const;
+  bool radarMouse(QEvent* e);
   void CalcRadarHighLow();
   void drawRadarBox();
   void afterNewBars();
@@ -134,7 +137,8 @@ class Chart : public QWidget, public ChartWindowLink {
   std::array<SurfaceWidget*, 7> inner_{};
   std::array<SurfaceWidget*, 7> titles_{};
   SurfaceWidget* radar_ = nullptr;
-  QWidget* bottomToolbar_ = nullptr;
+  QWidget* bottomToolbar_ = nullptr;       // BottomToolBarLeft
+  QWidget* bottomToolbarRight_ = nullptr;  // BottomToolbarRight
   SurfaceWidget* periodButton_ = nullptr;  // BTBar(0)
   QMenu* periodMenu_ = nullptr;             // MnuPUTimePeriod
   std::array<QAction*, 8> periodActions_{};

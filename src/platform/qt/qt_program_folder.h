@@ -12,8 +12,10 @@ namespace hv {
 QString shippedResourceFolder();
 
 // Copies every file of resourceFolder that folder lacks (names compared
-// without regard to case) into folder, creating folder first. Returns false
-// when the folder cannot be created.
+// without regard to case) into folder, creating folder first, and seeds the
+// sub-folders that hold files the same way (the sample securities in
+// "Samples"). "{ProgramFolder}" in the shipped ASCII file definitions
+// becomes the folder. Returns false when the folder cannot be created.
 bool seedProgramFolder(const QString& folder, const QString& resourceFolder);
 
 // Creates and seeds the application data location and makes it the program

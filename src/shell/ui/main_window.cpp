@@ -27,6 +27,7 @@
 #include "shell/shell_services.h"
 #include "shell/startup.h"
 #include "shell/tip_of_day.h"
+#include "shell/toolbar.h"
 #include "shell/twips.h"
 #include "shell/ui/about_box.h"
 #include "shell/ui/instance_lock.h"
@@ -92,7 +93,8 @@ MainWindow::MainWindow() {
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  toolBox_ = new ToolBox(central);
+  auto* toolBox = new ToolBox(central);
+  toolBox_ = toolBox;
   mdi_ = new QMdiArea(central);
   mdi_->setObjectName("MDIClient");
   mdi_->setBackground(QColor(128, 128, 128));
@@ -101,6 +103,7 @@ MainWindow::MainWindow() {
   setCentralWidget(central);
 
   buildMenus();
+  connectFrameMenus();
   buildStatusBar();
   // The frame never gets narrower than 3645 twips in the normal state.
   setMinimumWidth(twipsToPixels(kFrameMinWidthTwips));
@@ -124,6 +127,7 @@ MainWindow::MainWindow() {
 }
 
 MainWindow::~MainWindow() {
+  if (toolbarHost() == toolbarHost_.get()) setToolbarHost(nullptr);
   if (theFrame() == this) {
     theFrame() = nullptr;
     installActiveChartLookup({});
@@ -254,9 +258,10 @@ bool MainWindow::MDIForm_Load() {
     setWindowTitle(kProductTitle);
     show();
     fitFrameToRestored();
-    // The saved tool modes come back on.
-    CrossHairMode = settingIsTrue("MainProperties", "CrossHairsButtonState");
-    ZoomBoxMode = settingIsTrue("MainProperties", "ZoomButtonActiveState");
+    // The saved tool modes come back on, pressed as by hand so their
+    // borders show.
+    if (settingIsTrue("MainProperties", "CrossHairsButtonState")) pressToolbarButton(kButtonCrossHairs);
+    if (settingIsTrue("MainProperties", "ZoomButtonActiveState")) pressToolbarButton(kButtonZoomBox);
     ChartCounter = 0;
     setEnabled(true);
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();

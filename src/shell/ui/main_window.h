@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 #include "shell/shutdown.h"
 
@@ -19,6 +20,9 @@ class QMdiArea;
 class QMenu;
 
 namespace hv {
+
+class ToolBox;
+class ToolbarHost;
 
 class MainWindow : public QMainWindow, public ShutdownHost {
   Q_OBJECT
@@ -39,6 +43,20 @@ class MainWindow : public QMainWindow, public ShutdownHost {
   // View and Help menus.
   void MMnuShowTips_Click();
   void MMnuAbout_Click();
+  // Edit, Tools and Help menus and the guided tour (frame_menus.cpp).
+  void MMnuy2k_Click();
+  void MMnuResettAll_Click();
+  void MMnuEnableUpdateChecks_Click();
+  void MMnuUsingHelp_Click();
+  void MMnuContents_Click();
+  void MMnuTSLink_Click();
+  void mnuCheckForUpdates_Click();
+  void MmnuGTPart_Click(int index);
+  void MmnuGtClose_Click();
+  // Shows the collector's "Q" in panel 7 for a moment.
+  void showCollectorMark();
+
+  ToolBox* toolBox() const;
 
   // Unloads every window whose name differs from name (letter case
   // ignored); an empty name unloads every window, the frame too.
@@ -82,6 +100,7 @@ class MainWindow : public QMainWindow, public ShutdownHost {
   void fitFrameToRestored();
   void updateClock();
   QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, void (MainWindow::*slot)() = nullptr);
+  void connectFrameMenus();
 
   QMdiArea* mdi_ = nullptr;
   QWidget* toolBox_ = nullptr;
@@ -92,6 +111,7 @@ class MainWindow : public QMainWindow, public ShutdownHost {
   bool ended_ = false;
   int chartGraceMs_ = 3000;
   std::function<void()> endProgram_;
+  std::unique_ptr<ToolbarHost> toolbarHost_;
 };
 
 }  // namespace hv

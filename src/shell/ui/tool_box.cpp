@@ -1,5 +1,6 @@
 #include "shell/ui/tool_box.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -93,12 +94,55 @@ QPixmap picture(int index) {
 
 }  // namespace
 
+ToolBarButton::ToolBarButton(int index, QWidget* parent) : QLabel(parent), index_(index) {
+  setMouseTracking(true);
+}
+
+void ToolBarButton::setBorder(ButtonBorder border) {
+  if (border_ == border) return;
+  border_ = border;
+  update();
+}
+
+void ToolBarButton::paintEvent(QPaintEvent* e) {
+  QLabel::paintEvent(e);
+  if (border_ == ButtonBorder::Erased) return;
+  // Raised: highlight left and top, shadow right and bottom; sunken the
+  // other way round. One pixel wide.
+  QPainter p(this);
+  const QColor light = palette().color(QPalette::Light);
+  const QColor shadow = palette().color(QPalette::Dark);
+  const QColor topLeft = border_ == ButtonBorder::Raised ? light : shadow;
+  const QColor bottomRight = border_ == ButtonBorder::Raised ? shadow : light;
+  const int r = width() - 1, b = height() - 1;
+  p.setPen(topLeft);
+  p.drawLine(0, 0, 0, b);
+  p.drawLine(0, 0, r, 0);
+  p.setPen(bottomRight);
+  p.drawLine(0, b, r, b);
+  p.drawLine(r, 0, r, b);
+}
+
+void ToolBarButton::mouseMoveEvent(QMouseEvent* e) {
+  ToolBarButtons_MouseMove(index_, e->buttons().testFlag(Qt::LeftButton));
+}
+
+void ToolBarButton::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) toolbarbuttons_MouseDown(index_);
+}
+
+void ToolBarButton::mouseReleaseEvent(QMouseEvent* e) {
+  // A click is a press and a release over the same button.
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) toolbarbuttons_Click(index_);
+}
+
 ToolBox::ToolBox(QWidget* parent) : QWidget(parent) {
   setObjectName("ToolBox");
   setFixedHeight(twipsToPixels(kStripTwips));
   setAutoFillBackground(true);
+  setMouseTracking(true);
   for (int i = 0; i < 7; ++i) {
-    auto* b = new QLabel(this);
+    auto* b = new ToolBarButton(i + 1, this);
     b->setObjectName(QString("ToolBarButtons%1").arg(i + 1));
     b->setProperty("Index", i + 1);
     b->setToolTip(kTips[i]);
@@ -110,13 +154,17 @@ ToolBox::ToolBox(QWidget* parent) : QWidget(parent) {
   layoutButtons();
 }
 
-QLabel* ToolBox::button(int index) const { return index >= 1 && index <= 7 ? buttons_[index - 1] : nullptr; }
+ToolBarButton* ToolBox::button(int index) const { return index >= 1 && index <= 7 ? buttons_[index - 1] : nullptr; }
 
 void ToolBox::layoutButtons() {
   const int top = twipsToPixels((kStripTwips - kButtonHTwips) / 2.0);
   for (int i = 0; i < 7; ++i) buttons_[i]->move(twipsToPixels(kLeftTwips[i]), top);
   buttons_[6]->hide();
 }
+
+void ToolBox::mouseMoveEvent(QMouseEvent*) { ClearButtonBorder(); }
+
+void ToolBox::leaveEvent(QEvent*) { ClearButtonBorder(); }
 
 void ToolBox::paintEvent(QPaintEvent*) {
   // The etched frame: shadow and highlight lines one pixel wide.

@@ -1,29 +1,55 @@
 // ToolBox: the frame's toolbar strip along the top edge, 405 twips high,
 // with its etched frame and the seven picture buttons ToolBarButtons(1..7)
-// at their places (button 7 hidden). The buttons' actions and borders are
-// the toolbar's own work; this strip only lays them out and draws itself.
+// at their places (button 7 hidden). The buttons pass the mouse to the
+// toolbar (shell/toolbar.h), which decides their borders and actions; each
+// button draws the border it was given.
 #pragma once
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QWidget>
+#include <functional>
+
+#include "shell/toolbar.h"
 
 namespace hv {
+
+class ToolBarButton : public QLabel {
+  Q_OBJECT
+ public:
+  ToolBarButton(int index, QWidget* parent);
+  int index() const { return index_; }
+  ButtonBorder border() const { return border_; }
+  void setBorder(ButtonBorder border);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  int index_;
+  ButtonBorder border_ = ButtonBorder::Erased;
+};
 
 class ToolBox : public QWidget {
   Q_OBJECT
  public:
   explicit ToolBox(QWidget* parent);
   // ToolBarButtons(index), index 1 to 7.
-  QLabel* button(int index) const;
+  ToolBarButton* button(int index) const;
   // Places the buttons: each 360 by 315 twips, centred in the strip's
   // height, at its left edge; button 7 hidden.
   void layoutButtons();
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+  void leaveEvent(QEvent*) override;
 
  private:
-  QLabel* buttons_[7] = {};
+  ToolBarButton* buttons_[7] = {};
 };
 
 }  // namespace hv

@@ -238,7 +238,7 @@ TEST_F(ChartWindowTest, FailingPainterIsReportedOnceAndTheChartGoesOnRedrawing) 
   EXPECT_TRUE(c->redrawTimer()->isActive());
 }
 
-TEST_F(ChartWindowTest, DocumentFailureSkipsTheWindowSteps) {
+TEST_F(ChartWindowTest, DocumentFailureIsReportedOnceAndTheChartStillDraws) {
   LoadRequest r = request("NONE.PRO");
   PriceSeries s;
   s.resize(5);
@@ -247,6 +247,11 @@ TEST_F(ChartWindowTest, DocumentFailureSkipsTheWindowSteps) {
   CreateNewChart(r, s, 0);
   EXPECT_TRUE(reports.reported("Chart: InitChartData", err::SubscriptOutOfRange));
   EXPECT_EQ(ChartCounter, before);
+  // The chart without bars still draws and stays quiet.
+  Chart* c = newestChart();
+  ASSERT_NE(c, nullptr);
+  EXPECT_TRUE(idle(c));
+  EXPECT_EQ(reports.dialogs().size(), 1u);
 }
 
 TEST_F(ChartWindowTest, TitleBarButtonsAndDragsChangeTheLayout) {
@@ -277,7 +282,7 @@ TEST_F(ChartWindowTest, TitleBarButtonsAndDragsChangeTheLayout) {
   c->TitleBar_DragDrop(1, 4);
   ASSERT_TRUE(idle(c));
   EXPECT_LT(c->innerWindow(4)->y(), c->innerWindow(1)->y());
-  EXPECT_EQ(c->titleBar(4)->y(), 0);
+  EXPECT_EQ(c->titleBar(4)->y(), 8);  // the first slot starts 8 px down
   // Onto the date strip: nothing changes.
   const std::vector<int32_t> order = c->document().layout.IWDisplayOrder;
   c->TitleBar_DragDrop(0, 1);
@@ -393,3 +398,4 @@ TEST_F(ChartWindowTest, TimeCompressionChangesThePeriodOrKeepsTheBars) {
 
 }  // namespace
 }  // namespace hv
+

@@ -79,8 +79,13 @@ TEST(ProgramFolder, SeedingAddsOnlyTheFilesTheFolderLacks) {
   writeFile(resources + "/HVTipOfDay.txt", "shipped tips");
   writeFile(resources + "/HVExit.rtf", "shipped exit");
   QDir().mkpath(resources + "/sub");
+  QDir().mkpath(resources + "/Samples");
+  writeFile(resources + "/Samples/ACME.PRO", "bars");
+  writeFile(resources + "/ASCIIDef.txt", "\"csv\",\"/\",\"{ProgramFolder}Samples\"");
   ASSERT_TRUE(seedProgramFolder(folder, resources));
   EXPECT_EQ(readFile(folder + "/HVTipOfDay.txt"), "shipped tips");
+  EXPECT_EQ(readFile(folder + "/Samples/ACME.PRO"), "bars");
+  EXPECT_EQ(readFile(folder + "/ASCIIDef.txt"), ("\"csv\",\"/\",\"" + folder + "/Samples\"").toUtf8());
 
   writeFile(folder + "/hvexit.RTF", "the user's own");  // another spelling of a shipped file
   QFile::remove(folder + "/HVExit.rtf");

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 
 #include <csignal>
 
@@ -120,14 +121,29 @@ TEST_F(FrameTest, LoadBuildsTheFrame) {
   for (const char* name : {"MMnuOpenEOD", "MnuExit", "MMnuy2k", "MMnuShowTips", "MMnuResettAll",
                            "MMnuEnableUpdateChecks", "MMnuUsingHelp", "MMnuContents", "mnuCheckForUpdates", "MMnuAbout"})
     EXPECT_NE(frame->findChild<QAction*>(name), nullptr) << name;
-  // Commands that are not built yet are greyed and change nothing.
-  for (const char* name : {"MMnuy2k", "MMnuResettAll", "MMnuEnableUpdateChecks", "MMnuUsingHelp", "MMnuContents",
-                           "mnuCheckForUpdates"})
-    EXPECT_FALSE(frame->findChild<QAction*>(name)->isEnabled()) << name;
-  for (const char* name : {"MMnuOpenEOD", "MnuExit", "MMnuShowTips", "MMnuAbout"})
+  for (const char* name : {"MMnuOpenEOD", "MnuExit", "MMnuShowTips", "MMnuAbout", "MMnuy2k", "MMnuResettAll",
+                           "MMnuEnableUpdateChecks", "MMnuUsingHelp", "MMnuContents", "mnuCheckForUpdates"})
     EXPECT_TRUE(frame->findChild<QAction*>(name)->isEnabled()) << name;
   EXPECT_EQ(frame->findChild<QAction*>("MmnuGTPart3")->text(), "&Words of Orvane");
   EXPECT_FALSE(frame->findChild<QMenu*>("MmnuGT")->menuAction()->isVisible());
+}
+
+TEST_F(FrameTest, FileOpenAndTheToolbarsOpenButtonShowTheOpenDialog) {
+  int shown = 0;
+  shellServices().openOpenDialog = [&] { ++shown; };
+  ASSERT_TRUE(frame->MDIForm_Load());
+  frame->findChild<QAction*>("MMnuOpenEOD")->trigger();
+  auto* strip = frame->findChild<QWidget*>("ToolBox");
+  auto* open = frame->findChild<QLabel*>("ToolBarButtons1");
+  ASSERT_TRUE(strip && open);
+  const QPointF at = QRectF(open->rect()).center();
+  for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, open->mapToGlobal(at), b, b, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, at, open->mapToGlobal(at), b, Qt::NoButton, {});
+    QApplication::sendEvent(open, &press);
+    QApplication::sendEvent(open, &release);
+  }
+  EXPECT_EQ(shown, 2);  // the menu and the left click; not the right click
 }
 
 TEST_F(FrameTest, ActiveChartIsTheCurrentChild) {
@@ -235,8 +251,9 @@ TEST_F(FrameTest, ExitShowsTheClosingWindowThenUnloadsEveryWindowInOrder) {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
   EXPECT_TRUE(exitWindowShown);
-  const std::vector<std::string> expected = {"unregister collector", "destroy message window", "close tour",
-                                             "unload data window",   "unload A",              "unload B",
+  // The tour gives the settings back after the charts saved theirs.
+  const std::vector<std::string> expected = {"unregister collector", "destroy message window", "unload data window",
+                                             "unload A",             "unload B",               "close tour",
                                              "end"};
   EXPECT_EQ(log, expected);
   EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());

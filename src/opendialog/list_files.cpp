@@ -1,0 +1,131 @@
+#include "opendialog/list_files.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "base/paths.h"
+#include "base/runtime_error.h"
+#include "base/text.h"
+#include "platform/program_folder.h"
+
+namespace hv {
+
+namespace {
+
+constexpr const char* kFavoritesListName = "Favor.txt";
+constexpr const char* kLineEnd = "\r\n";
+
+std::vector<std::string> splitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.emplace_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + kLineEnd;
+  return text;
+}
+
+// Opening for append creates a missing file empty and changes nothing else.
+void createIfMissing(const std::string& path) {
+  if (fileExists(path)) return;
+  std::ofstream f(path, std::ios::app | std::ios::binary);
+  if (!f) raise(err::PathFileAccess);
+}
+
+std::string readCreating(const std::string& path) {
+  createIfMissing(path);
+  return readWholeFile(path);
+}
+
+}  // namespace
+
+std::string favoritesFolderBase(int32_t number) { return "Favor" + std::to_string(number); }
+
+std::string listFilePath(std::string_view baseName) {
+  return resolveFileOrJoin(programFolder(), std::string(baseName) + ".txt");
+}
+
+std::vector<std::string> addEntriesToLines(std::vector<std::string> lines, const std::vector<std::string>& entries,
+                                           int readLimit) {
+  for (const std::string& entry : entries) {
+    std::vector<std::string> next{entry};
+    const size_t looked = std::min(lines.size(), static_cast<size_t>(readLimit < 0 ? 0 : readLimit));
+    for (size_t i = 0; i < looked; ++i)
+      if (!iequals(lines[i], entry)) next.push_back(std::move(lines[i]));
+    lines = std::move(next);
+  }
+  return lines;
+}
+
+void AddEntryToListFile(std::string_view baseName, const std::vector<std::string>& entries, int readLimit,
+                        bool ignoreFailures) {
+  if (entries.empty()) return;
+  const std::string path = listFilePath(baseName);
+  std::vector<std::string> lines;
+  if (fileExists(path)) lines = splitLines(readWholeFile(path));
+  lines = addEntriesToLines(std::move(lines), entries, readLimit);
+  try {
+    replaceFileContents(path, joinLines(lines));
+  } catch (...) {
+    if (!ignoreFailures) throw;
+  }
+}
+
+void ReadListFile(const std::string& path, std::vector<ListFileEntry>& rows) {
+  ListItemReader reader(readCreating(path));
+  while (!reader.atEnd()) rows.push_back(reader.nextEntry());
+}
+
+void RewriteListFile(const std::string& path, const std::vector<ListFileEntry>& rows) {
+  std::string text;
+  for (const ListFileEntry& row : rows) text += formatListFileEntry(row) + kLineEnd;
+  replaceFileContents(path, text);
+}
+
+std::vector<FavoriteFolder> LoadFavoritesList() {
+  std::vector<FavoriteFolder> folders;
+  try {
+    ListItemReader reader(readCreating(resolveFileOrJoin(programFolder(), kFavoritesListName)));
+    while (!reader.atEnd()) {
+      const std::string number = reader.next();
+      FavoriteFolder f;
+      f.name = reader.next();
+      const double v = val(number);
+      f.number = std::isfinite(v) && std::fabs(v) < 2147483647.0 ? static_cast<int32_t>(std::nearbyint(v)) : 0;
+      folders.push_back(std::move(f));
+    }
+  } catch (...) {
+    folders.clear();
+  }
+  if (folders.empty()) folders.push_back({0, "Favorites"});
+  return folders;
+}
+
+void SaveFavoritesList(const std::vector<FavoriteFolder>& folders) {
+  std::string text;
+  for (const FavoriteFolder& f : folders) {
+    std::string name = f.name;
+    for (char& c : name)
+      if (c == '"') c = '\'';
+    text += std::to_string(f.number) + ",\"" + name + '"' + kLineEnd;
+  }
+  replaceFileContents(resolveFileOrJoin(programFolder(), kFavoritesListName), text);
+}
+
+int32_t nextFavoriteFolderNumber(const std::vector<FavoriteFolder>& folders) {
+  int32_t greatest = 0;
+  for (const FavoriteFolder& f : folders) greatest = std::max(greatest, f.number);
+  if (greatest == INT32_MAX) raise(err::Overflow);
+  return greatest + 1;
+}
+
+}  // namespace hv

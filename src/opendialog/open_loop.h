@@ -1,0 +1,90 @@
+// Opening the highlighted securities: the Open button's loop over the grid,
+// the load of one row (recent list, request, load, selection, new chart,
+// messages) and the Done/Abort button. The window is reached through
+// OpenDialogHost and the load flow through LoadFlow, so the loop runs
+// without widgets in tests.
+#pragma once
+
+#include <string>
+
+#include "base/load_request.h"
+#include "base/price_series.h"
+#include "opendialog/load_options.h"
+#include "opendialog/security_grid.h"
+
+namespace hv {
+
+// The load flow a row goes through; the program's calls LoadFile,
+// SelectData and CreateNewChart.
+class LoadFlow {
+ public:
+  virtual ~LoadFlow() = default;
+  virtual void loadFile(LoadRequest& request, PriceSeries& series) = 0;
+  virtual void selectData(LoadRequest& request, PriceSeries& series) = 0;
+  virtual void createNewChart(const LoadRequest& request, const PriceSeries& series) = 0;
+  // True while a load runs (a chart's reload, say): a new load would be
+  // refused.
+  virtual bool loadInProgress() = 0;
+};
+LoadFlow& programLoadFlow();
+
+// What the loop needs of the dialog window.
+class OpenDialogHost {
+ public:
+  virtual ~OpenDialogHost() = default;
+  virtual SecurityGrid& grid() = 0;
+  virtual LoadOptions loadOptions() = 0;
+  virtual std::string drivePath() = 0;
+  virtual std::string dirPath() = 0;
+  // Disables (false) or enables the grid, the toolbar, the option frames,
+  // the drive and folder lists and the Open and batch buttons, with the
+  // hourglass shown while disabled.
+  virtual void setControlsEnabled(bool enabled) = 0;
+  // The Done button's caption: "&Done" (false) or "&Abort" (true), with its
+  // tooltip.
+  virtual void showAbortCaption(bool abort) = 0;
+  virtual void setProgressToZero() = 0;
+  // Unloads the window (the close is safe: no run is going).
+  virtual void closeDialog() = 0;
+};
+
+inline constexpr const char* kDoneCaption = "&Done";
+inline constexpr const char* kAbortCaption = "&Abort";
+
+// The dialog's open runs: the work series shared by all rows, and whether
+// a run is going or a close waits for its end.
+class OpenController {
+ public:
+  OpenController(OpenDialogHost& host, LoadFlow& flow) : host_(host), flow_(flow) {}
+
+  // Opens every highlighted row, top to bottom. Does nothing while a run is
+  // going (a double click, Enter or a batch button meanwhile).
+  void BtnOpen_Click();
+  // Loads the grid's current row into the request (the batch buttons call
+  // it with their own request, one row at a time).
+  void LoadCurrentFile(LoadRequest& request);
+  // Done closes the dialog (deferred until a running run ends); Abort asks
+  // the load and the loop to stop.
+  void BtnExit_Click();
+  // The window's close button: closes now when idle, else after the run.
+  // Answers whether the window may close now.
+  bool requestClose();
+
+  bool running() const { return running_ > 0; }
+  bool abortCaption() const { return abortCaption_; }
+  const PriceSeries& workSeries() const { return work_; }
+  // Marks a run (a listing, a batch command) so closes wait for its end.
+  void beginRun() { ++running_; }
+  void endRun();
+
+ private:
+  void setAbortCaption(bool abort);
+  OpenDialogHost& host_;
+  LoadFlow& flow_;
+  PriceSeries work_;
+  int running_ = 0;
+  bool closePending_ = false;
+  bool abortCaption_ = false;
+};
+
+}  // namespace hv

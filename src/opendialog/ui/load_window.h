@@ -1,0 +1,152 @@
+// frmLoadWindow, the Open dialog: a drive list, a folder list, the grid of
+// the securities the folder catalog finds in the folder, the load options
+// and the buttons that open the highlighted securities as chart windows.
+// A top-level window of its own (the frame is disabled while it shows, and
+// that must not disable the dialog); closing it unloads it, so every
+// showing starts afresh from the settings.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "data/directory_table.h"
+#include "opendialog/list_files.h"
+#include "opendialog/load_options.h"
+#include "opendialog/open_loop.h"
+#include "opendialog/security_grid.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTableView;
+
+namespace hv {
+
+class LoadHost;
+class CatalogHost;
+class SecurityGridModel;
+class GridView;
+
+// Lists a folder into a table (the program's is the folder catalog's
+// LoadDIR; tests install fixtures).
+using FolderLister = std::function<void(std::string& folder, DirectoryTable& table)>;
+void installFolderLister(FolderLister lister);
+// Shows the ASCII definitions editor modally; empty while there is none
+// (the dialog's button is then disabled).
+void installASCIIDefinitionEditor(std::function<void(QWidget* owner)> editor);
+
+class LoadWindow : public QWidget, public OpenDialogHost {
+  Q_OBJECT
+ public:
+  // frame: the window whose icon the dialog takes and which it enables
+  // again when it unloads; not the dialog's parent.
+  explicit LoadWindow(QWidget* frame = nullptr);
+  ~LoadWindow() override;
+
+  void Form_Load();
+  void Dir1_Change();
+  void Drive1_Change();
+  void Command1_Click();
+  // Appends the securities of every folder below folder (the toolbar's
+  // search). Leaves the listing suppressed; the caller puts the folder list
+  // back and clears it.
+  void GetAllFiles(const std::string& folder);
+  void LoadGridColumnWidths();
+  void SaveGridColumnWidths();
+
+  // The folder list's path (no trailing "/" except at the root) and the
+  // drive list's drive (a mount point).
+  std::string dirPath() override;
+  std::string drivePath() override;
+  // Sets the folder (error 76 when it does not exist); lists it unless the
+  // listing is suppressed.
+  void setDirPath(const std::string& path);
+  void setDrive(const std::string& drive);
+
+  OpenController& controller() { return controller_; }
+
+  // OpenDialogHost
+  SecurityGrid& grid() override { return grid_; }
+  LoadOptions loadOptions() override;
+  void setControlsEnabled(bool enabled) override;
+  void showAbortCaption(bool abort) override;
+  void setProgressToZero() override;
+  void closeDialog() override;
+
+  // The load host's view of the progress bar and the status panels.
+  void showProgress(float max, float value);
+  void showStatus(int panel, const std::string& text);
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void buildControls();
+  void Form_Unload();
+  void Option1_Click(int index);
+  void applyLoadOptions(const LoadOptions& o);
+  void fillDirList();
+  void showGridMenu(const QPoint& globalPos);
+  void pm_Grid_RDR_Click();
+  void gridDoubleClick();
+  std::string drivePathKey() const;
+  std::string samplesFolder() const;
+  void returnToSamples();
+
+  QPointer<QWidget> frame_;
+  SecurityGrid grid_;
+  OpenController controller_;
+  SecurityGridModel* model_ = nullptr;
+  GridView* Grid1 = nullptr;
+  QComboBox* Drive1 = nullptr;
+  QListWidget* Dir1 = nullptr;
+  QFrame* SSPanel2 = nullptr;
+  QWidget* Frame1 = nullptr;
+  QWidget* Frame2 = nullptr;
+  QComboBox* CMOFavorites = nullptr;
+  QComboBox* cboCompression = nullptr;
+  QComboBox* cboDataSource = nullptr;
+  QLineEdit* NumberofPeriods = nullptr;
+  QLineEdit* LoadPeriods = nullptr;
+  QLineEdit* DisplayPeriods = nullptr;
+  QRadioButton* Option1[3] = {};
+  QDateEdit* DTPicker1[2] = {};
+  QCheckBox* Check1 = nullptr;
+  QCheckBox* chkShowAllSubgraphs = nullptr;
+  QCheckBox* chkPrivateTutorial = nullptr;
+  QPushButton* cmdDefineASCII = nullptr;
+  QPushButton* BtnExtra1 = nullptr;
+  QPushButton* BtnExtra2 = nullptr;
+  QPushButton* BtnOpen = nullptr;
+  QPushButton* BtnExit = nullptr;
+  QPushButton* Command1 = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+  QLabel* panels_[2] = {};
+
+  std::string dirPath_;
+  bool ListingSuppressed = false;
+  std::vector<FavoriteFolder> favorites_;
+  std::unique_ptr<LoadHost> oldLoadHost_;
+  std::unique_ptr<CatalogHost> oldCatalogHost_;
+  bool unloaded_ = false;
+};
+
+// The open dialog while it is shown, else nullptr.
+LoadWindow* openDialog();
+// MMnuOpenEOD_Click's part: shows the dialog modeless (a new one, loaded
+// from the settings), or raises the one already shown.
+LoadWindow* showOpenDialog(QWidget* frame);
+
+}  // namespace hv

@@ -1,0 +1,37 @@
+#include <algorithm>
+
+#include "base/variant.h"
+#include "paint/histogram.h"
+#include "paint/indicator_panes.h"
+#include "paint/paint_pass.h"
+#include "platform/surface.h"
+
+namespace hv {
+
+// The upper histogram reaches 5 bars past the last visible bar, the lower
+// one 3, as far as the right margin shows.
+bool DrawGatorPane(PaintPass& pass, Surface& pane) {
+  const ChartView& view = pass.view();
+  const ChartDocument& doc = pass.doc();
+  const PPV& ppv = doc.ppv;
+  const IndicatorSeries& ind = doc.indicators;
+  const int64_t firstItem = CLng(ppv[ppv::FirstVisibleBar]), last45 = CLng(ppv[ppv::LastVisibleBar]);
+  const int64_t margin = CLng(ppv[ppv::RightMargin]);
+  const double zeroEnd = CDbl(ppv[ppv::LastVisibleBar]) + (margin <= 5 ? CDbl(ppv[ppv::RightMargin]) : 5.0);
+  levelLine(pane, CDbl(ppv[ppv::FirstVisibleBar]), zeroEnd, 0, kZeroLineColour);
+  const bool doubled = ppvSwitchOn(ppv[ppv::PPVDoubleGreen]);
+  const HistogramStyle upper{paneColourItem(ppv, ppv::PPVOVAligUI), paneColourItem(ppv, ppv::PPVOVAligUD),
+                             view.BarWidthClass, doubled};
+  const HistogramStyle lower{paneColourItem(ppv, ppv::PPVOVAligLI), paneColourItem(ppv, ppv::PPVOVAligLD),
+                             view.BarWidthClass, doubled, -1};
+  const int64_t first = firstItem == 1 ? 2 : firstItem;
+  const int64_t last = std::min<int64_t>(last45 + margin, static_cast<int64_t>(ind.AligUp.size()) - 1);
+  for (int64_t i = first; i <= last; ++i) {
+    if (i <= last45 + 5) histogramBar(pane, ind.AligUp, i, upper);
+    if (i <= last45 + 3) histogramBar(pane, ind.AligDn, i, lower);
+    if (!pass.step()) return false;
+  }
+  return true;
+}
+
+}  // namespace hv

@@ -1,0 +1,44 @@
+#include "paint/histogram.h"
+
+#include "base/runtime_error.h"
+#include "base/variant.h"
+#include "chart/ppv.h"
+#include "paint/paint_pass.h"
+
+namespace hv {
+
+Colour paneColourItem(const PPV& ppv, int item) { return static_cast<Colour>(CLng(ppv[item])); }
+
+float seriesAt(const std::vector<float>& v, int64_t i) {
+  if (i < 0 || static_cast<uint64_t>(i) >= v.size()) raise(err::SubscriptOutOfRange);
+  return v[static_cast<size_t>(i)];
+}
+
+void levelLine(Surface& pane, double x1, double x2, double y, Colour colour) { pane.Line(x1, y, x2, y, colour); }
+
+void histogramBar(Surface& pane, const std::vector<float>& s, int64_t i, const HistogramStyle& style) {
+  const float v = seriesAt(s, i);
+  const double x = static_cast<double>(i);
+  if (v > seriesAt(s, i - 1)) {
+    if (style.doubleRising) pane.setDrawWidth(2 * style.barWidth);
+    pane.Line(x, style.sign * v, x, 0, style.rising);
+    pane.setDrawWidth(style.barWidth);
+  } else {
+    pane.Line(x, style.sign * v, x, 0, style.falling);
+  }
+}
+
+bool drawHistogram(PaintPass& pass, Surface& pane, const std::vector<float>& s, int64_t first, int64_t last,
+                   const HistogramStyle& style) {
+  if (first > last) return true;
+  // Both ends checked once, so the loop reads only inside the series.
+  seriesAt(s, first - 1);
+  seriesAt(s, last);
+  for (int64_t i = first; i <= last; ++i) {
+    histogramBar(pane, s, i, style);
+    if (!pass.step()) return false;
+  }
+  return true;
+}
+
+}  // namespace hv

@@ -1,0 +1,49 @@
+// What the indicator panes share: the light-grey reference line, a value
+// read from a series with its index checked, and the histogram of rising
+// and falling bars.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "chart/ppv.h"
+#include "platform/surface.h"
+
+namespace hv {
+
+class PaintPass;
+
+
+inline constexpr Colour kZeroLineColour = 0xC0C0C0;
+
+// A pane colour item read as a whole number.
+Colour paneColourItem(const PPV& ppv, int item);
+// v[i], raising error 9 when i lies outside the series.
+float seriesAt(const std::vector<float>& v, int64_t i);
+// A horizontal line at value y from bar x1 to bar x2 in colour.
+void levelLine(Surface& pane, double x1, double x2, double y, Colour colour);
+
+// One histogram bar at bar i of series s: a line from (i, sign x s(i)) to
+// (i, 0), in rising when s(i) > s(i - 1), else in falling. A rising bar is
+// drawn at twice the bar pen width when doubleRising is set, and the pen
+// goes back to barWidth after it.
+struct HistogramStyle {
+  Colour rising, falling;
+  int32_t barWidth;
+  bool doubleRising;
+  float sign = 1;
+};
+void histogramBar(Surface& pane, const std::vector<float>& s, int64_t i, const HistogramStyle& style);
+
+// A histogram over bars first..last with a yield step after each bar. False
+// when the painter must return (AbortRedraw after a yield).
+bool drawHistogram(PaintPass& pass, Surface& pane, const std::vector<float>& s, int64_t first, int64_t last,
+                   const HistogramStyle& style);
+
+// The AO and AC panes' series: the zero line over the visible bars, then the
+// histogram of s from bar b0 or the first visible bar, whichever is later,
+// to the last visible bar, in the colours of the two items.
+bool drawOscillatorPane(PaintPass& pass, Surface& pane, const std::vector<float>& s, int64_t b0, int risingItem,
+                        int fallingItem);
+
+}  // namespace hv

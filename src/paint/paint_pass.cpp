@@ -1,0 +1,43 @@
+#include "paint/paint_pass.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/surface.h"
+#include "platform/yield.h"
+
+namespace hv {
+
+void PaintPass::yieldOnce() {
+  bool stands = true;
+  if (view_.yieldAndCheck) {
+    stands = view_.yieldAndCheck();
+  } else {
+    yieldToEvents();
+  }
+  // A window that is gone must not be touched again, not even its fields.
+  if (!stands) throw PaintInvalidated{};
+  if (view_.dataGeneration != generation_ || view_.doc != doc_) throw PaintInvalidated{};
+}
+
+bool PaintPass::yieldFromCounter() {
+  view_.DoEventsCounter = 0;
+  yieldOnce();
+  return !aborted();
+}
+
+void reportPaintErrorOnce(ChartView& view, std::string_view traceName, int32_t number) {
+  auto& seen = view.paintErrorsReported;
+  if (std::find(seen.begin(), seen.end(), traceName) != seen.end()) return;
+  seen.emplace_back(traceName);
+  ReportUnexpectedError(traceName, number);
+}
+
+void setFontNameIgnoringFailure(Surface& surface, std::string_view name) {
+  try {
+    surface.setFontName(name);
+  } catch (const RuntimeError&) {
+  }
+}
+
+}  // namespace hv

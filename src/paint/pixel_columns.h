@@ -1,0 +1,34 @@
+// The price pane's bars and balance lines when many bars share one pixel
+// column. The one-pixel lines are rasterised here exactly as the screen
+// surface rasterises them (a device coordinate v falls in pixel
+// floor(v + 1e-6); Bresenham steps; a line leaves out its end pixel; copy
+// pen, so the last line over a pixel gives its colour), and each pixel
+// column is then drawn once as runs of one colour. The picture is pixel for
+// pixel the one the bar-by-bar drawing gives, at a cost that follows the
+// pane's pixels instead of the bars. The yield rhythm still counts one step
+// per bar and per segment.
+#pragma once
+
+#include <cstdint>
+
+namespace hv {
+
+class ChartDocument;
+class PaintPass;
+class Surface;
+
+// True when the pane shows at least two bars per pixel column and draws
+// with a one-pixel solid copy pen: the cases where the result is the same.
+bool denseColumnsApply(const Surface& pane, int32_t first, int32_t last);
+// Bars (format 1 close line, 2 OHLC, 3 candlesticks) and the shown balance
+// lines of bars first..last, as the price pane draws them. False when the
+// painter must return (AbortRedraw after a yield); what was drawn until then
+// is on the pane.
+bool drawDenseBarsAndLines(PaintPass& pass, Surface& pane, const ChartDocument& doc, int32_t first,
+                           int32_t last, int32_t format);
+
+// Switches the column drawing off (tests compare it with the bar-by-bar
+// drawing). On by default.
+void setDenseColumnsEnabled(bool on);
+
+}  // namespace hv

@@ -1,0 +1,32 @@
+#include <algorithm>
+
+#include "base/variant.h"
+#include "paint/histogram.h"
+#include "paint/indicator_panes.h"
+#include "paint/paint_pass.h"
+#include "platform/surface.h"
+
+namespace hv {
+
+bool DrawRSIPane(PaintPass& pass, Surface& pane) {
+  const PPV& ppv = pass.doc().ppv;
+  const std::vector<float>& rsi = pass.doc().indicators.RSI;
+  const double x1 = CDbl(ppv[ppv::FirstVisibleBar]), x2 = CDbl(ppv[ppv::LastVisibleBar]);
+  const Colour levels = paneColourItem(ppv, ppv::PPVOVEOBeforeColor);
+  levelLine(pane, x1, x2, 80, levels);
+  levelLine(pane, x1, x2, 20, levels);
+  const Colour c = paneColourItem(ppv, ppv::PPVOVEOAfterColor);
+  const int64_t first = std::max<int64_t>(CLng(ppv[ppv::FirstVisibleBar]), 9);
+  const int64_t last = CLng(ppv[ppv::LastVisibleBar]);
+  if (first > last) return true;
+  seriesAt(rsi, first - 1);
+  seriesAt(rsi, last);
+  for (int64_t i = first; i <= last; ++i) {
+    const auto k = static_cast<size_t>(i);
+    pane.Line(static_cast<double>(i - 1), rsi[k - 1], static_cast<double>(i), rsi[k], c);
+    if (!pass.step()) return false;
+  }
+  return true;
+}
+
+}  // namespace hv

@@ -1,0 +1,26 @@
+#include "base/variant.h"
+#include "paint/histogram.h"
+#include "paint/indicator_panes.h"
+#include "paint/paint_pass.h"
+#include "platform/surface.h"
+
+namespace hv {
+
+bool DrawVolumePane(PaintPass& pass, Surface& pane) {
+  const ChartDocument& doc = pass.doc();
+  const PPV& ppv = doc.ppv;
+  const int64_t first = CLng(ppv[ppv::FirstVisibleBar]), last = CLng(ppv[ppv::LastVisibleBar]);
+  levelLine(pane, CDbl(ppv[ppv::FirstVisibleBar]), CDbl(ppv[ppv::LastVisibleBar]), 0, kZeroLineColour);
+  const Colour c = paneColourItem(ppv, ppv::PPVOVVolColor);
+  const std::vector<int32_t>& volume = doc.series.volume;
+  if (first <= last && (first < 0 || static_cast<uint64_t>(last) >= volume.size())) raise(err::SubscriptOutOfRange);
+  for (int64_t i = first; i <= last; ++i) {
+    const double x = static_cast<double>(i);
+    pane.Line(x, volume[static_cast<size_t>(i)], x, 0, c);
+    if (!pass.step()) return false;
+  }
+  pass.yieldOnce();
+  return !pass.aborted();
+}
+
+}  // namespace hv

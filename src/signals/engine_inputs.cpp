@@ -1,0 +1,29 @@
+#include "signals/engine_inputs.h"
+
+#include <limits>
+
+#include "base/runtime_error.h"
+
+namespace hv {
+
+SignalSwitches readSignalSwitches(const PPV& ppv) {
+  SignalSwitches s;
+  s.shorts = ppvSwitchOn(ppv[ppv::PPVOVShortsInc]);
+  s.fractals = ppvSwitchOn(ppv[ppv::PPVOVFInc]);
+  s.balanceLines = ppvSwitchOn(ppv[ppv::PPVOVBLInc]);
+  s.ao = ppvSwitchOn(ppv[ppv::PPVOVAOInc]);
+  s.ac = ppvSwitchOn(ppv[ppv::PPVOVACInc]);
+  s.zones = ppvSwitchOn(ppv[ppv::PPVOVZInc]);
+  s.fiveBars = ppvSwitchOn(ppv[ppv::PPVOVPLVCautiousExitInc]);
+  s.opposite = ppvSwitchOn(ppv[ppv::PPVOVPLCautiousExitInc]);
+  s.greenLine = ppvSwitchOn(ppv[ppv::PPVOVPLRConfidentExitInc]);
+  return s;
+}
+
+int32_t checkedPrice(int64_t value) {
+  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+    raise(err::Overflow);
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace hv

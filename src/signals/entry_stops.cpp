@@ -1,0 +1,294 @@
+#include "signals/entry_stops.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hv {
+
+namespace {
+
+// One side of the market seen from its own direction. The sell side negates
+// prices and oscillators, so that "above", "rising" and "one tick beyond"
+// read as on the buy side and every comparison mirrors exactly (equality
+// included). ext(k) is the bar's extreme on the signal's side (High, or
+// -Low), other(k) the opposite extreme.
+template <bool Buy>
+struct View {
+  const EngineInputs& in;
+
+  int64_t ext(int k) const { return Buy ? int64_t{in.bars.high[k]} : -int64_t{in.bars.low[k]}; }
+  int64_t other(int k) const { return Buy ? int64_t{in.bars.low[k]} : -int64_t{in.bars.high[k]}; }
+  double jaw(int k) const { return Buy ? double{in.ind.Jaw[k]} : -double{in.ind.Jaw[k]}; }
+  float ao(int k) const { return Buy ? in.ind.AO[k] : -in.ind.AO[k]; }
+  float ac(int k) const { return Buy ? in.ind.AC[k] : -in.ind.AC[k]; }
+  bool ownFractal(int k) const { return (Buy ? in.ind.FracUp[k] : in.ind.FracDn[k]) == 1; }
+  bool otherFractal(int k) const { return (Buy ? in.ind.FracDn[k] : in.ind.FracUp[k]) == 1; }
+  // The zone as this side sees it: +1 with the side, -1 against it.
+  int zone(int k) const { return Buy ? zoneOf(in, k) : -zoneOf(in, k); }
+  // One tick beyond a mirrored price, as the table's (unmirrored) price.
+  int32_t stop(int64_t mirrored) const {
+    const int64_t s = mirrored + in.tick;
+    return checkedPrice(Buy ? s : -s);
+  }
+  // The mirrored value of a table price.
+  int64_t mirror(int32_t price) const { return Buy ? int64_t{price} : -int64_t{price}; }
+
+  // The latest bar before k whose extreme passes bar k's (0 when none).
+  int prevBeyond(int k) const { return (Buy ? in.cache.prevHigher : in.cache.prevLower)[k]; }
+  // True when a bar from first to last has an extreme beyond x.
+  bool anyBeyond(int first, int last, int64_t x) const {
+    for (int k = first; k <= last; ++k)
+      if (ext(k) > x) return true;
+    return false;
+  }
+  // A walk back from ref-1 while no extreme passes bar ref's (limit m).
+  int walkNotBeyond(int ref, int m) const {
+    const int x = ref - 1;
+    return x <= m ? x : std::max(prevBeyond(ref), m);
+  }
+};
+
+// A walk back from bar x while p(k) holds, never below bar limit + 1: the
+// bar where it stops.
+template <typename P>
+int walkBack(int x, int limit, P p) {
+  int k = x;
+  while (k > limit && p(k)) --k;
+  return k;
+}
+
+// The lowest bar s from which the bars are "valid" up to i: for every k in
+// s+1..i the extreme does not advance and the oscillator does not fall back.
+template <bool Buy, typename Osc>
+int validFrom(const View<Buy>& v, int i, Osc osc) {
+  int k = i;
+  while (k > 1 && v.ext(k) <= v.ext(k - 1) && osc(k) >= osc(k - 1)) --k;
+  return k;
+}
+
+// One search of the fractal family with a given skip count. Empty when it
+// finds no valid pair; otherwise the stop or 0.
+template <bool Buy>
+std::optional<int32_t> fractalSearch(const View<Buy>& v, int i, int skip) {
+  int j = i - 2;
+  for (int passed = 0; passed < skip; --j) {
+    if (j < 3) return std::nullopt;
+    // The buy side passes over bars with either fractal, the sell side only
+    // over bars with a down fractal.
+    if (v.ownFractal(j) || (Buy && v.otherFractal(j))) ++passed;
+  }
+  while (j >= 3 && !v.ownFractal(j)) --j;
+  if (j < 3) return std::nullopt;
+  int u = j;
+  while (j >= 3 && !v.otherFractal(j)) --j;
+  if (j < 3) return std::nullopt;
+  const int d = j;
+  // Valid: over bars d..u no extreme passes u's and no other extreme falls
+  // short of d's.
+  if (v.prevBeyond(u) >= d) return std::nullopt;
+  for (int k = d + 1; k <= u; ++k)
+    if (v.other(k) < v.other(d)) return std::nullopt;
+
+  int32_t s = v.stop(v.ext(u));
+  if (v.anyBeyond(u + 1, i, v.ext(u))) return 0;  // taken out
+  for (int w = u + 1; w <= i - 2; ++w) {
+    if (v.ownFractal(w) && v.ext(w) < v.ext(u)) {
+      u = w;
+      s = v.stop(v.ext(w));
+      if (v.anyBeyond(w + 1, i, v.ext(w))) return 0;
+    }
+  }
+  return s;
+}
+
+template <bool Buy>
+int32_t fractalStopOf(const View<Buy>& v, int i) {
+  // The searches run with skip counts 4 down to 0 and the last one with a
+  // valid pair decides. When no stop can overflow, trying them the other
+  // way round and stopping at the first valid pair gives the same price.
+  if (v.in.cache.stopsFit) {
+    for (int skip = 0; skip <= 4; ++skip)
+      if (std::optional<int32_t> found = fractalSearch(v, i, skip)) return *found;
+    return 0;
+  }
+  int32_t r = 0;
+  for (int skip = 4; skip >= 0; --skip)
+    if (std::optional<int32_t> found = fractalSearch(v, i, skip)) r = *found;
+  return r;
+}
+
+template <bool Buy>
+std::optional<int32_t> balanceLineStopOf(const View<Buy>& v, const SignalTable& table, int i, int& reachedBar) {
+  const int column = Buy ? sigcol::BLPlus : sigcol::BLMinus;
+  const int32_t previous = table(column, i - 1);
+  if (previous != 0) {
+    // Buy: High(i) + tick >= previous; sell: Low(i) - tick <= previous.
+    const int32_t beyond = v.stop(v.ext(i));
+    if (Buy ? beyond >= previous : beyond <= previous) reachedBar = i;
+  }
+  if (i <= 7) return std::nullopt;
+
+  const int b = walkBack(i, 19, [&](int k) { return v.ext(k - 1) <= v.ext(k); });
+  if (b <= 19) return 0;
+  int ref = 0;
+  const bool beyondJaw = double(v.ext(b)) > v.jaw(b) || double(v.ext(b - 1)) > v.jaw(b - 1);
+  if (beyondJaw) {
+    if (v.zone(i) != -1) {
+      ref = b - 1;
+    } else {
+      const int c = v.walkNotBeyond(b - 1, 18);
+      if (c <= 18) return 0;
+      // An active stop of this family between c and b, nearer than c's own.
+      const int64_t cStop = v.mirror(v.stop(v.ext(c)));
+      for (int k = c + 1; k <= b - 1; ++k) {
+        const int32_t cell = table(column, k);
+        if (cell > 0 && v.mirror(cell) < cStop) return 0;
+      }
+      ref = c;
+    }
+  } else {
+    const int c = v.walkNotBeyond(b - 1, 18);
+    if (c <= 18) return 0;
+    if (v.zone(i) != -1) {
+      ref = c;
+    } else {
+      // d and e are used even where their walks stopped at the limit.
+      const int d = v.walkNotBeyond(c, 17);
+      ref = double(v.ext(d)) > v.jaw(d) ? d : v.walkNotBeyond(d, 16);
+    }
+  }
+  const int32_t stop = v.stop(v.ext(ref));
+  if (v.ext(i) >= v.mirror(stop) || ref < reachedBar) return 0;
+  return stop;
+}
+
+// Every rule below fires only from a bar s at or after validFrom (the bars
+// after s must be valid), so its walk back ends as soon as no later bar can
+// fire. The AO rules compute a stop only when they fire; the AC rules
+// compute one at every pattern they meet, which matters only when a stop
+// can overflow: their walks then go on as far as the rules say.
+template <bool Buy>
+int32_t aoStopOf(const View<Buy>& v, int i) {
+  const auto ao = [&v](int k) { return v.ao(k); };
+  const int valid = validFrom(v, i, ao);
+  int32_t r = 0;
+  // Rule 1: a saucer on the side of the zero line.
+  if (i >= (Buy ? 37 : 38)) {
+    for (int s = i; s >= 37; --s) {
+      if (!(ao(s) > 0 && ao(s - 1) > 0 && ao(s - 2) > 0)) break;
+      if (ao(s - 1) < ao(s) && ao(s - 1) < ao(s - 2)) {
+        if (s >= valid) r = v.stop(v.ext(i));
+        break;
+      }
+      if (s <= valid) break;
+    }
+  }
+  // Rule 2: two troughs across from the zero line, the later one shallower.
+  if (i > 36 && ao(i) < 0 && ao(i - 1) < 0 && ao(i - 2) < 0) {
+    int w = 0;
+    int p = i - 1;
+    while (true) {
+      p = i - w - 1;
+      if ((ao(p) >= ao(p + 1) || ao(p) >= ao(p - 1)) && i - w != 3 && ao(i - w) < 0 && p >= valid) {
+        ++w;
+      } else {
+        break;
+      }
+    }
+    if (p + 1 >= valid && ao(p + 1) < 0 && ao(p) < ao(p + 1) && ao(p) < ao(p - 1)) {
+      int q = p - 2;
+      bool peak = false;
+      while (true) {
+        if (q <= 0 || ao(q) >= 0) break;
+        if (ao(q) < ao(q + 1)) {
+          peak = true;
+          break;
+        }
+        --q;
+      }
+      if (peak) {
+        int x = q - 1;
+        while (!(x <= 0 || ao(x) >= 0 || ao(x) > ao(x + 1))) --x;
+        const int t = x + 1;
+        // Compared as whole fixed-point units, halves to the even one.
+        if (std::nearbyint(double(ao(t))) < std::nearbyint(double(ao(p)))) r = v.stop(v.ext(i));
+      }
+    }
+  }
+  // Rule 3: the zero-line cross. Walking back from i over bars not below
+  // zero, it can only fire at the bar after the latest one below zero.
+  if (i > 35 && r == 0) {
+    int z = i;
+    const int lowest = std::max(valid - 1, 1);
+    while (z >= lowest && !(ao(z) < 0)) --z;
+    if (z >= lowest && z < i && ao(z + 1) > 0) r = v.stop(v.ext(i));
+  }
+  return r;
+}
+
+template <bool Buy>
+std::optional<int32_t> acStopOf(const View<Buy>& v, int i) {
+  const auto ac = [&v](int k) { return v.ac(k); };
+  const int valid = validFrom(v, i, ac);
+  const bool shortWalks = v.in.cache.stopsFit;
+  bool found = false;
+  int32_t r = 0;
+  // Rule 1: three bars turning against the zero line.
+  if (i > 47) {
+    for (int s = i;; --s) {
+      if (ac(s) < 0 && ac(s - 3) < ac(s - 2) && ac(s - 2) < ac(s - 1) && ac(s - 1) < ac(s) &&
+          ac(s - 4) > ac(s - 3)) {
+        r = v.stop(v.ext(i));
+        found = s >= valid;
+      }
+      if (!(s - 4 > 4 && !found && ac(s) < 0) || (shortWalks && s <= valid)) break;
+    }
+  }
+  // Rule 2: two bars turning on the side of the zero line.
+  if (!found && i > (Buy ? 42 : 41)) {
+    for (int s = i;; --s) {
+      if (ac(s - 2) > 0 && ac(s - 3) > ac(s - 2) && ac(s - 1) > ac(s - 2) && ac(s) > ac(s - 1) && s >= valid) {
+        r = v.stop(v.ext(i));
+        found = true;
+        break;
+      }
+      if (!(s - 3 > 2 && ac(s) >= 0) || s <= valid) break;
+    }
+  }
+  // Rule 3: turning through the zero line.
+  if (!found && i > 42) {
+    for (int s = i;; --s) {
+      bool held = ac(s) > 0 && ac(s - 1) <= 0 && ac(s - 2) < ac(s - 1) && ac(s - 3) > ac(s - 2);
+      if (!held) held = ac(s) > 0 && ac(s - 1) > 0 && ac(s - 1) < ac(s) && ac(s - 2) < 0 && ac(s - 3) > ac(s - 2);
+      if (held) {
+        r = v.stop(v.ext(i));
+        found = s >= valid;
+      }
+      if (!(s - 3 > 2 && !found && ac(s) >= 0) || (shortWalks && s <= valid)) break;
+    }
+  }
+  if (!found) return std::nullopt;
+  return r;
+}
+
+}  // namespace
+
+int32_t fractalStop(const EngineInputs& in, Side side, int i) {
+  return side == Side::Long ? fractalStopOf(View<true>{in}, i) : fractalStopOf(View<false>{in}, i);
+}
+
+std::optional<int32_t> balanceLineStop(const EngineInputs& in, const SignalTable& table, Side side, int i,
+                                       int& reachedBar) {
+  return side == Side::Long ? balanceLineStopOf(View<true>{in}, table, i, reachedBar)
+                            : balanceLineStopOf(View<false>{in}, table, i, reachedBar);
+}
+
+int32_t aoStop(const EngineInputs& in, Side side, int i) {
+  return side == Side::Long ? aoStopOf(View<true>{in}, i) : aoStopOf(View<false>{in}, i);
+}
+
+std::optional<int32_t> acStop(const EngineInputs& in, Side side, int i) {
+  return side == Side::Long ? acStopOf(View<true>{in}, i) : acStopOf(View<false>{in}, i);
+}
+
+}  // namespace hv

@@ -1,0 +1,48 @@
+// The eight entry-stop families of a bar i: four buy stops (F+, BL+, AO+,
+// AC+) and their sell mirrors (F-, BL-, AO-, AC-). Each returns the price
+// for its table column: a stop one tick beyond a reference price, 0 for no
+// signal. The sell side mirrors the buy side (Low for High, AO and AC
+// negated, the red zone for the green) except where noted below.
+//
+// Indices read: bars and AO/AC at 1..i, Jaw at 16..i, fractal flags at
+// 3..i-2. A stop price outside the 32-bit range raises error 6.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "chart/signal_table.h"
+#include "signals/engine_inputs.h"
+
+namespace hv {
+
+enum class Side { Long, Short };
+
+// F+ / F-: the newest valid fractal pair among the searches that pass over
+// 4, 3, 2, 1 and 0 fractal bars (counted back from i-2), its stop one tick
+// beyond the reference fractal, moved to a later fractal that is nearer the
+// price, 0 once a bar up to i has traded through it. The buy side counts
+// bars with either fractal toward the passed-over ones, the sell side only
+// bars with a down fractal.
+int32_t fractalStop(const EngineInputs& in, Side side, int i);
+
+// BL+ / BL-: first updates the reached bar from the previous bar's column
+// (buy: High(i) + tick >= it, so a greyed value always counts; sell:
+// Low(i) - tick <= it, so a greyed value never does). For i > 7 returns the
+// stop one tick beyond a reference bar found by walks back along rising
+// highs (falling lows) and the jaw, or 0; for i = 7 returns nothing.
+// Reads columns 2 / 8 of earlier rows of `table`.
+std::optional<int32_t> balanceLineStop(const EngineInputs& in, const SignalTable& table, Side side, int i,
+                                       int& reachedBar);
+
+// AO+ / AO-: saucer (buy from bar 37, sell from bar 38), twin troughs or
+// peaks (from 37), zero-line cross (from 36); the stop is one tick beyond
+// bar i's own extreme.
+int32_t aoStop(const EngineInputs& in, Side side, int i);
+
+// AC+ / AC-: three bars against the zero line (from 48), two bars with it
+// (buy from 43, sell from 42), through zero (from 43). Nothing when no rule
+// found a signal: the column is then left as it is.
+std::optional<int32_t> acStop(const EngineInputs& in, Side side, int i);
+
+}  // namespace hv

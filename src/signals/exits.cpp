@@ -1,0 +1,68 @@
+#include "signals/exits.h"
+
+#include <cstdlib>
+
+namespace hv {
+
+namespace {
+
+// True when bars i-5..i-1 all have the zone.
+bool fiveBarsOf(const EngineInputs& in, int i, int zone) {
+  for (int j = i - 5; j <= i - 1; ++j)
+    if (zoneOf(in, j) != zone) return false;
+  return true;
+}
+
+}  // namespace
+
+void exitRow(const EngineInputs& in, SignalTable& table, int i) {
+  const int32_t* prev = table.row(i - 1);
+  int32_t* row = table.row(i);
+  const auto& b = in.bars;
+  const int32_t open = b.open[i], high = b.high[i], low = b.low[i], close = b.close[i];
+  const double c = close;
+  const double teeth = in.ind.Teeth[i], teethPrev = in.ind.Teeth[i - 1], lips = in.ind.Lips[i];
+
+  int32_t& longExit = row[sigcol::LongExit];
+  const auto offerLong = [&longExit](int32_t p) {
+    if (p > longExit) longExit = p;
+  };
+  if (c <= teethPrev) longExit = close;
+  if (in.on.fiveBars && fiveBarsOf(in, i, 1)) {
+    const int32_t s = checkedPrice(int64_t{b.low[i - 1]} - in.tick);
+    if (low <= s) offerLong(open <= s ? open : s);
+  }
+  if (in.on.opposite) {
+    int64_t l = 0;  // the highest greyed sell stop of the previous bar
+    for (int column : {sigcol::FMinus, sigcol::AOMinus, sigcol::ACMinus})
+      if (prev[column] < 0 && -int64_t{prev[column]} > l) l = -int64_t{prev[column]};
+    if (l >= b.low[i - 1]) l = checkedPrice(int64_t{b.low[i - 1]} - in.tick);
+    if (low > l) l = 0;
+    if (l > 0) offerLong(open < l ? open : static_cast<int32_t>(l));
+  }
+  if (in.on.greenLine && (lips > teeth ? c <= lips : c <= teeth)) offerLong(close);
+  if (c <= teeth) offerLong(close);
+
+  int32_t& shortExit = row[sigcol::ShortExit];
+  const auto offerShort = [&shortExit](int32_t p) {
+    if (shortExit == 0 || p < shortExit) shortExit = p;
+  };
+  if (c >= teethPrev) shortExit = close;
+  if (!in.on.shorts) return;
+  if (in.on.fiveBars && fiveBarsOf(in, i, -1)) {
+    const int32_t s = checkedPrice(int64_t{b.high[i - 1]} + in.tick);
+    if (high >= s) offerShort(open >= s ? open : s);
+  }
+  if (in.on.opposite) {
+    int64_t l = 0;  // the lowest greyed buy stop of the previous bar
+    for (int column : {sigcol::FPlus, sigcol::AOPlus, sigcol::ACPlus})
+      if (prev[column] < 0 && (l == 0 || -int64_t{prev[column]} < l)) l = -int64_t{prev[column]};
+    if (l > 0 && l <= b.high[i - 1]) l = checkedPrice(int64_t{b.high[i - 1]} + in.tick);
+    if (high < l) l = 0;
+    if (l > 0) offerShort(open > l ? open : static_cast<int32_t>(l));
+  }
+  if (in.on.greenLine && (lips < teeth ? c >= lips : c >= teeth)) offerShort(close);
+  if (c >= teeth) offerShort(close);
+}
+
+}  // namespace hv

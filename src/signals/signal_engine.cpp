@@ -1,0 +1,156 @@
+#include "signals/signal_engine.h"
+
+#include <algorithm>
+
+#include "chart/chart_document.h"
+#include "platform/error_reporting.h"
+#include "signals/engine_cache.h"
+#include "signals/engine_inputs.h"
+#include "signals/entry_stops.h"
+#include "signals/exits.h"
+#include "signals/fills.h"
+#include "signals/row_colours.h"
+#include "signals/trade_ledger.h"
+
+namespace hv {
+
+namespace {
+
+constexpr const char* kTrace = "Chart: Sys_OV_CalcTrades";
+
+// Every series the run reads must reach the bars it reads: the walks never
+// go past them, so one check up front keeps the loop free of them.
+void requireSizes(const ChartDocument& doc, int last) {
+  const PriceSeries& b = doc.series;
+  const IndicatorSeries& ind = doc.indicators;
+  const size_t bars = static_cast<size_t>(doc.NumBars()) + 1;
+  const size_t lines = static_cast<size_t>(last) + 2;     // bar i + 1
+  const size_t fractals = static_cast<size_t>(last) - 1;  // bar i - 2
+  bool ok = b.open.size() >= bars && b.high.size() >= bars && b.low.size() >= bars && b.close.size() >= bars &&
+            b.volume.size() >= bars && ind.AO.size() >= bars && ind.AC.size() >= bars &&
+            ind.Jaw.size() >= lines && ind.Teeth.size() >= lines && ind.Lips.size() >= lines &&
+            ind.FracUp.size() >= fractals && ind.FracDn.size() >= fractals &&
+            doc.signalTable.numBars() >= last;
+  if (!ok) raise(err::SubscriptOutOfRange);
+}
+
+void entryStops(const EngineInputs& in, SignalTable& table, int i, RunState& run) {
+  const SignalSwitches& on = in.on;
+  int32_t* row = table.row(i);
+  if (on.fractals) row[sigcol::FPlus] = fractalStop(in, Side::Long, i);
+  if (on.fractals && on.shorts) row[sigcol::FMinus] = fractalStop(in, Side::Short, i);
+  if (on.balanceLines)
+    if (auto s = balanceLineStop(in, table, Side::Long, i, run.blPlusReached)) row[sigcol::BLPlus] = *s;
+  if (on.balanceLines && on.shorts)
+    if (auto s = balanceLineStop(in, table, Side::Short, i, run.blMinusReached)) row[sigcol::BLMinus] = *s;
+  if (on.ao) row[sigcol::AOPlus] = aoStop(in, Side::Long, i);
+  if (on.ao && on.shorts) row[sigcol::AOMinus] = aoStop(in, Side::Short, i);
+  if (on.ac)
+    if (auto s = acStop(in, Side::Long, i)) row[sigcol::ACPlus] = *s;
+  if (on.ac && on.shorts)
+    if (auto s = acStop(in, Side::Short, i)) row[sigcol::ACMinus] = *s;
+}
+
+class Run {
+ public:
+  explicit Run(ChartDocument& doc) : doc_(doc), marks_(doc.signalTable.engineMarks) {}
+
+  void go() {
+    const int n = doc_.NumBars();
+    const int last = n >= 1 ? doc_.lastVisibleBar() : 0;
+    if (last < 7) return;
+    requireSizes(doc_, last);
+    SignalTable& table = doc_.signalTable;
+    if (!marks_.cache || !marks_.cache->builtFor(doc_.series, doc_.TickSize))
+      marks_.cache = buildSignalEngineCache(doc_.series, doc_.indicators, doc_.TickSize);
+    const EngineInputs in{doc_.series, doc_.indicators, doc_.TickSize, readSignalSwitches(doc_.ppv), *marks_.cache};
+
+    // Rows 7..ledgerBar are computed and reconciled; walking them again
+    // would change no cell and end in the position kept with them. The fill
+    // flags and the reached bars start at 0 in every run, and rows computed
+    // before raise nothing, so they are 0 at the first bar after them too.
+    RunState run;
+    int first = 7;
+    if (marks_.ledgerBar >= 7) {
+      first = marks_.ledgerBar + 1;
+      run.position = marks_.ledgerPosition;
+    }
+    for (int i = first; i <= last; ++i) {
+      if (!table.rowComputed(i)) {
+        current_ = i;
+        entryStops(in, table, i, run);
+        int32_t* row = table.row(i);
+        row[sigcol::ACState] = acStateCode(in.ind, i);
+        colourOnce();
+        greyAgainstLines(in.ind, i, row);
+        row[sigcol::RowMark] = -1;
+        fillRow(in, table, i, run);
+        exitRow(in, table, i);
+        current_ = 0;
+      }
+      ledgerStep(table.row(i), run);
+      marks_.ledgerBar = i;
+      marks_.ledgerPosition = run.position;
+    }
+  }
+
+  // After the run, whether it ended or failed.
+  void finish(bool failed) {
+    // A row that failed half way is computed afresh by the next run.
+    if (failed && current_ > 0) doc_.signalTable(sigcol::RowMark, current_) = 0;
+    if (!coloured_) {
+      doc_.barColours.recreate(doc_.NumBars());
+      marks_.coloursCurrent = false;
+    }
+  }
+
+ private:
+  void colourOnce() {
+    if (coloured_) return;
+    const BarColourSet set = readBarColourSet(doc_.ppv);
+    const int32_t key[5] = {set.bullish, set.neutral, set.bearish, set.squat, set.squatOn ? 1 : 0};
+    BarColours& colours = doc_.barColours;
+    const bool current = marks_.coloursCurrent && std::equal(key, key + 5, marks_.coloursKey) &&
+                         colours.numBars() == doc_.NumBars();
+    if (!current) {
+      marks_.coloursCurrent = false;
+      colours.recreate(doc_.NumBars());
+      colourBars(doc_.series, doc_.indicators, set, colours);
+      std::copy(key, key + 5, marks_.coloursKey);
+      marks_.coloursCurrent = true;
+    }
+    coloured_ = true;
+  }
+
+  ChartDocument& doc_;
+  SignalTable::EngineMarks& marks_;
+  bool coloured_ = false;
+  int current_ = 0;  // the row being computed, 0 between rows
+};
+
+}  // namespace
+
+void Sys_OV_CalcTrades(ChartDocument& doc) {
+  int error = 0;
+  Run run(doc);
+  try {
+    run.go();
+  } catch (...) {
+    error = currentErrorNumber();
+  }
+  try {
+    run.finish(error != 0);
+  } catch (...) {
+    if (error == 0) error = currentErrorNumber();
+  }
+  if (error == 0) return;
+  SignalTable::EngineMarks& marks = doc.signalTable.engineMarks;
+  if (error == err::Overflow) {
+    // The same bars overflow again on every scroll: tell the user once.
+    if (marks.overflowReported) return;
+    marks.overflowReported = true;
+  }
+  ReportUnexpectedError(kTrace, error);
+}
+
+}  // namespace hv
