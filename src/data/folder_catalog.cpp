@@ -54,7 +54,7 @@ const std::array<Product, 14> kProducts = {{
     {"CSI", ExistCSI, " Loading CSI File List", GetDirCSI},
     {"KR", ExistKR, " Loading KR Final Market (*.PRO) File List", GetDirKR},
     {"BR", ExistBR, " Loading Bridge (*.KRV) File List", GetDirBR},
-    {"MS", ExistMS, " Loading Metastock File List", nullptr},
+    {"MS", ExistMS, " Loading Metastock File List", GetDirMS},
     {"OD35", ExistOD35, " Loading Omega Datamanager v3.5 File List", nullptr},
     {"OD40", ExistOD40, " Loading Omega Datamanager v4.0 File List", nullptr},
     {"TC", ExistTC2000, " Loading Telechart 2000 File List", GetDirTC2000},
@@ -91,10 +91,6 @@ bool ExistITS(std::string& folder) { return existsByPattern(folder, "*.ITS", "fr
 
 // The products whose listings and readers are not built yet answer that
 // their data is not there, so their files are never offered for loading.
-bool ExistMS(std::string& folder) {
-  AddBackslash(folder);
-  return false;
-}
 bool ExistOD35(std::string& folder) {
   AddBackslash(folder);
   return false;

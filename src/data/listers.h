@@ -36,5 +36,6 @@ void GetDirTT(std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirASCII(std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirTelScan(std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirITS(std::string& folder, DirectoryTable& table, int32_t& count);
+void GetDirMS(std::string& folder, DirectoryTable& table, int32_t& count);
 
 }  // namespace hv

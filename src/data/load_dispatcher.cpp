@@ -13,7 +13,7 @@ namespace {
 // In the order they are tested; codes compare whole ("TC" is not "TC4").
 constexpr DataSourceReader kReaders[] = {
     {"AIQ", LoadFileAIQ},                {"CSI", LoadFileCSI},            {"KR", LoadFileKR},
-    {"BR", LoadFileBR},                  {"MS", pending::LoadFileMS},     {"TC", LoadFileTC2000},
+    {"BR", LoadFileBR},                  {"MS", LoadFileMS},     {"TC", LoadFileTC2000},
     {"TC4", pending::LoadFileTC2000v4},  {"ASCII", LoadFileASCII},        {"OD35", pending::LoadFileOD35},
     {"OD40", pending::LoadFileOD40},     {"TSL", pending::LoadFileTSL},   {"TT", LoadFileTT},
     {"TS", LoadFileTS},                  {"ITS", LoadFileITS},

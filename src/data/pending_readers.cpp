@@ -25,7 +25,6 @@ void unavailable(const char* readerName, PriceSeries& series, bool showProgress)
 
 }  // namespace
 
-void LoadFileMS(LoadRequest&, PriceSeries& s, bool p) { unavailable("LoadFileMS", s, p); }
 void LoadFileTC2000v4(LoadRequest&, PriceSeries& s, bool p) { unavailable("LoadFileTC2000v4", s, p); }
 void LoadFileOD35(LoadRequest&, PriceSeries& s, bool p) { unavailable("LoadFileOD35", s, p); }
 void LoadFileOD40(LoadRequest&, PriceSeries& s, bool p) { unavailable("LoadFileOD40", s, p); }

@@ -1,5 +1,5 @@
 // Readers of the data products whose file formats are not read yet
-// (Metastock, TeleChart 2000 v4, Omega DataManager 3.5 and 4.0, TradeStation
+// (TeleChart 2000 v4, Omega DataManager 3.5 and 4.0, TradeStation
 // Link). Each answers as a reader whose data cannot be found: the empty
 // series, the progress bar back at 0, and an error report under the
 // reader's trace name. The dispatcher's table names them;
@@ -11,7 +11,6 @@
 
 namespace hv::pending {
 
-void LoadFileMS(LoadRequest& request, PriceSeries& series, bool showProgress);
 void LoadFileTC2000v4(LoadRequest& request, PriceSeries& series, bool showProgress);
 void LoadFileOD35(LoadRequest& request, PriceSeries& series, bool showProgress);
 void LoadFileOD40(LoadRequest& request, PriceSeries& series, bool showProgress);

@@ -21,5 +21,6 @@ void LoadFileTC2000(LoadRequest& request, PriceSeries& series, bool showProgress
 void LoadFileTT(LoadRequest& request, PriceSeries& series, bool showProgress);     // "TT" (TechTools)
 void LoadFileAIQ(LoadRequest& request, PriceSeries& series, bool showProgress);    // "AIQ"
 void LoadFileASCII(LoadRequest& request, PriceSeries& series, bool showProgress);  // "ASCII"
+void LoadFileMS(LoadRequest& request, PriceSeries& series, bool showProgress);     // "MS" (Metastock)
 
 }  // namespace hv

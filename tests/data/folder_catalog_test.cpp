@@ -15,13 +15,14 @@ namespace {
 using test::ByteWriter;
 using test::CatalogTest;
 
-// A folder with data of nine products: AIQ (two securities), CSI, KR,
-// Bridge, TeleChart 2000, TechTools, ASCII, Telescan and ITS.
-void writeNineProducts(const test::TempFolder& dir) {
+// A folder with data of ten products: AIQ (two securities), CSI, KR,
+// Bridge, Metastock, TeleChart 2000, TechTools, ASCII, Telescan and ITS.
+void writeTenProducts(const test::TempFolder& dir) {
   dir.write("TicList.Dat", test::aiqRecord("IBM", "Intl Business") + test::aiqRecord("AA", "Alcoa"));
   dir.write("QMASTER", test::csiEntry({}));
   dir.write("ibm.pro", test::krFile({1}));
   dir.write("de.krv", test::krFile({1}));
+  dir.write("MASTER", test::msMaster({{1, 7, 'D', "GE", "GENERAL ELECTRIC", 20000103, 20000104}}));
   dir.write("BASENAME", "1\r\nMSFT\r\n");
   std::filesystem::create_directory(dir.path() + "M");
   dir.write("M/MSFT.NDX", test::ndxFile("Microsoft", {990104.0f}));
@@ -37,7 +38,7 @@ void writeNineProducts(const test::TempFolder& dir) {
 }
 
 TEST_F(CatalogTest, MergesTheProductsInTheirOrderWithTheirStatusTexts) {
-  writeNineProducts(dir);
+  writeTenProducts(dir);
   std::string folder = dir.path().substr(0, dir.path().size() - 1);  // without its "/"
   DirectoryTable table;
   table.resize(3);
@@ -46,14 +47,14 @@ TEST_F(CatalogTest, MergesTheProductsInTheirOrderWithTheirStatusTexts) {
 
   EXPECT_EQ(folder, dir.path());
   EXPECT_EQ(column(table, dircol::Format),
-            (std::vector<std::string>{"AIQ", "AIQ", "CSI", "KR", "BR", "TC", "TT", "ASCII", "TS", "ITS"}));
+            (std::vector<std::string>{"AIQ", "AIQ", "CSI", "KR", "BR", "MS", "TC", "TT", "ASCII", "TS", "ITS"}));
   EXPECT_EQ(column(table, dircol::Symbol)[1], "AA");  // each product keeps its lister's order
   EXPECT_EQ(statusTexts(1), (std::vector<std::string>{
                                 " Loading AIQ File List", " Loading CSI File List",
                                 " Loading KR Final Market (*.PRO) File List", " Loading Bridge (*.KRV) File List",
-                                " Loading Telechart 2000 File List", " Loading TechTools File List",
+                                " Loading Metastock File List", " Loading Telechart 2000 File List", " Loading TechTools File List",
                                 " Loading ASCII File List", " Loading Telescan File List", " Loading ITS File List"}));
-  EXPECT_EQ(statusTexts(2), std::vector<std::string>{" File List contains 10 entries"});
+  EXPECT_EQ(statusTexts(2), std::vector<std::string>{" File List contains 11 entries"});
   EXPECT_EQ(reportCount(), 0u);
   EXPECT_TRUE(messages.empty());
 }
@@ -109,6 +110,8 @@ TEST_F(CatalogTest, PresenceTestsMatchRegularFilesWithoutRegardToCase) {
       {"IBM.Pro", ExistKR, true},      {"de.KrV", ExistBR, true},       {"A.TTD", ExistTT, true},
       {"x.HQT", ExistTelScan, true},   {"y.its", ExistITS, true},       {"qmaster.bak", ExistCSI, false},
       {".hidden.pro", ExistKR, false}, {"ibm.pro.old", ExistKR, false},
+      {"master", ExistMS, true},       {"EMaster", ExistMS, true},      {"XMASTER", ExistMS, true},
+      {"master.bak", ExistMS, false},
       // Products whose listings come later answer no, whatever the folder holds.
       {"master.omg", ExistOD35, false}, {"MASTER.OMG", ExistOD40, false}, {"x.ewo", ExistTSLink, false},
   };

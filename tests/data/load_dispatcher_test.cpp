@@ -29,7 +29,7 @@ TEST(DataSourceCodes, SelectTheirReaderIgnoringCase) {
     ReaderFn reader;
   } cases[] = {
       {"AIQ", LoadFileAIQ},            {"csi", LoadFileCSI},                 {"Csi", LoadFileCSI},
-      {"KR", LoadFileKR},              {"br", LoadFileBR},                   {"MS", pending::LoadFileMS},
+      {"KR", LoadFileKR},              {"br", LoadFileBR},                   {"MS", LoadFileMS},
       {"TC", LoadFileTC2000},          {"tc4", pending::LoadFileTC2000v4},  {"Ascii", LoadFileASCII},
       {"OD35", pending::LoadFileOD35}, {"od40", pending::LoadFileOD40},      {"TSL", pending::LoadFileTSL},
       {"TT", LoadFileTT},              {"ts", LoadFileTS},                   {"ITS", LoadFileITS},
@@ -58,11 +58,11 @@ TEST_F(LoadFileTest, UnknownCodeShowsItsMessageAndEmptiesEarlierBars) {
 }
 
 TEST_F(LoadFileTest, AProductNotReadYetFailsAsAReaderWhoseFileIsMissing) {
-  LoadRequest r = requestFor("ms");
+  LoadRequest r = requestFor("od35");
   PriceSeries s = testing::dailyCloses(at(2024, 1, 2), {100, 101});
   LoadFile(r, s, true);
   EXPECT_EQ(s.closeUBound(), 0);
-  EXPECT_TRUE(reported("frmLoadWindow: LoadFileMS", err::FileNotFound));
+  EXPECT_TRUE(reported("frmLoadWindow: LoadFileOD35", err::FileNotFound));
   EXPECT_TRUE(messages.empty());
 }
 

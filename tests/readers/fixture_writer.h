@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hv::test {
 
@@ -74,6 +75,73 @@ inline std::string krDaily(int n, int firstDay = 1) {
     const float p = 10.0f + 0.01f * static_cast<float>(i);
     krRecord(w, {static_cast<int16_t>(firstDay + i), p, p + 1, p - 1, p + 0.5f, 1000.0f + static_cast<float>(i)});
   }
+  return w.bytes();
+}
+
+// Metastock folders: the index files MASTER (53-byte records), EMASTER
+// (192-byte records) and XMASTER (150-byte records), each after a header of
+// one record's size, and the price files whose first record is a header
+// holding the record count (header included) at byte 2. Dates in MASTER and
+// the price records are YYMMDD (CYYMMDD from 2000) as MBF singles, in EMASTER
+// as IEEE singles, in XMASTER as YYYYMMDD integers.
+struct MsSecurity {
+  int fileNumber;
+  int fields;  // 5 to 8
+  char period;
+  std::string symbol, name;
+  int32_t first, last;  // YYYYMMDD
+  std::string longName = {};
+};
+
+inline std::string padded(std::string_view s, size_t width, char fill = ' ') {
+  std::string out(s.substr(0, width));
+  out.resize(width, fill);
+  return out;
+}
+
+inline float msDateNumber(int32_t yyyymmdd) { return static_cast<float>(yyyymmdd - 19000000); }
+
+inline std::string msMaster(const std::vector<MsSecurity>& list) {
+  ByteWriter w;
+  w.i16(static_cast<int16_t>(list.size())).i16(static_cast<int16_t>(list.size())).zeros(49);
+  for (const MsSecurity& m : list) {
+    w.u8(static_cast<uint8_t>(m.fileNumber)).raw(std::string_view("\xE5\x00", 2)).u8(static_cast<uint8_t>(4 * m.fields));
+    w.u8(static_cast<uint8_t>(m.fields)).zeros(2).raw(padded(m.name, 16)).zeros(2);
+    w.mbf(msDateNumber(m.first)).mbf(msDateNumber(m.last)).u8(static_cast<uint8_t>(m.period)).zeros(2);
+    w.raw(padded(m.symbol, 14)).zeros(3);
+  }
+  return w.bytes();
+}
+
+inline std::string msEMaster(const std::vector<MsSecurity>& list) {
+  ByteWriter w;
+  w.zeros(192);
+  for (const MsSecurity& m : list) {
+    w.zeros(2).u8(static_cast<uint8_t>(m.fileNumber)).zeros(3).u8(static_cast<uint8_t>(m.fields)).zeros(4);
+    w.raw(padded(m.symbol, 14, '\0')).zeros(7).raw(padded(m.name, 16, '\0')).zeros(12);
+    w.u8(static_cast<uint8_t>(m.period)).zeros(3).f32(msDateNumber(m.first)).zeros(4).f32(msDateNumber(m.last));
+    w.zeros(63).raw(padded(m.longName, 45, '\0')).zeros(8);
+  }
+  return w.bytes();
+}
+
+inline std::string msXMaster(const std::vector<MsSecurity>& list) {
+  ByteWriter w;
+  w.zeros(150);
+  for (const MsSecurity& m : list) {
+    w.u8(1).raw(padded(m.symbol, 15, '\0')).raw(padded(m.name, 46, '\0')).u8(static_cast<uint8_t>(m.period));
+    w.zeros(2).i16(static_cast<int16_t>(m.fileNumber)).zeros(3).u8(static_cast<uint8_t>(m.fields)).zeros(37);
+    w.i32(m.first).zeros(4).i32(m.last).zeros(30);
+  }
+  return w.bytes();
+}
+
+// A price record's fields in file order (date first), written as MBF.
+inline std::string msPriceFile(int fields, const std::vector<std::vector<float>>& records) {
+  ByteWriter w;
+  w.zeros(2).i16(static_cast<int16_t>(records.size() + 1)).zeros(static_cast<size_t>(4 * fields - 4));
+  for (const auto& rec : records)
+    for (int i = 0; i < fields; ++i) w.mbf(i < static_cast<int>(rec.size()) ? rec[static_cast<size_t>(i)] : 0.0f);
   return w.bytes();
 }
 
