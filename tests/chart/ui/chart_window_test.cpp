@@ -14,6 +14,7 @@
 #include "data/create_chart.h"
 #include "data/load_dispatcher.h"
 #include "data/select_data.h"
+#include "dateaxis/date_strip.h"
 #include "platform/message_box.h"
 #include "platform/qt/surface_widget.h"
 #include "platform/settings_store.h"
@@ -161,6 +162,23 @@ TEST_F(ChartWindowTest, CreationDrawsEveryPartOnceInOrderAndTheChartStaysOpen) {
   pumpUntil([] { return false; }, 60);
   EXPECT_TRUE(log.empty());
   EXPECT_TRUE(c->redrawTimer()->isActive());
+}
+
+TEST_F(ChartWindowTest, DateLabelsSurviveTheLayoutThatFollowsTheStripsFirstDrawing) {
+  // The strip asks for the height its labels need; laying the window out
+  // again at that height must not wipe what it drew.
+  chartPainters().DrawDates = DrawDates;
+  dir.write("ACME.PRO", test::krDaily(300));
+  Chart* c = open(request("ACME.PRO"));
+  ASSERT_NE(c, nullptr);
+  ASSERT_TRUE(idle(c));
+  const QImage& strip = c->innerWindow(0)->surface().image();
+  ASSERT_FALSE(strip.isNull());
+  int dark = 0;
+  for (int y = 0; y < strip.height(); ++y)
+    for (int x = 0; x < strip.width(); ++x) dark += qGray(strip.pixel(x, y)) < 128 ? 1 : 0;
+  EXPECT_GT(dark, 50);
+  EXPECT_EQ(c->innerWindow(0)->height(), c->view().DateStripHeight);
 }
 
 TEST_F(ChartWindowTest, StoredWindowStateOpensNormalOrMaximised) {
