@@ -22,25 +22,17 @@
 #include "platform/message_box.h"
 #include "readers/ascii_definitions.h"
 #include "readers/load_host.h"
+#include "readers/reader_harness.h"
 #include "support/scoped_services.h"
 
 namespace hv::test {
 
 // ---- the surroundings ------------------------------------------------------
 
-class RecordingCatalogLoadHost : public LoadHost {
+class RecordingCatalogLoadHost : public RecordingLoadHost {
  public:
-  void setProgressMax(float max) override {
-    LoadHost::setProgressMax(max);
-    maxima.push_back(max);
-  }
-  void setProgressValue(float value) override {
-    LoadHost::setProgressValue(value);
-    values.push_back(value);
-  }
   void setStatusText(int panel, const std::string& text) override { status.push_back({panel, text}); }
   std::vector<std::pair<int, std::string>> status;
-  std::vector<float> maxima, values;
 };
 
 class RecordingCatalogHost : public CatalogHost {
