@@ -544,6 +544,8 @@ void Chart::runTask(int t) {
       if (!isMinimised()) {
         setWindowTitle(QString::fromStdString(trim(CStr(doc_.ppv[ppv::SecurityName]))));
         if (painters.DrawChartWindows) painters.DrawChartWindows(view_);
+        // The painter composes the full caption (name, symbol, bar text).
+        if (self && !view_.caption.empty()) setWindowTitle(QString::fromStdString(view_.caption));
       }
       if (self && !painters.DrawChartWindows) {
         for (size_t k = 1; k < view_.IWRedrawPending.size(); ++k) view_.IWRedrawPending[k] = view_.IWPaintPending[k] = 0;
