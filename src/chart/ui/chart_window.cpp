@@ -43,14 +43,6 @@ constexpr int kMinChartWidthTwips = 3700;
 constexpr const char* kPaneMime = "application/x-halvane-pane";
 constexpr const char* kWindowStateKey = "Windowstate";
 
-bool switchOn(const Variant& v) {
-  try {
-    return Val(v) == 1;
-  } catch (...) {
-    return false;
-  }
-}
-
 // The window that carries the chart's frame (its MDI sub-window, or the
 // chart itself when it stands alone).
 QWidget* outerWindow(QWidget* chart) {
