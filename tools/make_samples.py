@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the sample securities shipped in resources/Samples (seeded into the
-program folder's Samples folder) and the ASCII file definitions that read
+program folder's Samples folder; CSI data in its CSI sub-folder) and the ASCII file definitions that read
 them (resources/ASCIIDef.txt; "{ProgramFolder}" becomes the program folder
 when it is seeded).
 
@@ -79,6 +79,65 @@ def write_ascii_minutes(name, first, sessions, start, seed):
         f.write("\r\n".join(lines) + "\r\n")
 
 
+def mbf(v):
+    """A single in Microsoft Binary Format: three mantissa bytes, least
+    significant first, the sign in the top bit of the third, then the
+    exponent with bias 129 (0 for zero)."""
+    if v == 0:
+        return bytes(4)
+    u, = struct.unpack("<I", struct.pack("<f", v))
+    exponent = ((u >> 23) & 0xFF) + 2
+    mantissa = (u & 0x7FFFFF) | ((u >> 31) << 23)
+    return struct.pack("<I", mantissa | (exponent << 24))
+
+
+def csi_entry(code, name, unit, short_symbol, long_symbol):
+    """A 64-byte QMASTER entry of a security ("0": active)."""
+    return (f"{code:<4}{name:<20.20}S    {unit:>2}     {short_symbol:<2}       {long_symbol:<6}0" + " " * 12).encode("ascii")
+
+
+def write_csi_data(path, first, count, start, vol, seed, base_volume):
+    """A daily file in cents (unit code 2): a header whose bytes 4-7 hold the
+    last record's number plus 1, then 32-byte bars with the date as
+    CYYMMDD, the low 16 bits of the four prices, two 24-bit volumes and
+    bits 17-16 of the prices at byte 29."""
+    rng = random.Random(seed)
+    days = weekdays(first, count)
+    bars = walk(rng, start, count, vol, base_volume=base_volume)
+    out = bytearray(bytes(4) + mbf(count + 1) + bytes(24))
+    for d, (o, h, lo, c, v) in zip(days, bars):
+        cents = [int(round(x * 100)) for x in (o, h, lo, c)]
+        assert all(0 < x < 0x30000 for x in cents)
+        date = (d.year - 1900) * 10000 + d.month * 100 + d.day
+        rec = mbf(date) + b"\0" + b"".join(struct.pack("<H", x & 0xFFFF) for x in cents)
+        va = min(v, 0xFFFFFF)
+        rec += bytes(4) + struct.pack("<I", va)[:3] + bytes(3) + struct.pack("<I", v - va)[:3] + bytes(3)
+        high = 0
+        for f, x in enumerate(cents):
+            high |= ((x >> 16) & 3) << (6 - 2 * f)
+        rec += bytes([high]) + bytes(2)
+        assert len(rec) == 32
+        out += rec
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+def write_csi():
+    """Samples/CSI: the QMASTER index and one data file per entry
+    (F001.DTA for the first)."""
+    folder = os.path.join(SAMPLES, "CSI")
+    os.makedirs(folder, exist_ok=True)
+    securities = [
+        ("Harbor Freight Lines", "HF", "HFL", datetime.date(2017, 1, 3), 2000, 34.20, 0.015, 5, 1_400_000),
+    ]
+    index = b""
+    for n, (name, short, long, first, count, start, vol, seed, volume) in enumerate(securities, 1):
+        index += csi_entry(n, name, 2, short, long)
+        write_csi_data(os.path.join(folder, f"F{n:03d}.DTA"), first, count, start, vol, seed, volume)
+    with open(os.path.join(folder, "QMASTER"), "wb") as f:
+        f.write(index)
+
+
 def write_definitions():
     folder = "{ProgramFolder}Samples"
     # Extension, drive, folder, sub-folders, file columns 1..10 (1 date,
@@ -98,6 +157,7 @@ def main():
     write_kr("GLDX.PRO", datetime.date(2016, 6, 1), 2200, 1210.00, 0.009, 2, 180_000)
     write_ascii_daily("Northwind.csv", datetime.date(2017, 3, 1), 2000, 88.00, 0.014, 3)
     write_ascii_minutes("Index Futures 1min.txt", datetime.date(2024, 9, 9), 3, 5480.00, 4)
+    write_csi()
     write_definitions()
 
 
