@@ -610,30 +610,30 @@ void Chart::ArrangeCHTBackground() {
 void Chart::arrangeCharts() {
   if (isMinimised()) return;
   const FrameLayout f = frameLayout();
-  // The strip's colours and font (items 33 to 36). Setting the back colour
-  // clears a picture, so each is set only when it changes, and a change
-  // redraws the strip.
+  // The strip's colours and font (items 33 to 36), each set only when it
+  // changes: setting the back colour clears a picture, so a new back colour
+  // redraws the strip; the others take effect at its next drawing.
   Surface& strip = inner_[0]->surface();
-  bool stripChanged = false;
+  bool stripCleared = false;
   try {
     const auto fore = static_cast<Colour>(CLng(doc_.ppv[ppv::DateForeColor]));
-    if (strip.ForeColor() != fore) strip.setForeColor(fore), stripChanged = true;
+    if (strip.ForeColor() != fore) strip.setForeColor(fore);
     const auto back = static_cast<Colour>(CLng(doc_.ppv[ppv::DateBackColor]));
-    if (strip.BackColor() != back) strip.setBackColor(back), stripChanged = true;
+    if (strip.BackColor() != back) strip.setBackColor(back), stripCleared = true;
   } catch (...) {
   }
   try {
     const std::string name = CStr(doc_.ppv[ppv::DateFontName]);
-    if (strip.FontName() != name) strip.setFontName(name), stripChanged = true;
+    if (strip.FontName() != name) strip.setFontName(name);
   } catch (...) {
     // A font the system does not have keeps the one in use.
   }
   try {
     const double size = CDbl(doc_.ppv[ppv::DateFontSize]);
-    if (strip.FontSize() != size) strip.setFontSize(size), stripChanged = true;
+    if (strip.FontSize() != size) strip.setFontSize(size);
   } catch (...) {
   }
-  if (stripChanged) view_.IWRedrawPending[0] = kPending;
+  if (stripCleared) view_.IWRedrawPending[0] = kPending;
   for (int k = 1; k <= kIWCount; ++k) {
     placeSurface(inner_[static_cast<size_t>(k)], f.inner[static_cast<size_t>(k)]);
     placeSurface(titles_[static_cast<size_t>(k)], f.title[static_cast<size_t>(k)]);
