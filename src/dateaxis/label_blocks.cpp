@@ -30,7 +30,7 @@ struct Pass {
   When when = When::Always;
 };
 
-struct StyleSpec {
+struct StylePasses {
   std::optional<U> grid;
   int rows;  // 3: fitted to the day and month rows; 2: to the month row; 1: as sized
   int passCount;
@@ -43,7 +43,7 @@ constexpr Pass label(U u, Label l, Y y1, Y y2, Y top) { return Pass{u, l, y1, y2
 constexpr Pass tick(U u, Y y2 = y(0, 4), When w = When::Always) { return Pass{u, Label::None, y(0, 0), y2, {}, w}; }
 
 // Styles 5 to 21, in their pass order.
-constexpr StyleSpec kStyles[] = {
+constexpr StylePasses kStyles[] = {
     // 5: hours, minute ticks, days, months
     {U::Hour, 3, 5,
      {label(U::Hour, Label::Hour, y(0, 0), y(1, 4), y(0, 5)), tick(U::QuarterHour, y(0, 4), When::QuarterHourFits),
@@ -155,21 +155,21 @@ bool empty(const PeriodBoundaryLists& lists, U unit) {
 
 DateBlockResult drawDateLabelBlock(Surface& strip, DateLabelStyle style, const DateBlockInput& in) {
   if (style < kFinestDateLabelStyle || style > kCoarsestDateLabelStyle || !in.lists) raise(err::InvalidCall);
-  const StyleSpec& spec = kStyles[style - kFinestDateLabelStyle];
+  const StylePasses& styleEntry = kStyles[style - kFinestDateLabelStyle];
   BlockPainter paint(strip, in);
-  for (int k = 0; k < spec.passCount; ++k) paint.pass(spec.passes[k]);
+  for (int k = 0; k < styleEntry.passCount; ++k) paint.pass(styleEntry.passes[k]);
   paint.across(0);
 
   DateBlockResult result;
-  result.gridUnit = spec.grid;
+  result.gridUnit = styleEntry.grid;
   const int32_t rh = in.DateRowHeight;
   const int32_t s = hasTickRow(style) ? 4 : 0;
-  if (spec.rows == 2) {
+  if (styleEntry.rows == 2) {
     if (empty(*in.lists, U::Month))
       result.fittedHeight = rh + 1 + s;
     else
       paint.across(rh + s);
-  } else if (spec.rows == 3) {
+  } else if (styleEntry.rows == 3) {
     const bool noDays = empty(*in.lists, U::Day);
     const bool noMonths = empty(*in.lists, U::Month);
     if (noDays && noMonths) {

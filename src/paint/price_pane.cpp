@@ -159,13 +159,13 @@ void drawHits(ChartView& view, Surface& pane, const ChartDocument& doc, BarRange
 }  // namespace
 
 std::vector<BalanceLineDraw> balanceLinesToDraw(const ChartDocument& doc, int32_t first, int32_t last) {
-  struct Spec {
+  struct SeriesLine {
     const std::vector<float>* values;
     int showItem, colourItem, reach, neverBefore;
   };
   const PPV& ppv = doc.ppv;
   const IndicatorSeries& ind = doc.indicators;
-  const Spec specs[] = {
+  const SeriesLine seriesLines[] = {
       {&ind.Jaw, ppv::PPVOVBLLongShow, ppv::PPVOVBLLongColor, 8, 22},
       {&ind.Teeth, ppv::PPVOVBLMediumShow, ppv::PPVOVBLMediumColor, 5, 14},
       {&ind.Lips, ppv::PPVOVBLShortShow, ppv::PPVOVBLShortColor, 3, 9},
@@ -173,17 +173,17 @@ std::vector<BalanceLineDraw> balanceLinesToDraw(const ChartDocument& doc, int32_
   };
   const int64_t margin = CLng(ppv[ppv::RightMargin]);
   std::vector<BalanceLineDraw> out;
-  for (const Spec& spec : specs) {
-    if (!ppvSwitchOn(ppv[spec.showItem])) continue;
-    const int64_t lastIndex = static_cast<int64_t>(spec.values->size()) - 1;
+  for (const SeriesLine& line : seriesLines) {
+    if (!ppvSwitchOn(ppv[line.showItem])) continue;
+    const int64_t lastIndex = static_cast<int64_t>(line.values->size()) - 1;
     auto clampEnd = [&](int64_t v) {
       if (v > lastIndex) v = lastIndex;
-      if (v > last + static_cast<int64_t>(spec.reach)) v = last + spec.reach;
-      if (v < spec.neverBefore) v = spec.neverBefore;
+      if (v > last + static_cast<int64_t>(line.reach)) v = last + line.reach;
+      if (v < line.neverBefore) v = line.neverBefore;
       return v;
     };
     const int64_t a = clampEnd(first), b = clampEnd(last + margin);
-    if (b > a + 1) out.push_back({spec.values, a, b, colourItem(ppv, spec.colourItem)});
+    if (b > a + 1) out.push_back({line.values, a, b, colourItem(ppv, line.colourItem)});
   }
   return out;
 }
