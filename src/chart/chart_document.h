@@ -39,6 +39,15 @@ class ChartDocument;
 // Running number of the charts created since the frame loaded (which sets it
 // to 0); each new chart adds 1 and takes the result as its chart number.
 inline int32_t ChartCounter = 0;
+// Open chart windows (each chart adds 1 on load and takes 1 on unload).
+inline int32_t OpenChartCount = 0;
+// Set by the start-up and never cleared: charts watch their data files.
+inline bool RealTimeEnabled = false;
+// The data collector accepted our registration at start-up.
+inline bool CollectorLinked = false;
+// The data collector announced new data: each chart's collector poll clears
+// it and reloads the chart.
+inline bool CollectorUpdatePending = false;
 
 // The signal engine, run "up to the last visible bar": it fills the
 // uncomputed SignalTable rows from bar 7 to the last visible bar and

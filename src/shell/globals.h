@@ -22,18 +22,9 @@ inline bool BrokerWindowShown = false;
 inline int32_t ActiveToolbarButton = 0;
 // Print in colour (the print set-up dialog's check box).
 inline bool ColorPrinting = false;
-// The data collector accepted our registration at start-up.
-inline bool CollectorLinked = false;
-// The data collector announced new data: each chart's collector poll clears
-// it and reloads the chart.
-inline bool CollectorUpdatePending = false;
-// Set by the start-up and never cleared: charts watch their data files.
-inline bool RealTimeEnabled = false;
 // One line break of the program's own text: carriage return and line feed.
 inline std::string NewLine = "\r\n";
 // What the one-line input dialog returned: the text accepted, or "Cancel".
 inline std::string InputFormResult = "Cancel";
-// Open chart windows (each chart adds 1 on load and takes 1 on unload).
-inline int32_t OpenChartCount = 0;
 
 }  // namespace hv

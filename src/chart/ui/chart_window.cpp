@@ -12,6 +12,7 @@
 
 #include "base/runtime_error.h"
 #include "base/text.h"
+#include "base/twips.h"
 #include "chart/inner_window_layout.h"
 #include "chart/ppv.h"
 #include "chart/redraw_scheduler.h"
@@ -25,8 +26,6 @@
 #include "platform/qt/surface_widget.h"
 #include "platform/settings_store.h"
 #include "platform/yield.h"
-#include "shell/globals.h"
-#include "shell/twips.h"
 
 namespace hv {
 

@@ -1,5 +1,6 @@
 #include "shell/ui/frame_links.h"
 
+#include "chart/chart_document.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_collector_link.h"
 #include "shell/ui/version_check.h"

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "base/runtime_error.h"
+#include "chart/chart_document.h"
 #include "platform/error_reporting.h"
 #include "shell/globals.h"
 #include "shell/shell_services.h"

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "base/runtime_error.h"
+#include "chart/chart_document.h"
 #include "chart/ppv.h"
 #include "data/create_chart.h"
 #include "data/load_dispatcher.h"

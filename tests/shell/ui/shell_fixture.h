@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_document.h"
 #include "platform/error_reporter.h"
 #include "platform/message_box.h"
 #include "platform/program_folder.h"

@@ -5,6 +5,7 @@
 
 #include "base/paths.h"
 #include "base/runtime_error.h"
+#include "chart/chart_document.h"
 #include "shell/first_run_marker.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
