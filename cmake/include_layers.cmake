@@ -3,8 +3,9 @@ set(HALVANE_LAYERS base platform readers data chart signals dateaxis paint frame
     opendialog interaction dialogs print shell)
 # A core file (src/<layer>/...) includes only its own layer and lower ones.
 # src/platform/qt includes only base, platform and itself.
-# A <layer>/ui file includes any core header, platform/qt, and the ui folders
-# of its own layer and lower ones. src/main.cpp includes anything.
+# A <layer>/ui file includes any core header but the shell's, platform/qt, and
+# the ui folders of its own layer and lower ones (the shell is the program
+# itself: only shell/ui reaches it). src/main.cpp includes anything.
 # Only quoted includes with a folder ("data/x.h") are checked.
 
 # Sets kind_var to core, qt or ui and layer_var to the layer of the path
@@ -66,10 +67,11 @@ function(halvane_include_layer_errors src_dir files out_var)
         endif()
         set(rule "platform/qt may include only base, platform and platform/qt")
       else()
-        if(ikind STREQUAL "core" OR ikind STREQUAL "qt" OR (ikind STREQUAL "ui" AND NOT irank GREATER rank))
+        if((ikind STREQUAL "core" AND (NOT ilayer STREQUAL "shell" OR layer STREQUAL "shell"))
+           OR ikind STREQUAL "qt" OR (ikind STREQUAL "ui" AND NOT irank GREATER rank))
           set(ok TRUE)
         endif()
-        set(rule "${layer}/ui may include core headers, platform/qt and the ui of ${layer} and lower layers")
+        set(rule "${layer}/ui may include core headers below the shell, platform/qt and the ui of ${layer} and lower layers")
       endif()
       if(NOT ok)
         list(APPEND errors "${f} includes \"${inc}\": ${rule}")
