@@ -114,8 +114,10 @@ void MainWindow::connectFrameMenus() {
   hook("MMnuTSLink", &MainWindow::MMnuTSLink_Click);
   hook("mnuCheckForUpdates", &MainWindow::mnuCheckForUpdates_Click);
   hook("MmnuGtClose", &MainWindow::MmnuGtClose_Click);
-  if (QAction* a = hook("MMnuTSVersion", &MainWindow::MMnuTSVersion_Click); a && mdiArea())
-    connect(mdiArea(), &QMdiArea::subWindowActivated, a, [a](QMdiSubWindow* w) { a->setVisible(w != nullptr); });
+  if (QAction* a = hook("MMnuTSVersion", &MainWindow::MMnuTSVersion_Click)) {
+    if (auto* tools = findChild<QMenu*>("MMnuTools"))
+      connect(tools, &QMenu::aboutToShow, a, [this, a] { a->setVisible(mdiArea() && mdiArea()->currentSubWindow()); });
+  }
   for (int i = 1; i <= 8; ++i)
     if (QAction* a = findChild<QAction*>(QString("MmnuGTPart%1").arg(i)))
       connect(a, &QAction::triggered, this, [this, i] { MmnuGTPart_Click(i); });
