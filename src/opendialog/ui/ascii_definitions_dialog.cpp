@@ -133,6 +133,8 @@ void ASCIIDefinitionsDialog::buildControls() {
   auto* down = new QToolButton(upDown);
   down->setObjectName("UpDown1Down");
   down->setArrowType(Qt::DownArrow);
+  up->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  down->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   auto* arrows = new QVBoxLayout(upDown);
   arrows->setContentsMargins(0, 0, 0, 0);
   arrows->setSpacing(0);
@@ -144,7 +146,7 @@ void ASCIIDefinitionsDialog::buildControls() {
   auto* options = new QGridLayout;
   options->addWidget(new QLabel("Delimiter:", format), 0, 0);
   options->addWidget(ComboDelimiter, 0, 1);
-  options->addWidget(chkAsOne, 0, 2, 1, 2, Qt::AlignLeft);
+  options->addWidget(chkAsOne, 0, 2, Qt::AlignLeft);
   auto* startRow = new QHBoxLayout;
   startRow->addWidget(lblStartRow);
   startRow->addWidget(upDown);
@@ -156,6 +158,11 @@ void ASCIIDefinitionsDialog::buildControls() {
   options->addWidget(new QLabel("Time Format:", format), 1, 4);
   options->addWidget(ComboTimeFormat, 1, 5);
   options->setColumnStretch(3, 1);
+  options->setColumnMinimumWidth(3, 24);
+  // The start row's box and arrows as high as a list.
+  const int rowHeight = ComboDelimiter->sizeHint().height();
+  lblStartRow->setFixedHeight(rowHeight);
+  upDown->setFixedSize(rowHeight * 3 / 4, rowHeight);
   auto* formatLayout = new QVBoxLayout(format);
   formatLayout->addLayout(columns);
   formatLayout->addLayout(options);
@@ -168,6 +175,9 @@ void ASCIIDefinitionsDialog::buildControls() {
   RichTextBox1->setAcceptRichText(false);
   RichTextBox1->setLineWrapMode(QTextEdit::NoWrap);
   RichTextBox1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  // The caption names the file and folder: it must not widen the dialog.
+  Frame3->setMinimumWidth(240);
+  Frame3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   auto* sampleLayout = new QVBoxLayout(Frame3);
   sampleLayout->addWidget(RichTextBox1);
 

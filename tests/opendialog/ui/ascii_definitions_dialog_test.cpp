@@ -144,7 +144,8 @@ TEST_F(ASCIIDefinitionsDialogTest, AddEditDeleteAndSaveRoundTripWithTheListFiles
   column(*w, 6)->setCurrentIndex(6);
   child<QComboBox>(*w, "ComboDelimiter")->setCurrentIndex(1);
 
-  // Edit "csv", then delete "txt" (definition 0).
+  // Edit "csv", whose folder is gone: it keeps its own folder, not the one
+  // the folder list stayed on. Then delete "txt" (definition 0).
   type->setCurrentIndex(1);
   child<QComboBox>(*w, "ComboTimeFormat")->setCurrentIndex(0);
   type->setCurrentIndex(0);
