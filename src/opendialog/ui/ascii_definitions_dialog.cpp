@@ -475,6 +475,9 @@ void showASCIIDefinitionsDialog(QWidget* owner, const ASCIIDefinitionsDialog::As
   std::string start = QDir::homePath().toStdString();
   if (auto* open = qobject_cast<LoadWindow*>(owner)) start = open->dirPath();
   ASCIIDefinitionsDialog dialog(owner, askExtension, start);
+  // Modal to the Open dialog (the frame is disabled meanwhile), so the help
+  // window it opens can still be read and closed.
+  if (owner) dialog.setWindowModality(Qt::WindowModal);
   dialog.Form_Load();
   dialog.exec();
 }
