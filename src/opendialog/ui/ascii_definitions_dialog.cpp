@@ -321,7 +321,9 @@ void ASCIIDefinitionsDialog::FindASampleOfASCII() {
   guarded("frmASCIIDefine: FindASampleOfASCII: ", [&] {
     const std::string extension = editor_.selected() < 0 ? std::string() : editor_.extension(editor_.selected());
     const ASCIISample sample = findASCIISample(dirPath_, extension);
-    Frame3->setTitle(QString::fromStdString(asciiSampleCaption(dirPath_, sample)));
+    const QString caption = QString::fromStdString(asciiSampleCaption(dirPath_, sample));
+    Frame3->setTitle(caption);
+    Frame3->setToolTip(caption);  // a long folder is cut at the frame's edge
     RichTextBox1->setPlainText(QString::fromStdString(sample.text));
   });
 }
