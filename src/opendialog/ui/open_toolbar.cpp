@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "platform/qt/edge_border.h"
+
 namespace hv {
 
 namespace {
@@ -27,6 +29,18 @@ void folderShape(QPainter& p, double x, double y, const QColor& fill) {
   p.drawRect(QRectF(x, y + 2, 15, 11));
 }
 
+// A five-pointed star around (x, y).
+QPainterPath starPath(double x, double y, double outer, double inner) {
+  QPainterPath star;
+  for (int i = 0; i < 10; ++i) {
+    const double r = i % 2 ? inner : outer, a = -1.5708 + i * 0.6283;
+    const QPointF pt(x + r * std::cos(a), y + r * std::sin(a));
+    i ? star.lineTo(pt) : star.moveTo(pt);
+  }
+  star.closeSubpath();
+  return star;
+}
+
 QPixmap toolPicture(int index) {
   QPixmap pm(24, 24);
   pm.fill(Qt::transparent);
@@ -44,29 +58,14 @@ QPixmap toolPicture(int index) {
       p.drawLine(QPointF(12, 12), QPointF(16, 14));
       break;
     }
-    case 2: {  // look in favourites: a folder with a star
+    case 2:  // look in favourites: a folder with a star
       folderShape(p, 3.5, 5.5, folder);
-      QPainterPath star;
-      for (int i = 0; i < 10; ++i) {
-        const double r = i % 2 ? 2.4 : 5.5, a = -1.5708 + i * 0.6283;
-        const QPointF pt(15.5 + r * std::cos(a), 15.0 + r * std::sin(a));
-        i ? star.lineTo(pt) : star.moveTo(pt);
-      }
-      star.closeSubpath();
       p.setBrush(QColor(230, 40, 40));
-      p.drawPath(star);
+      p.drawPath(starPath(15.5, 15.0, 5.5, 2.4));
       break;
-    }
     case 3: {  // add to favourites: a star with a plus
-      QPainterPath star;
-      for (int i = 0; i < 10; ++i) {
-        const double r = i % 2 ? 3.2 : 7.5, a = -1.5708 + i * 0.6283;
-        const QPointF pt(10.0 + r * std::cos(a), 11.0 + r * std::sin(a));
-        i ? star.lineTo(pt) : star.moveTo(pt);
-      }
-      star.closeSubpath();
       p.setBrush(QColor(250, 200, 40));
-      p.drawPath(star);
+      p.drawPath(starPath(10.0, 11.0, 7.5, 3.2));
       p.setPen(QPen(QColor(0, 130, 0), 2.2));
       p.drawLine(QPointF(18, 13), QPointF(18, 21));
       p.drawLine(QPointF(14, 17), QPointF(22, 17));
@@ -126,28 +125,7 @@ void OpenToolButton::setBorder(OpenTBBorder border) {
 
 void OpenToolButton::paintEvent(QPaintEvent* e) {
   QLabel::paintEvent(e);
-  // One-pixel lines on the edges: raised has highlight at the left and
-  // top, shadow at the bottom and right; sunken the other way round;
-  // erased paints them in the button face.
-  QPainter p(this);
-  const QColor face = palette().color(QPalette::Button);
-  const QColor light = palette().color(QPalette::Light);
-  const QColor shadow = palette().color(QPalette::Dark);
-  QColor topLeft = face, bottomRight = face;
-  if (border_ == OpenTBBorder::Raised) {
-    topLeft = light;
-    bottomRight = shadow;
-  } else if (border_ == OpenTBBorder::Sunken) {
-    topLeft = shadow;
-    bottomRight = light;
-  }
-  const int r = width() - 1, b = height() - 1;
-  p.setPen(topLeft);
-  p.drawLine(0, 0, 0, b);
-  p.drawLine(0, 0, r, 0);
-  p.setPen(bottomRight);
-  p.drawLine(0, b, r, b);
-  p.drawLine(r, 0, r, b);
+  if (border_ != OpenTBBorder::Erased) drawEdgeBorder(*this, border_ == OpenTBBorder::Raised);
 }
 
 void OpenToolButton::mouseMoveEvent(QMouseEvent* e) {

@@ -6,7 +6,7 @@
 #include <QListWidget>
 
 #include "base/paths.h"
-#include "data/fake_chart.h"
+#include "support/null_chart.h"
 #include "opendialog/list_files.h"
 #include "opendialog/next_favorite.h"
 #include "opendialog/ui/next_favorite_window.h"
@@ -19,7 +19,7 @@ namespace hv {
 namespace {
 
 // Records the names it was asked to load over itself.
-class LoadOverChart : public testing::FakeChart {
+class LoadOverChart : public testing::NullChart {
  public:
   void LoadOver(LoadRequest& r) override { loaded.push_back(CStr(r[lr::SecurityName])); }
   std::vector<std::string> loaded;
