@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include "data/folder_catalog.h"
 #include "opendialog/list_files.h"
 #include "opendialog/open_dialog_state.h"
+#include "opendialog/ui/favorites_dialogs.h"
 #include "opendialog/ui/load_window.h"
 #include "opendialog/ui/open_toolbar.h"
 #include "platform/message_box.h"
@@ -145,6 +147,26 @@ TEST_F(FavoritesToolbarTest, FoldersAreCreatedRenamedAndDeletedThroughTheToolbar
   w->close();
   EXPECT_EQ(LoadFavoritesList(), (std::vector<FavoriteFolder>{{0, "Favorites"}, {1, "Bonds"}}));
   EXPECT_TRUE(reports.dialogs().empty());
+}
+
+TEST_F(FavoritesToolbarTest, EnterAcceptsAndEscCancelsTheNamingDialogs) {
+  std::vector<FavoriteFolder> folders{{0, "Favorites"}, {3, "Bonds"}};
+  NewFavorites create(folders);
+  auto* box = create.findChild<QLineEdit*>("txtEntry");
+  box->setText("Tech");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(box, &enter);
+  EXPECT_EQ(create.added(), 2);
+  EXPECT_EQ(folders.back(), (FavoriteFolder{4, "Tech"}));
+
+  EditFavorites rename(folders, 1);
+  EXPECT_EQ(rename.findChild<QLineEdit*>("CurrentName")->text(), "Bonds");
+  rename.findChild<QLineEdit*>("newName")->setText("Rates");
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(rename.findChild<QLineEdit*>("newName"), &esc);
+  EXPECT_FALSE(rename.renamed());
+  EXPECT_EQ(rename.result(), QDialog::Rejected);
+  EXPECT_EQ(folders[1].name, "Bonds");
 }
 
 TEST_F(FavoritesToolbarTest, AddShowRemoveAndTheRecentList) {
