@@ -180,7 +180,16 @@ TEST_F(FavoritesToolbarTest, AddShowRemoveAndTheRecentList) {
   w->OpenTB_Click(2);
   EXPECT_EQ(securities(*w), (std::vector<std::string>{"C", "B", "A"}));
   EXPECT_EQ(button(*w, 2)->border(), OpenTBBorder::Sunken);
-  w->ClearButtonBorder();  // the button of the list shown keeps its border
+  // The raised border follows the pointer; the button of the list shown
+  // keeps its sunken border throughout.
+  w->OpenTB_MouseMove(3, false);
+  w->OpenTB_MouseMove(5, false);
+  EXPECT_EQ(button(*w, 3)->border(), OpenTBBorder::Erased);
+  EXPECT_EQ(button(*w, 5)->border(), OpenTBBorder::Raised);
+  w->OpenTB_MouseMove(2, false);
+  EXPECT_EQ(button(*w, 2)->border(), OpenTBBorder::Sunken);
+  w->ClearButtonBorder();
+  EXPECT_EQ(button(*w, 5)->border(), OpenTBBorder::Erased);
   EXPECT_EQ(button(*w, 2)->border(), OpenTBBorder::Sunken);
   w->OpenTB_Click(3);
   EXPECT_EQ(messages.back().title, "Warning:");
