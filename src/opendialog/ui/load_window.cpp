@@ -140,7 +140,7 @@ class DialogCatalogHost : public CatalogHost {
 class GridView : public QTableView {
  public:
   GridView(QWidget* parent, SecurityGrid& grid) : QTableView(parent), grid_(grid) {}
-  std::function<void()> open, doubleClick, remove;
+  std::function<void()> open, doubleClick, remove, mouseMoved;
   std::function<void(const QPoint&)> menu;
 
  protected:
@@ -164,6 +164,10 @@ class GridView : public QTableView {
     } catch (...) {
       // A failed click ends quietly.
     }
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (mouseMoved) mouseMoved();
+    QTableView::mouseMoveEvent(e);
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     if (e->button() == Qt::LeftButton && indexAt(e->pos()).isValid() && doubleClick) doubleClick();
@@ -262,6 +266,11 @@ void LoadWindow::buildControls() {
   Grid1->open = [this] { controller_.BtnOpen_Click(); };
   Grid1->doubleClick = [this] { gridDoubleClick(); };
   Grid1->remove = [this] { pm_grid_Delete_Click(); };
+  // Moving onto the grid takes the hover border off the toolbar.
+  Grid1->viewport()->setMouseTracking(true);
+  Grid1->mouseMoved = [this] {
+    if (HoverToolButton != 0) ClearButtonBorder();
+  };
   Grid1->menu = [this](const QPoint& p) { showGridMenu(p); };
   connect(Grid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
     try {
