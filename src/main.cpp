@@ -5,7 +5,9 @@
 // features and outside links start, the first-run question is asked once,
 // the tip of the day and the Open dialog follow. The program then runs on
 // events until the frame's shut-down ends it.
+#include <QApplication>
 #include <QSessionManager>
+#include <QTextEdit>
 
 #include "chart/ui/chart_window.h"
 #include "dateaxis/date_strip.h"
@@ -13,9 +15,11 @@
 #include "opendialog/open_dialog_state.h"
 #include "opendialog/ui/ascii_definitions_dialog.h"
 #include "opendialog/ui/load_window.h"
+#include "opendialog/ui/next_favorite_window.h"
 #include "paint/pane_painter.h"
 #include "platform/qt/hv_application.h"
 #include "platform/qt/qt_platform.h"
+#include "shell/globals.h"
 #include "shell/shell_services.h"
 #include "shell/startup.h"
 #include "shell/ui/frame_links.h"
@@ -69,6 +73,17 @@ int main(int argc, char** argv) {
   // The TeleChart 2000 v4 component is not on this system: its start
   // reports it as not installed.
   hv::shellServices().startTC2000Object = [](int32_t&, int32_t&) { return hv::StartTC2000Object(); };
+  // The chart's favourites window, over the frame; after it loaded an entry
+  // the broker window (when shown) waits for the new chart's summary.
+  hv::installNextFavoriteWindow([&frame](hv::Chart& chart, int step) { hv::showNextFavorite(&frame, &chart, step); });
+  hv::installAfterNextFavoriteLoad([] {
+    if (!hv::BrokerWindowShown) return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "BrokerWindow") {
+        w->setWindowTitle("Kestrova Signal Summary");
+        if (auto* text = w->findChild<QTextEdit*>("BrokerText")) text->clear();
+      }
+  });
 
   hv::QtStartupHost host(splash, frame);
   hv::StartupSequence startup(host);

@@ -91,6 +91,12 @@ void RewriteListFile(const std::string& path, const std::vector<ListFileEntry>& 
   replaceFileContents(path, text);
 }
 
+std::vector<std::string> readListFileLines(const std::string& path) { return splitLines(readCreating(path)); }
+
+void writeListFileLines(const std::string& path, const std::vector<std::string>& lines) {
+  replaceFileContents(path, joinLines(lines));
+}
+
 std::vector<FavoriteFolder> LoadFavoritesList() {
   std::vector<FavoriteFolder> folders;
   try {

@@ -50,6 +50,12 @@ void ReadListFile(const std::string& path, std::vector<ListFileEntry>& rows);
 // given in each entry).
 void RewriteListFile(const std::string& path, const std::vector<ListFileEntry>& rows);
 
+// The lines of a list file (without their line ends; CR LF, LF and CR all
+// end a line), creating the file empty when missing.
+std::vector<std::string> readListFileLines(const std::string& path);
+// Writes the lines, each ended CR LF, over the list file.
+void writeListFileLines(const std::string& path, const std::vector<std::string>& lines);
+
 // A favourites folder as the folder list holds it.
 struct FavoriteFolder {
   int32_t number = 0;

@@ -4,6 +4,7 @@
 
 #include "opendialog/folder_search.h"
 #include "opendialog/open_dialog_state.h"
+#include "platform/yield.h"
 #include "readers/fixture_writer.h"
 
 namespace hv {
@@ -52,6 +53,35 @@ TEST(FolderSearch, DepthFirstBelowTheStartWithoutHiddenFoldersOrLinks) {
   none.root = root + "c/";
   GetAllFiles(root + "c/", none);  // no sub-folders: nothing added
   EXPECT_TRUE(none.rows.empty());
+}
+
+// Links that lead back up, and two links that point at each other: each
+// folder is entered once and the search ends; a stop asked for during the
+// search (the close button meanwhile) ends it at the next folder.
+TEST(FolderSearch, SymbolicLinkLoopsEndAndAStopMidwayIsObeyed) {
+  test::TempFolder t;
+  const std::string root = t.path();
+  fs::create_directories(root + "a/b/c");
+  fs::create_directory_symlink(root + "a", root + "a/b/c/up");
+  fs::create_directory_symlink(root + "a/b", root + "a/b/c/up2");
+  fs::create_symlink(root + "y", root + "x");
+  fs::create_symlink(root + "x", root + "y");
+  SearchAbortRequested = 0;
+  RecordingSearch host;
+  host.root = root;
+  GetAllFiles(root, host);
+  EXPECT_EQ(host.entered, (std::vector<std::string>{"a/", "a/b/", "a/b/c/"}));
+
+  int yields = 0;
+  auto old = installYield([&] {
+    if (++yields == 2) SearchAbortRequested = 1;
+  });
+  RecordingSearch stopped;
+  stopped.root = root;
+  GetAllFiles(root, stopped);
+  installYield(std::move(old));
+  SearchAbortRequested = 0;
+  EXPECT_LT(stopped.entered.size(), 3u);
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ class OpenLoopTest : public test::OpenDialogTest {
   }
   void TearDown() override {
     installYield(std::move(oldYield_));
+    AbortLoading() = false;  // the readers of later tests in this program poll it
     OpenDialogTest::TearDown();
   }
   // Rows A, B, C (highlighted as marks says) with the bars of each.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDrag>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -101,6 +102,7 @@ Chart::Chart(QWidget* parent)
     : QWidget(parent), doc_(ChartOptions{PrivateTutorialMode, ShowAllSubgraphs}) {
   setObjectName("Chart");
   setAttribute(Qt::WA_DeleteOnClose);
+  setFocusPolicy(Qt::StrongFocus);  // the chart's keys work wherever in it the pointer was
   handle_ = std::make_shared<Handle>(this);
   view_.doc = &doc_;
   view_.yieldAndCheck = [this] { return yieldAndStillStands() && view_.dataGeneration == taskGeneration_; };
@@ -171,6 +173,30 @@ Chart::~Chart() {
 }
 
 std::shared_ptr<ChartApi> Chart::chartApi() { return handle_; }
+
+namespace {
+std::function<void(Chart&, int)>& nextFavoriteWindow() {
+  static std::function<void(Chart&, int)> show;
+  return show;
+}
+}  // namespace
+
+void installNextFavoriteWindow(std::function<void(Chart&, int)> show) { nextFavoriteWindow() = std::move(show); }
+
+void Chart::MnuNextFavoritesWindow_Click() {
+  if (nextFavoriteWindow()) nextFavoriteWindow()(*this, 0);
+}
+
+void Chart::keyPressEvent(QKeyEvent* e) {
+  // Plus and minus show the favourites window on the next or the previous
+  // entry.
+  const int step = e->key() == Qt::Key_Plus || e->key() == Qt::Key_Equal ? 1 : e->key() == Qt::Key_Minus ? -1 : 0;
+  if (step == 0 || !nextFavoriteWindow()) {
+    QWidget::keyPressEvent(e);
+    return;
+  }
+  nextFavoriteWindow()(*this, step);
+}
 
 void Chart::buildMenus() {
   periodMenu_ = new QMenu(this);

@@ -70,6 +70,9 @@ class Chart : public QWidget, public ChartWindowLink {
   // Shows every pane of the default layout / hides one pane.
   void MnuFAIW_Click();
   void MnuHIW_Click(int kind);
+  // Shows the favourites window over the frame (the favourites button and
+  // the "&Next Favorites" menu item).
+  void MnuNextFavoritesWindow_Click();
   // Closes the window (deferred while drawing is pending).
   void closeChart();
   bool isMinimised() const;
@@ -101,6 +104,7 @@ class Chart : public QWidget, public ChartWindowLink {
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void changeEvent(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
@@ -163,6 +167,12 @@ class Chart : public QWidget, public ChartWindowLink {
   int clickedKind_ = 0;  // ClickedWindowIndex
   QPoint dragStart_;
 };
+
+// The favourites window the chart shows over the frame: step 0 for its
+// favourites button and menu item, 1 and -1 for its plus and minus keys
+// (which step the stored entry position first). The window lives above the
+// chart; the program installs it.
+void installNextFavoriteWindow(std::function<void(Chart& chart, int step)> show);
 
 // Installs the program's chart factory: each new chart is a Chart child of
 // the frame's MDI area (or a top-level window when there is none).

@@ -38,6 +38,8 @@
 #include "data/ui/ts_option_dialog.h"
 #include "opendialog/folder_search.h"
 #include "opendialog/open_dialog_state.h"
+#include "opendialog/ui/dialog_layout.h"
+#include "opendialog/ui/open_toolbar.h"
 #include "opendialog/ui/security_grid_model.h"
 #include "platform/error_reporting.h"
 #include "platform/message_box.h"
@@ -71,17 +73,6 @@ constexpr const char* kDoneTip = " Close This Window ";
 constexpr const char* kAbortTip = " Abort ";
 // The top of the grid that counts as its header row.
 constexpr int kHeaderZoneTwips = 200;
-
-QRect twipsRect(int left, int top, int width, int height) {
-  return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
-}
-
-template <typename W>
-W* place(W* w, const char* name, QRect r) {
-  w->setObjectName(name);
-  w->setGeometry(r);
-  return w;
-}
 
 // The up and down arrows beside a count box.
 QWidget* upDown(QWidget* parent, const char* name, QRect r, std::function<void()> up, std::function<void()> down) {
@@ -163,14 +154,6 @@ class DialogCatalogHost : public CatalogHost {
   QPointer<QWidget> frame_;
 };
 
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() {
-    if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-  }
-};
-
 }  // namespace
 
 // The security grid's view: clicks, keys and the pop-up menu go to the
@@ -178,7 +161,7 @@ class WaitCursor {
 class GridView : public QTableView {
  public:
   GridView(QWidget* parent, SecurityGrid& grid) : QTableView(parent), grid_(grid) {}
-  std::function<void()> open, doubleClick;
+  std::function<void()> open, doubleClick, remove, mouseMoved;
   std::function<void(const QPoint&)> menu;
 
  protected:
@@ -203,12 +186,20 @@ class GridView : public QTableView {
       // A failed click ends quietly.
     }
   }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (mouseMoved) mouseMoved();
+    QTableView::mouseMoveEvent(e);
+  }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     if (e->button() == Qt::LeftButton && indexAt(e->pos()).isValid() && doubleClick) doubleClick();
   }
   void keyPressEvent(QKeyEvent* e) override {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
       if (open) open();
+      return;
+    }
+    if (e->key() == Qt::Key_Delete && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      if (remove) remove();
       return;
     }
     if (e->key() == Qt::Key_A && e->modifiers() == Qt::ControlModifier) {
@@ -275,10 +266,12 @@ void LoadWindow::buildControls() {
 
   SSPanel2 = place(new QFrame(this), "SSPanel2", twipsRect(120, 15, 2790, 420));
   SSPanel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  buildToolbar();
   auto* SSPanel3 = place(new QFrame(this), "SSPanel3", twipsRect(2916, 12, 5328, 420));
   SSPanel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  place(new QLabel("Favorite Folder:", SSPanel3), "Label3", twipsRect(120, 90, 1400, 255));
+  place(new QLabel("Favorite Folder:", SSPanel3), "Label3", twipsRect(120, 90, 1400, 255))->setMouseTracking(true);
   CMOFavorites = place(new QComboBox(SSPanel3), "CMOFavorites", twipsRect(1560, 45, 3696, 320));
+  connect(CMOFavorites, &QComboBox::activated, this, [this] { CMOFavorites_Click(); });
 
   Grid1 = place(new GridView(this, grid_), "Grid1", twipsRect(105, 435, 8145, 2370));
   model_ = new SecurityGridModel(grid_, this);
@@ -293,6 +286,12 @@ void LoadWindow::buildControls() {
   Grid1->setWordWrap(false);
   Grid1->open = [this] { controller_.BtnOpen_Click(); };
   Grid1->doubleClick = [this] { gridDoubleClick(); };
+  Grid1->remove = [this] { pm_grid_Delete_Click(); };
+  // Moving onto the grid takes the hover border off the toolbar.
+  Grid1->viewport()->setMouseTracking(true);
+  Grid1->mouseMoved = [this] {
+    if (HoverToolButton != 0) ClearButtonBorder();
+  };
   Grid1->menu = [this](const QPoint& p) { showGridMenu(p); };
   connect(Grid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
     try {
@@ -474,11 +473,10 @@ void LoadWindow::Form_Load() {
   step([&] { applyLoadOptions(restoreLoadOptions()); });
   step([&] { RetrieveDateRange() = CBool(Variant(GetSetting("frmLoadWindow", "RDR", "1"))); });
   step([&] {
-    favorites_ = LoadFavoritesList();
-    CMOFavorites->clear();
-    for (const FavoriteFolder& f : favorites_) CMOFavorites->addItem(QString::fromStdString(f.name), f.number);
+    const std::vector<FavoriteFolder> folders = LoadFavoritesList();
     const double pos = GetSettingNumber(kSection, "Favorite", 0);
-    CMOFavorites->setCurrentIndex(pos >= 0 && pos < CMOFavorites->count() ? static_cast<int>(pos) : 0);
+    setFavoriteFolders(folders, pos >= 0 && pos < static_cast<double>(folders.size()) ? static_cast<int>(pos) : 0);
+    updateFavoriteTips();
     yieldToEvents();
   });
   step([&] {
@@ -495,6 +493,14 @@ void LoadWindow::Form_Load() {
     Dir1_Change();
     ListingSuppressed = false;
     LoadWindowState = state;
+    // The recently-opened list or the favourites folder shown last time,
+    // with its button pressed.
+    if (state == 1 || state == 2) {
+      ClearButtonBorder();
+      LoadWindowState = 0;
+      OpenTB_MouseDown(state);
+      OpenTB_Click(state);
+    }
   });
   ListingSuppressed = false;
   step([&] {
@@ -617,6 +623,9 @@ void LoadWindow::Dir1_Change() {
     LoadGridColumnWidths();
     LoadWindowState = 0;
     setWindowTitle("Open");
+    OpenTB[1]->setToolTip(" Show Recently Opened ");
+    DrawButtonBorder(1);
+    ClearButtonBorder();
     std::string folder = dirPath_;
     DirectoryTable table;
     folderLister()(folder, table);
@@ -743,6 +752,7 @@ void LoadWindow::showGridMenu(const QPoint& globalPos) {
   none->setObjectName("pm_grid_DeSelectAll");
   QAction* chosen = pm_grid.exec(globalPos);
   if (chosen == rdr) pm_Grid_RDR_Click();
+  if (chosen == del) pm_grid_Delete_Click();
   if (chosen == deselect) guarded("frmLoadWindow: pm_grid_DeSelect_Click", [&] { grid_.deselectCurrent(); });
   if (chosen == all) guarded("frmLoadWindow: pm_grid_SelectAll_Click", [&] { grid_.selectAll(); });
   if (chosen == none) guarded("frmLoadWindow: pm_grid_DeSelectAll_Click", [&] { grid_.deselectAll(); });
@@ -818,9 +828,7 @@ void LoadWindow::Form_Unload() {
   saveQuietly("frmLoadWindowState", std::to_string(LoadWindowState));
   saveQuietly("Favorite", std::to_string(CMOFavorites->currentIndex()));
   guarded("frmLoadWindow: Form_UnLoad", [&] {
-    std::vector<FavoriteFolder> folders;
-    for (int i = 0; i < CMOFavorites->count(); ++i)
-      folders.push_back({CMOFavorites->itemData(i).toInt(), CMOFavorites->itemText(i).toStdString()});
+    const std::vector<FavoriteFolder> folders = favoriteFolders();
     guarded("frmLoadWindow: SaveFavoritesList", [&] { SaveFavoritesList(folders); });
     asciiTypeTable().clear();
     if (frame_) frame_->setEnabled(true);

@@ -37,6 +37,7 @@ class LoadHost;
 class CatalogHost;
 class SecurityGridModel;
 class GridView;
+class OpenToolButton;
 
 // Lists a folder into a table (the program's is the folder catalog's
 // LoadDIR; tests install fixtures).
@@ -65,6 +66,27 @@ class LoadWindow : public QWidget, public OpenDialogHost {
   void LoadGridColumnWidths();
   void SaveGridColumnWidths();
 
+  // The toolbar (load_window_toolbar.cpp): the recently-opened list, the
+  // favourites folders, the sub-folder search, the folder naming dialogs.
+  void OpenTB_Click(int index);
+  void OpenTB_MouseDown(int index);
+  void OpenTB_MouseMove(int index, bool leftHeld);
+  // Erases every button's border but the one of the list shown.
+  void ClearButtonBorder();
+  // The raised border on one button (not on the button of the list shown).
+  void DrawButtonBorder(int index);
+  // The folder box's selection action: shows the selected folder.
+  void CMOFavorites_Click();
+  // Removes the highlighted rows from the recently-opened list or the
+  // favourites folder shown.
+  void pm_grid_Delete_Click();
+  // The folders as the folder box lists them, and its selected position.
+  std::vector<FavoriteFolder> favoriteFolders() const;
+  int favoriteIndex() const;
+  // Lists the folders in the folder box and selects one (-1: none), without
+  // the selection action.
+  void setFavoriteFolders(const std::vector<FavoriteFolder>& folders, int selected);
+
   // The folder list's path (no trailing "/" except at the root) and the
   // drive list's drive (a mount point).
   std::string dirPath() override;
@@ -90,6 +112,7 @@ class LoadWindow : public QWidget, public OpenDialogHost {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
 
  private:
   void buildControls();
@@ -103,6 +126,13 @@ class LoadWindow : public QWidget, public OpenDialogHost {
   std::string drivePathKey() const;
   std::string samplesFolder() const;
   void returnToSamples();
+  void buildToolbar();
+  // The button of the list shown (1, 2 or 4), 0 in the folder listing.
+  int stateButton() const;
+  void resetGrid();
+  void leaveList(int index, bool focusOnlyWhenVisible = false);
+  void updateFavoriteTips();
+  void showListFile(const std::string& path);
 
   QPointer<QWidget> frame_;
   SecurityGrid grid_;
@@ -134,10 +164,11 @@ class LoadWindow : public QWidget, public OpenDialogHost {
   QProgressBar* ProgressBar1 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
   QLabel* panels_[2] = {};
+  OpenToolButton* OpenTB[8] = {};  // 1 to 7
+  int16_t HoverToolButton = 0;
 
   std::string dirPath_;
   bool ListingSuppressed = false;
-  std::vector<FavoriteFolder> favorites_;
   std::unique_ptr<LoadHost> oldLoadHost_;
   std::unique_ptr<CatalogHost> oldCatalogHost_;
   bool unloaded_ = false;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/qt/edge_border.h"
 #include "shell/twips.h"
 
 namespace hv {
@@ -106,21 +107,7 @@ void ToolBarButton::setBorder(ButtonBorder border) {
 
 void ToolBarButton::paintEvent(QPaintEvent* e) {
   QLabel::paintEvent(e);
-  if (border_ == ButtonBorder::Erased) return;
-  // Raised: highlight left and top, shadow right and bottom; sunken the
-  // other way round. One pixel wide.
-  QPainter p(this);
-  const QColor light = palette().color(QPalette::Light);
-  const QColor shadow = palette().color(QPalette::Dark);
-  const QColor topLeft = border_ == ButtonBorder::Raised ? light : shadow;
-  const QColor bottomRight = border_ == ButtonBorder::Raised ? shadow : light;
-  const int r = width() - 1, b = height() - 1;
-  p.setPen(topLeft);
-  p.drawLine(0, 0, 0, b);
-  p.drawLine(0, 0, r, 0);
-  p.setPen(bottomRight);
-  p.drawLine(0, b, r, b);
-  p.drawLine(r, 0, r, b);
+  if (border_ != ButtonBorder::Erased) drawEdgeBorder(*this, border_ == ButtonBorder::Raised);
 }
 
 void ToolBarButton::mouseMoveEvent(QMouseEvent* e) {

@@ -1,0 +1,43 @@
+// OpenTB(1 to 7): the Open dialog's seven picture buttons (24 by 24 pixels)
+// with the raised (pointer over), sunken (pressed) and erased borders they
+// draw on their own edges. The dialog decides which border each shows; the
+// button only reports the mouse.
+#pragma once
+
+#include <QLabel>
+#include <functional>
+
+namespace hv {
+
+enum class OpenTBBorder { Erased, Raised, Sunken };
+
+class OpenToolButton : public QLabel {
+  Q_OBJECT
+ public:
+  OpenToolButton(int index, QWidget* parent);
+  int index() const { return index_; }
+  OpenTBBorder border() const { return border_; }
+  void setBorder(OpenTBBorder border);
+
+  // OpenTB_MouseDown, OpenTB_MouseMove (with whether exactly the left
+  // button is held) and OpenTB_Click (a press and release over the button).
+  std::function<void(int index)> mouseDown, click;
+  std::function<void(int index, bool leftHeld)> mouseMove;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  int index_;
+  OpenTBBorder border_ = OpenTBBorder::Erased;
+};
+
+// The left edge of each button in the toolbar panel (twips), by index.
+int openTBLeftTwips(int index);
+// The tooltip of each button before a folder is chosen.
+const char* openTBTip(int index);
+
+}  // namespace hv

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "base/paths.h"
+#include "opendialog/favorite_folders.h"
+#include "open_dialog_fixture.h"
+
+namespace hv {
+namespace {
+
+using test::gridRow;
+
+class FavoriteFoldersTest : public test::OpenDialogTest {
+ protected:
+  // Answers questions with answer and records every message.
+  void answerWith(MsgResult a) {
+    installMessageHandler([this, a](const MessageRequest& m) {
+      messages.push_back(m);
+      return m.buttons == MsgButtons::YesNo ? a : MsgResult::Ok;
+    });
+  }
+  std::vector<FavoriteFolder> folders{{0, "Favorites"}, {3, "Bonds"}};
+};
+
+TEST_F(FavoriteFoldersTest, NamesAreFreeUnlessEqualTrimmedIgnoringCase) {
+  struct Case {
+    const char* typed;
+    bool inUse;
+  };
+  const Case cases[] = {{"Tech", false}, {"  favorites ", true}, {"BONDS", true}, {"Bond", false}, {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(favoriteNameInUse(folders, c.typed), c.inUse) << c.typed;
+}
+
+TEST_F(FavoriteFoldersTest, CreateRenameAndDeleteFolders) {
+  // Created: the next number after the greatest, the name trimmed.
+  EXPECT_EQ(addFavoriteFolder(folders, "  Tech "), 2);
+  EXPECT_EQ(folders.back(), (FavoriteFolder{4, "Tech"}));
+  std::vector<FavoriteFolder> single{{0, "Favorites"}};
+  EXPECT_EQ(addFavoriteFolder(single, "First"), 1);
+  EXPECT_EQ(single.back().number, 1);
+
+  // A name in use is refused with the typed text, blanks and all.
+  EXPECT_EQ(addFavoriteFolder(folders, " favorites "), -1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, "Naming Error");
+  EXPECT_EQ(messages[0].text, " favorites  is currently being used. Please try again.");
+  EXPECT_EQ(folders.size(), 3u);
+
+  // Renamed: the number, and so the file, stay; the folder's own name in
+  // another case counts as in use.
+  EXPECT_FALSE(renameFavoriteFolder(folders, 1, "BONDS"));
+  EXPECT_TRUE(renameFavoriteFolder(folders, 1, " Rates "));
+  EXPECT_EQ(folders[1], (FavoriteFolder{3, "Rates"}));
+
+  // Deleted: after the confirmation, with its file; No changes nothing.
+  folder.write("Favor3.txt", "x\r\n");
+  answerWith(MsgResult::No);
+  EXPECT_FALSE(deleteFavoriteFolder(folders, 1));
+  EXPECT_EQ(folders.size(), 3u);
+  EXPECT_TRUE(fileExists(folder.path() + "Favor3.txt"));
+  answerWith(MsgResult::Yes);
+  EXPECT_TRUE(deleteFavoriteFolder(folders, 1));
+  EXPECT_EQ(messages.back().title, "Confirm Delete:");
+  EXPECT_FALSE(fileExists(folder.path() + "Favor3.txt"));
+  EXPECT_TRUE(deleteFavoriteFolder(folders, 1));  // Tech has no file yet: no error
+  EXPECT_EQ(folders, (std::vector<FavoriteFolder>{{0, "Favorites"}}));
+
+  // The last folder stays.
+  EXPECT_FALSE(deleteFavoriteFolder(folders, 0));
+  EXPECT_EQ(messages.back().title, "Delete Error");
+  EXPECT_EQ(messages.back().text,
+            "Unable to delete your Favorites Folder named Favorites because it is the only Favorites Folder "
+            "remaining in the list. ");
+  EXPECT_EQ(folders.size(), 1u);
+
+  // The folder list written when the dialog closes reads back as kept.
+  folders.push_back({7, "Tech"});
+  SaveFavoritesList(folders);
+  EXPECT_EQ(fileText("Favor.txt"), "0,\"Favorites\"\r\n7,\"Tech\"\r\n");
+  EXPECT_EQ(LoadFavoritesList(), folders);
+}
+
+TEST_F(FavoriteFoldersTest, AddingRowsPutsTheLastHighlightedFirstAndMovesDuplicatesUp) {
+  folder.write("Favor3.txt", formatListFileEntry(entryFromGridRow(gridRow("b"), "0")) + "\r\n" +
+                                   formatListFileEntry(entryFromGridRow(gridRow("z"), "0")) + "\r\n");
+  SecurityGrid grid;
+  grid.setRows({gridRow("A", "KR", "", "-1"), gridRow("x"), gridRow("B", "KR", "", "-1"), gridRow("C", "KR", "", "-1")});
+  EXPECT_EQ(addRowsToFavoriteFolder(grid, 3), 3);
+  std::vector<ListFileEntry> rows;
+  ReadListFile(folder.path() + "Favor3.txt", rows);
+  ASSERT_EQ(rows.size(), 4u);  // "b" moved up as "B"
+  EXPECT_EQ(rows[0].field(1), "C");
+  EXPECT_EQ(rows[1].field(1), "B");
+  EXPECT_EQ(rows[2].field(1), "A");
+  EXPECT_EQ(rows[3].field(1), "z");
+
+  SecurityGrid none;
+  none.setRows({gridRow("x")});
+  EXPECT_EQ(addRowsToFavoriteFolder(none, 5), 0);
+  EXPECT_FALSE(fileExists(folder.path() + "Favor5.txt"));
+}
+
+TEST_F(FavoriteFoldersTest, RemovingRowsRewritesTheRestOrDeletesTheEmptyList) {
+  const std::string path = folder.path() + "RL.txt";
+  SecurityGrid grid;
+  grid.setRows({gridRow("A", "KR", "", "-1"), gridRow("B"), gridRow("C", "KR", "", "-1"), gridRow("D", "KR", "", "")});
+  ASSERT_TRUE(removeHighlightedRows(grid, path));
+  ASSERT_EQ(grid.rowCount(), 2);
+  EXPECT_EQ(grid.currentRow(), 1);
+  std::vector<ListFileEntry> rows;
+  ReadListFile(path, rows);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].field(1), "B");
+  EXPECT_EQ(rows[1].field(1), "D");
+  EXPECT_EQ(rows[1].field(14), "0");
+
+  grid.selectAll();
+  EXPECT_FALSE(removeHighlightedRows(grid, path));
+  EXPECT_FALSE(fileExists(path));
+  EXPECT_EQ(entryCountText(1), " File List contains 1 entry");
+  EXPECT_EQ(entryCountText(0), " File List contains 0 entries");
+}
+
+}  // namespace
+}  // namespace hv
