@@ -115,7 +115,12 @@ void BrokerTextBox::setBullet(int32_t start, int32_t n, int32_t indent) {
 
 RichTextDocument BrokerTextBox::document(const std::string& fontName, double fontSize) const {
   RichTextDocument doc;
-  for (size_t k = 0; k < paragraphStarts_.size(); ++k) {
+  // The text ends with a line break: what follows it is no line to show
+  // (nor a place for the bullet that a text without order lines leaves
+  // there).
+  size_t count = paragraphStarts_.size();
+  if (count > 1 && static_cast<size_t>(paragraphStarts_.back()) == chars_.size()) --count;
+  for (size_t k = 0; k < count; ++k) {
     doc.newParagraph();
     RichTextParagraph& par = doc.paragraphs.back();
     par.centred = paragraphs_[k].centred;

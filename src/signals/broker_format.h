@@ -60,7 +60,8 @@ class BrokerTextBox {
   size_t paragraphCount() const { return paragraphs_.size(); }
 
   // The contents as rich text in the box's font: one paragraph per line
-  // (line ends dropped), runs of equal format merged.
+  // (line ends dropped; an empty end after the last line break is no line),
+  // runs of equal format merged.
   RichTextDocument document(const std::string& fontName, double fontSize) const;
 
  private:

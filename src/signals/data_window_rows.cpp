@@ -64,6 +64,10 @@ void dataWindowValues(const ChartDocument& doc, const DataWindowPoint& point, bo
   const bool inRange = bar <= last && bar >= 1 && bar <= s.numBars();
   const double divisor = CDbl(ppv[ppv::PriceDivisor]);
   const auto price = [&](double v) { return FormatNonDecimalPrice(ppv, Variant(v)); };
+  // A computed price (a balance line, the height of the cursor) is shown in
+  // whole price units, as the chart's own prices are: its single-precision
+  // fraction of a unit would only add digits of noise.
+  const auto unitPrice = [&](float v) { return price(std::nearbyint(static_cast<double>(v))); };
   const auto perDivisor = [&](double v) {
     if (divisor == 0) raise(err::DivisionByZero);
     return v / divisor;
@@ -78,7 +82,7 @@ void dataWindowValues(const ChartDocument& doc, const DataWindowPoint& point, bo
                                                                           : "");
   switch (point.mouseWindowIndex) {
     case 1:
-      out.push_back(price(static_cast<double>(point.value)));
+      out.push_back(unitPrice(point.value));
       break;
     case 2:
     case 6:
@@ -99,14 +103,14 @@ void dataWindowValues(const ChartDocument& doc, const DataWindowPoint& point, bo
   // Balance lines reach past the last visible bar by their shifts.
   const auto shifted = [&](const std::vector<float>& v, int reach) {
     const float x = at(v, bar);
-    return bar >= 1 && bar <= last + reach && x != 0 ? price(static_cast<double>(x)) : std::string();
+    return bar >= 1 && bar <= last + reach && x != 0 ? unitPrice(x) : std::string();
   };
   out.push_back(shifted(ind.Jaw, 8));
   out.push_back(shifted(ind.Teeth, 5));
   out.push_back(shifted(ind.Lips, 3));
   if (privateTutorialMode) {
     const float x = at(ind.PurpleLine, bar);
-    out.push_back(inRange && x != 0 ? price(static_cast<double>(x)) : "");
+    out.push_back(inRange && x != 0 ? unitPrice(x) : "");
   }
 
   // Oscillators.

@@ -35,11 +35,14 @@ struct DataWindowPoint {
   int32_t mouseWindowIndex = 0;
 };
 
-// Appends the value texts of the rows for point.bar (one per caption of the
-// same mode; "" where a row shows nothing) to out. Bars beyond the last
-// visible bar (the right margin) show the margin's distance and the
-// shifted series only. A run-time error (a price divisor of 0, an item that
-// is no number) propagates with the rows before it already in out.
+// Appends the value texts of the rows for point.bar to out, one per caption
+// of the same mode ("" where a row shows nothing). Prices go through
+// FormatNonDecimalPrice; computed prices (the balance lines, the purple line,
+// the height of the cursor in the price pane) are first rounded to whole
+// price units. Bars beyond the last visible bar (the right margin) show the
+// margin's distance and the shifted series only. A run-time error (a price
+// divisor of 0, an item that is no number) propagates with the rows before
+// it already in out.
 // REQUIRES: point.bar != 0.
 void dataWindowValues(const ChartDocument& doc, const DataWindowPoint& point, bool privateTutorialMode,
                       std::vector<std::string>& out);

@@ -91,7 +91,7 @@ TEST(BrokerFormat, GoldenSummaryWithColours) {
   // The rich text the window shows: one paragraph per line, in the box's
   // font, the heading one point larger.
   const RichTextDocument doc = box.document("Tahoma", 8);
-  ASSERT_EQ(doc.paragraphs.size(), box.paragraphCount());
+  ASSERT_EQ(doc.paragraphs.size(), box.paragraphCount() - 1);  // the empty end is no line
   EXPECT_EQ(doc.paragraphs[0].runs.at(0).fontSize, 9.0);
   EXPECT_TRUE(doc.paragraphs[5].runs.at(0).bold == false && doc.paragraphs[5].bulletIndent == kBrokerBulletIndent);
 }

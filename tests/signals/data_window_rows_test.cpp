@@ -32,7 +32,7 @@ struct DataChart : SignalDoc {
     ind.AligUp.assign(61, 0.0f);
     ind.AligDn.assign(61, 0.0f);
     for (size_t k : {size_t{50}, size_t{53}}) {
-      ind.Jaw[k] = 10050, ind.Teeth[k] = 10075, ind.Lips[k] = 10100;
+      ind.Jaw[k] = 10049.62f, ind.Teeth[k] = 10075, ind.Lips[k] = 10100;  // a line between price units
       ind.AligUp[k] = 1234.5f, ind.AligDn[k] = -250;
     }
     ind.FracUp[50] = -1;
@@ -64,9 +64,9 @@ TEST(DataWindowRows, CaptionsOfBothModes) {
 TEST(DataWindowRows, BarWithSignalsInTutorialMode) {
   DataChart c;
   std::vector<std::string> v;
-  dataWindowValues(c.doc, {50, 10212.5f, 1}, true, v);
+  dataWindowValues(c.doc, {50, 10212.4f, 1}, true, v);
   const std::vector<std::string> expected = {
-      "50", "05-Jan-2024", "", "102.125",                       // number, date, no time on days, price at cursor
+      "50", "05-Jan-2024", "", "102.12",                        // number, date, no time on days, price at cursor
       "101.25", "103", "100.75", "102", "123456",            // prices and volume
       "True", "",                                            // fractals
       "100.5", "100.75", "101",                              // balance lines

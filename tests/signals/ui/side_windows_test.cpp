@@ -133,7 +133,7 @@ TEST_F(SideWindowsTest, CopyOffersRichAndPlainText) {
   EXPECT_EQ(data->text().toStdString(), plain);
   const auto rich = readRichText(data->data("text/rtf").toStdString());
   ASSERT_TRUE(rich);
-  EXPECT_EQ(rich->plainText(), plain);
+  EXPECT_EQ(rich->plainText() + "\n", plain);  // the empty end after the last line break is no paragraph
   EXPECT_TRUE(rich->paragraphs.at(0).centred);
   EXPECT_TRUE(rich->paragraphs.at(0).runs.at(0).bold);
   EXPECT_GT(rich->paragraphs.at(5).bulletIndent, 0);
