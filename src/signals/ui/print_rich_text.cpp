@@ -86,10 +86,11 @@ RichTextPrintResult PrintRTFControl(QPrinter& printer, const QTextDocument& text
       const TextPage& page = pages[n];
       if (page.endLine > page.firstLine) {
         painter.save();
-        painter.setClipRect(QRectF(bodyLeft, bodyTop, bodyWidth, page.bottom - page.top));
+        // Only the page's lines; a bullet may hang into the left margin.
+        painter.setClipRect(QRectF(0, bodyTop, printer.width(), page.bottom - page.top));
         painter.translate(bodyLeft, bodyTop - page.top);
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(0, page.top, bodyWidth, page.bottom - page.top);
+        context.clip = QRectF(-bodyLeft, page.top, printer.width(), page.bottom - page.top);
         context.palette.setColor(QPalette::Text, Qt::black);
         body->documentLayout()->draw(&painter, context);
         painter.restore();
