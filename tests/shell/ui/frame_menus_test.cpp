@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMenu>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextBrowser>
@@ -171,6 +172,29 @@ TEST_F(FrameMenusTest, FactoryResetAsksFirstAndUpdateChecksToggleTheMark) {
   trigger("MMnuEnableUpdateChecks");
   EXPECT_FALSE(checks->isChecked());
   EXPECT_EQ(GetSetting("MainProperties", "CheckForUpdates", ""), "False");
+}
+
+TEST_F(FrameMenusTest, ViewMenuOpensTheChartsSideWindowsAndShowsWhichAreOpen) {
+  struct Chart : testing::NullChart {
+    std::vector<std::string> calls;
+    void Launch_InitBrokerWindow() override { calls.push_back("broker"), BrokerWindowShown = true; }
+    void Launch_InitDataWindow() override { calls.push_back("data"); }
+  };
+  auto chart = std::make_shared<Chart>();
+  ActiveChartFn old = installActiveChartLookup([chart] { return chart; });
+  BrokerWindowShown = DataWindowShown = false;
+  trigger("MnuBrokerWindow");
+  trigger("MnuDataWindow");
+  EXPECT_EQ(chart->calls, (std::vector<std::string>{"broker", "data"}));
+  EXPECT_TRUE(DataWindowShown);
+  auto* view = frame->findChild<QMenu*>("MMnuView");
+  emit view->aboutToShow();
+  EXPECT_TRUE(frame->findChild<QAction*>("MnuBrokerWindow")->isChecked());
+  DataWindowShown = false;
+  emit view->aboutToShow();
+  EXPECT_FALSE(frame->findChild<QAction*>("MnuDataWindow")->isChecked());
+  BrokerWindowShown = false;
+  installActiveChartLookup(std::move(old));
 }
 
 TEST_F(FrameMenusTest, HelpShowsThePageOrSaysItIsMissing) {
