@@ -6,10 +6,13 @@
 // the tip of the day and the Open dialog follow. The program then runs on
 // events until the frame's shut-down ends it.
 #include <QApplication>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QSessionManager>
-#include <QTextEdit>
 
+#include "base/text.h"
 #include "chart/ui/chart_window.h"
+#include "chart/ui/side_window_hooks.h"
 #include "dateaxis/date_strip.h"
 #include "frame/frame_painters.h"
 #include "opendialog/open_dialog_state.h"
@@ -17,11 +20,15 @@
 #include "opendialog/ui/load_window.h"
 #include "opendialog/ui/next_favorite_window.h"
 #include "paint/pane_painter.h"
+#include "platform/settings_store.h"
 #include "platform/qt/hv_application.h"
 #include "platform/qt/qt_platform.h"
 #include "shell/globals.h"
+#include "shell/settings_helpers.h"
 #include "shell/shell_services.h"
 #include "shell/startup.h"
+#include "shell/toolbar.h"
+#include "shell/update_check.h"
 #include "shell/ui/frame_links.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/small_dialogs.h"
@@ -30,6 +37,81 @@
 #include "shell/ui/termination_signals.h"
 #include "shell/ui/z_error.h"
 #include "signals/signal_engine.h"
+#include "signals/ui/broker_window.h"
+#include "signals/ui/data_window.h"
+#include "signals/ui/side_windows_link.h"
+
+namespace {
+
+// The broker window as the toolbar's command closes it.
+class BrokerWindowPlacement : public hv::BrokerWindowHandle {
+ public:
+  float left() const override { return window() ? window()->leftTwips() : 0; }
+  float top() const override { return window() ? window()->topTwips() : 0; }
+  float width() const override { return window() ? window()->widthTwips() : 0; }
+  float height() const override { return window() ? window()->heightTwips() : 0; }
+  void close() override { hv::unloadBrokerWindow(); }
+
+ private:
+  static hv::BrokerWindow* window() { return hv::BrokerWindow::loaded(); }
+};
+
+// The data window and the broker window: the charts reach them, and they
+// reach the frame's toolbar, flags and printer, through these hooks.
+void installSideWindows(hv::MainWindow& frame) {
+  static BrokerWindowPlacement placement;
+  hv::setBrokerWindow(&placement);
+
+  hv::SideWindowHooks& chart = hv::sideWindowHooks();
+  chart.dataWindowShown = [] { return hv::DataWindowShown; };
+  chart.brokerWindowShown = [] { return hv::BrokerWindowShown; };
+  chart.initDataWindow = [] { hv::Launch_InitDataWindow(); };
+  chart.initBrokerWindow = [] { hv::Launch_InitBrokerWindow(); };
+  chart.updateDataWindow = [](const hv::ChartDocument& doc, const hv::DataWindowPoint& point) {
+    if (hv::DataWindow* w = hv::DataWindow::loaded()) w->Sys_OV_UpdateDataWindow(doc, point);
+  };
+  chart.showBrokerText = [](const hv::BrokerText& summary) {
+    hv::BrokerWindow& w = hv::BrokerWindow::instance();
+    w.setWindowTitle(QString::fromStdString(summary.caption));
+    w.sys_OV_PlaceFormatBrokerWindowText(summary.text, {summary.longEntryColour, summary.longExitColour,
+                                                        summary.shortEntryColour, summary.shortExitColour});
+  };
+
+  hv::SideWindowsLink& link = hv::sideWindowsLink();
+  link.frame = [&frame]() -> QWidget* { return &frame; };
+  link.brokerWindowShown = [] { return hv::BrokerWindowShown; };
+  link.setBrokerWindowShown = [](bool on) { hv::BrokerWindowShown = on; };
+  link.dataWindowShown = [] { return hv::DataWindowShown; };
+  link.closedByUser = [](int button) {
+    hv::toolbarbuttons_Click(button);
+    hv::ActiveToolbarButton = button;
+    hv::ClearButtonBorder();
+  };
+  link.prepareCurrentPrinter = [](QPrinter& printer) {
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    if (printers.isEmpty()) return false;
+    hv::ToolbarHost* host = hv::toolbarHost();
+    const std::string device = hv::GetSetting("Printer", "Device", host ? host->currentPrinterName() : "");
+    for (const QPrinterInfo& p : printers)
+      if (hv::iequals(p.printerName().toStdString(), device)) printer.setPrinterName(p.printerName());
+    printer.setPageOrientation(hv::printerOrientationSetting() == hv::kPortrait ? QPageLayout::Portrait
+                                                                                : QPageLayout::Landscape);
+    printer.setColorMode(hv::ColorPrinting ? QPrinter::Color : QPrinter::GrayScale);
+    return true;
+  };
+  link.printerReportLines = [] {
+    QPrinter printer;
+    return "\r\nPrinter Device: " + printer.printerName().toStdString() + "\r\nPrinter Driver: " +
+           QPrinterInfo(printer).makeAndModel().toStdString() + "\r\nColor Option: " +
+           (hv::ColorPrinting ? "ON" : "OFF");
+  };
+  link.programVersion = [] { return std::string(hv::kProgramVersion); };
+  hv::shellServices().unloadDataWindow = [] {
+    if (hv::DataWindow* w = hv::DataWindow::loaded()) w->close();
+  };
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   hv::HvApplication app(argc, argv);
@@ -51,6 +133,7 @@ int main(int argc, char** argv) {
 
   hv::MainWindow frame;
   hv::installFrameLinks(frame);
+  installSideWindows(frame);
   // Every chart the load flow creates is a Chart child of the frame.
   hv::installChartWindowFactory([&frame] { return frame.mdiArea(); });
   hv::SplashWindow splash;
@@ -78,11 +161,10 @@ int main(int argc, char** argv) {
   hv::installNextFavoriteWindow([&frame](hv::Chart& chart, int step) { hv::showNextFavorite(&frame, &chart, step); });
   hv::installAfterNextFavoriteLoad([] {
     if (!hv::BrokerWindowShown) return;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->objectName() == "BrokerWindow") {
-        w->setWindowTitle("Kestrova Signal Summary");
-        if (auto* text = w->findChild<QTextEdit*>("BrokerText")) text->clear();
-      }
+    if (hv::BrokerWindow* broker = hv::BrokerWindow::loaded()) {
+      broker->setWindowTitle("Kestrova Signal Summary");
+      broker->BrokerText()->clear();
+    }
   });
 
   hv::QtStartupHost host(splash, frame);

@@ -65,11 +65,12 @@ bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 
 // Groups whose content is never shown.
 bool isSkippedDestination(std::string_view w) {
-  static constexpr std::array<std::string_view, 28> kSkipped = {
+  static constexpr std::array<std::string_view, 29> kSkipped = {
       "stylesheet", "info",     "pict",      "object",   "header",         "headerl",        "headerr",
       "headerf",    "footer",   "footerl",   "footerr",  "footerf",        "footnote",       "fldinst",
       "listtable",  "rsidtbl",  "generator", "xmlnstbl", "listoverridetable", "themedata",  "latentstyles",
-      "datastore",  "revtbl",   "filetbl",   "mmathPr",  "colorschememapping", "pgdsctbl", "annotation"};
+      "datastore",  "revtbl",   "filetbl",   "mmathPr",  "colorschememapping", "pgdsctbl", "annotation",
+      "pntext"};
   for (auto s : kSkipped)
     if (s == w) return true;
   return false;
@@ -226,6 +227,9 @@ class Reader {
         return;
       }
     }
+    // A bullet is described inside an optional destination ({\*\pn ...}),
+    // which is skipped otherwise.
+    if (w == "pnlvlblt") parBullet_ = true;
     if (st.dest == Dest::Skip) return;
     if (st.dest == Dest::FontTable) {
       if (w == "f" && hasParam) {
@@ -244,6 +248,10 @@ class Reader {
       return;
     }
     if (w == "par") paragraphBreak();
+    else if (w == "pard") parCentred_ = parBullet_ = false, parIndent_ = 0;
+    else if (w == "qc") parCentred_ = true;
+    else if (w == "ql" || w == "qr" || w == "qj") parCentred_ = false;
+    else if (w == "li") parIndent_ = hasParam ? std::max(p, 0) : 0;
     else if (w == "line") emitCodePoint('\n');
     else if (w == "tab") emitCodePoint('\t');
     else if (w == "b") st.bold = !hasParam || p != 0;
@@ -360,6 +368,8 @@ class Reader {
 
   void paragraphBreak() {
     if (state().dest != Dest::Text) return;
+    paragraphOpen_.centred = parCentred_;
+    paragraphOpen_.bulletIndent = parBullet_ ? std::max(parIndent_, 1) : 0;
     doc_.paragraphs.push_back(std::move(paragraphOpen_));
     paragraphOpen_ = RichTextParagraph{};
   }
@@ -383,6 +393,9 @@ class Reader {
 
   RichTextDocument doc_;
   RichTextParagraph paragraphOpen_;
+  bool parCentred_ = false;
+  bool parBullet_ = false;
+  int parIndent_ = 0;
 };
 
 void writeEscaped(std::string& out, std::string_view text) {
@@ -472,6 +485,11 @@ std::string writeRichText(const RichTextDocument& doc) {
   out += "\r\n\\uc1";
   for (const auto& p : doc.paragraphs) {
     out += "\r\n\\pard";
+    if (p.centred) out += "\\qc";
+    if (p.bulletIndent > 0) {
+      const std::string indent = std::to_string(p.bulletIndent);
+      out += "{\\pntext\\bullet\\tab}{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\bullet}}\\fi-" + indent + "\\li" + indent;
+    }
     for (const auto& r : p.runs) {
       out += "\\plain";
       if (!r.fontName.empty())

@@ -1,5 +1,6 @@
 // Rich text as the program writes and shows it: paragraphs of runs, each run
-// with bold, italic, colour, font name and size. readRichText understands the
+// with bold, italic, colour, font name and size; a paragraph may be centred
+// and carry a bullet. readRichText understands the
 // RTF the program writes (and the common subset other editors write for such
 // text); anything else in a file is skipped. writeRichText writes RTF that
 // readRichText and ordinary word processors read back.
@@ -29,6 +30,8 @@ struct RichTextRun {
 
 struct RichTextParagraph {
   std::vector<RichTextRun> runs;
+  bool centred = false;
+  int32_t bulletIndent = 0;  // twips from the margin to the text; 0 no bullet
 };
 
 struct RichTextDocument {

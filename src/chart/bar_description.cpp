@@ -4,33 +4,37 @@
 
 #include "base/dates.h"
 #include "base/nondecimal.h"
+#include "base/text.h"
 #include "base/variant.h"
 #include "chart/ppv.h"
-#include "base/runtime_error.h"
 
 namespace hv {
+
+namespace {
+// The change of the close: -1 is the price text's own answer for -1, so a
+// one-unit fall is written as the sign and the text of one unit.
+std::string changeText(const ItemArray& ppv, int64_t change) {
+  if (change == -1) return "-" + FormatNonDecimalPrice(ppv, Variant(1.0));
+  const std::string text = FormatNonDecimalPrice(ppv, Variant(static_cast<double>(change)));
+  return change < 0 ? text : "+" + text;
+}
+}  // namespace
 
 std::string TitleBarString(const PriceSeries& bars, const ItemArray& ppv, int bar) {
   if (bar < 1 || bar > bars.numBars()) return {};
   const auto p = [&ppv](int64_t v) { return FormatNonDecimalPrice(ppv, Variant(static_cast<double>(v))); };
-  const DateTime d = bars.dates[static_cast<size_t>(bar)];
-  std::string text(6, ' ');
-  text += formatDate(d);
-  std::string period = CStr(ppv[ppv::Period]);
-  for (char& c : period) c = static_cast<char>(c | 0x20);
-  if (period == "n" || period == "h") {
-    text += ' ';
-    text += formatDateTime(d, "hh:nn");
-  }
   const auto k = static_cast<size_t>(bar);
+  const DateTime d = bars.dates[k];
+  std::string text = "      " + formatDate(d);
+  const std::string period = CStr(ppv[ppv::Period]);
+  if (iequals(period, "n") || iequals(period, "h")) text += " " + formatDateTime(d, "hh:nn");
   const std::string volume = std::to_string(bars.volume[k]);
   if (bar == 1)
     return text + "  o:" + p(bars.open[k]) + "  h:" + p(bars.high[k]) + "  L:" + p(bars.low[k]) + "  c:" +
            p(bars.close[k]) + "  v:" + volume;
   const int64_t change = int64_t{bars.close[k]} - bars.close[k - 1];
-  if (change < INT32_MIN || change > INT32_MAX) raise(err::Overflow);
   return text + " o:" + p(bars.open[k]) + " h:" + p(bars.high[k]) + " L:" + p(bars.low[k]) + " c:" +
-         p(bars.close[k]) + " [" + (change < 0 ? "" : "+") + p(change) + "] v:" + volume;
+         p(bars.close[k]) + " [" + changeText(ppv, change) + "] v:" + volume;
 }
 
 }  // namespace hv

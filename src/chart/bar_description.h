@@ -10,12 +10,14 @@
 
 namespace hv {
 
-// Empty for a bar outside 1..NumBars. Prices through FormatNonDecimalPrice
-// with the chart's vector; item 10 "n" or "h" (any case) adds the time
-// "hh:nn". Bar 1: six blanks, the date, then "  o:" .. "  v:" (two blanks,
-// no change). Later bars: one blank before each label and " [change]"
-// before " v:", the change led by "+" unless negative. The close difference
-// raises error 6 when it leaves the 32-bit range (the caller handles it).
+// The description of bar (1..NumBars), or an empty text for any other bar.
+//   bar 1:  "      05-Jan-2024  o:1.5  h:2  L:1  c:1.75  v:1200"
+//   later:  "      08-Jan-2024 o:1.75 h:2 L:1.5 c:1.5 [-0.25] v:900"
+// Prices are FormatNonDecimalPrice texts of the stored values with the
+// chart's vector; item 10 "n" or "h" (any case) adds the time "hh:nn". The
+// change is computed in 64 bits and a change of one unit down reads as the
+// price "-0.0001" (in the chart's notation), never as the "-1" that the
+// price text keeps for its own use.
 std::string TitleBarString(const PriceSeries& bars, const ItemArray& ppv, int bar);
 
 }  // namespace hv

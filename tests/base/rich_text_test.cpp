@@ -23,6 +23,8 @@ void expectSame(const RichTextDocument& a, const RichTextDocument& b) {
     const auto& ra = a.paragraphs[p].runs;
     const auto& rb = b.paragraphs[p].runs;
     ASSERT_EQ(ra.size(), rb.size()) << "paragraph " << p;
+    EXPECT_EQ(a.paragraphs[p].centred, b.paragraphs[p].centred) << "paragraph " << p;
+    EXPECT_EQ(a.paragraphs[p].bulletIndent, b.paragraphs[p].bulletIndent) << "paragraph " << p;
     for (size_t i = 0; i < ra.size(); ++i) {
       EXPECT_EQ(ra[i].text, rb[i].text) << p << "/" << i;
       EXPECT_TRUE(ra[i].sameFormat(rb[i])) << p << "/" << i << " " << ra[i].text;
@@ -39,6 +41,9 @@ TEST(RichText, WrittenDocumentReadsBackTheSame) {
   doc.newParagraph();
   doc.append(run("Braces {} and \\ back\tslash,\nline two, caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x93\x88", false, false,
                  0x008000, {}, 9.5));
+  // A centred heading and a bulleted line, as the broker window copies them.
+  doc.paragraphs[0].centred = true;
+  doc.paragraphs[2].bulletIndent = 165;
   const std::string rtf = writeRichText(doc);
   for (unsigned char c : rtf) EXPECT_LT(c, 0x80) << "the writer writes ASCII only";
   auto back = readRichText(rtf);

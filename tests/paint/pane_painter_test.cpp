@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "paint/paint_fixture.h"
+#include "chart/bar_description.h"
 #include "paint/bar_description.h"
 
 namespace hv {
@@ -55,7 +56,7 @@ TEST_F(PanePainterTest, PaintsTheFirstPendingPaneOnlyAndClearsItsFlags) {
   EXPECT_NE(view.IWRedrawPending[pane::RSI], 0);
   EXPECT_FALSE(pane(pane::Price).ops().empty());
   EXPECT_TRUE(pane(pane::RSI).ops().empty());
-  EXPECT_EQ(view.caption, "Acme Corp - ACM" + TitleBarString(doc, 120));
+  EXPECT_EQ(view.caption, "Acme Corp - ACM" + TitleBarString(doc.series, doc.ppv, 120));
 
   DrawChartWindows(view);
   EXPECT_EQ(view.IWRedrawPending[pane::RSI], 0);

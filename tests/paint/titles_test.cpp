@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/dates.h"
+#include "chart/bar_description.h"
 #include "paint/bar_description.h"
 #include "paint/paint_fixture.h"
 #include "paint/pane_titles.h"
@@ -112,7 +113,7 @@ TEST(BarDescriptionTest, DescriptionsOfBars) {
   };
   for (const Case& c : cases) {
     const ChartDocument doc = describedChart(c.period, 10000, c.denominator);
-    EXPECT_EQ(TitleBarString(doc, c.bar), c.text) << c.period << " bar " << c.bar;
+    EXPECT_EQ(TitleBarString(doc.series, doc.ppv, c.bar), c.text) << c.period << " bar " << c.bar;
   }
 }
 
@@ -120,14 +121,14 @@ TEST(BarDescriptionTest, CloseDifferenceIsComputedIn64Bits) {
   ChartDocument doc = describedChart("d", 1, "0");
   doc.series.close[1] = -2000000000;
   doc.series.close[2] = 2000000000;
-  const std::string text = TitleBarString(doc, 2);
+  const std::string text = TitleBarString(doc.series, doc.ppv, 2);
   EXPECT_NE(text.find("[+4000000000]"), std::string::npos) << text;
 }
 
 TEST(BarDescriptionTest, CaptionJoinsNameSymbolAndTheLastVisibleBar) {
   ChartDocument doc = describedChart("d", 10000, "0");
   doc.ppv[45] = 2.7;
-  EXPECT_EQ(chartCaption(doc), "Acme Corp - ACM" + TitleBarString(doc, 2));
+  EXPECT_EQ(chartCaption(doc), "Acme Corp - ACM" + TitleBarString(doc.series, doc.ppv, 2));
 }
 
 }  // namespace

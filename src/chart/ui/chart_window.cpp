@@ -11,6 +11,9 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/runtime_error.h"
 #include "base/text.h"
 #include "base/twips.h"
@@ -18,6 +21,7 @@
 #include "chart/ppv.h"
 #include "chart/redraw_scheduler.h"
 #include "chart/reload.h"
+#include "chart/ui/side_window_hooks.h"
 #include "data/load_dispatcher.h"
 #include "frame/frame_painters.h"
 #include "platform/error_reporting.h"
@@ -92,6 +96,12 @@ class Chart::Handle : public ChartApi {
   void LoadOver(LoadRequest& r) override {
     if (Chart* w = live()) w->LoadOver(r);
   }
+  void Launch_InitBrokerWindow() override {
+    if (Chart* w = live()) w->Launch_InitBrokerWindow();
+  }
+  void Launch_InitDataWindow() override {
+    if (Chart* w = live()) w->Launch_InitDataWindow();
+  }
 
  private:
   Chart* live() const { return w_ && !w_->isClosed() ? w_.data() : nullptr; }
@@ -111,11 +121,14 @@ Chart::Chart(QWidget* parent)
   bg->setObjectName("CHTBackGround");
   background_ = bg;
   view_.Background = &bg->surface();
+  bg->setMouseTracking(true);
+  bg->installEventFilter(this);
   for (int k = 0; k <= kIWCount; ++k) {
     auto* pane = new SurfaceWidget(background_);
     pane->setObjectName(QString("InnerWindow%1").arg(k));
     pane->setProperty("Index", k);
     pane->setAcceptDrops(true);
+    pane->setMouseTracking(true);
     pane->installEventFilter(this);
     pane->hide();
     inner_[static_cast<size_t>(k)] = pane;
@@ -689,13 +702,62 @@ void Chart::armDataTimer() {
 void Chart::TimerBroker_Timer() {
   if (isMinimised()) return;
   brokerTimer_->stop();
-  // The order summary is rebuilt here once the signal summary exists.
+  if (closed_ || !loaded_) return;
+  // BuildSignalSummary: any failure ends it silently, the window keeping
+  // its text.
+  try {
+    const BrokerText summary = buildBrokerText(doc_, brokerRequests_.BrokerBar);
+    if (sideWindowHooks().showBrokerText) sideWindowHooks().showBrokerText(summary);
+  } catch (...) {
+  }
 }
 
 void Chart::TimerData_Timer() {
   if (isMinimised()) return;
   dataTimer_->stop();
-  // The data window is refreshed here once it exists.
+  if (closed_ || !loaded_) return;
+  if (sideWindowHooks().updateDataWindow) sideWindowHooks().updateDataWindow(doc_, dataPoint_);
+}
+
+// --- The data window and the broker window -------------------------------------------
+
+void Chart::Launch_InitBrokerWindow() {
+  if (sideWindowHooks().initBrokerWindow) sideWindowHooks().initBrokerWindow();
+}
+
+void Chart::Launch_InitDataWindow() {
+  if (sideWindowHooks().initDataWindow) sideWindowHooks().initDataWindow();
+}
+
+void Chart::Launch_UpdateDataWindow(int32_t bar, float value) {
+  dataPoint_ = {bar, value, mouseWindowIndex_};
+  armDataTimer();
+}
+
+void Chart::Launch_UpdateBrokerWindow(int32_t bar) {
+  if (hv::Launch_UpdateBrokerWindow(brokerRequests_, bar)) armBrokerTimer();
+}
+
+void Chart::followPointer(int kind, float x, float y) {
+  const SideWindowHooks& hooks = sideWindowHooks();
+  const bool data = hooks.dataWindowShown && hooks.dataWindowShown();
+  const bool broker = hooks.brokerWindowShown && hooks.brokerWindowShown();
+  if (!data && !broker) return;
+  int32_t bar = 0;
+  float value = 0;
+  if (kind >= 0 && doc_.NumBars() > 0) {
+    // Bars of the right margin count; the radar (kind 7) stops at the last
+    // visible bar.
+    const double first = CDbl(doc_.ppv[ppv::FirstVisibleBar]);
+    const double last = CDbl(doc_.ppv[ppv::LastVisibleBar]) + (kind == 7 ? 0 : Val(doc_.ppv[ppv::RightMargin]));
+    if (x >= first - 0.5 && x < last + 0.5) {
+      bar = static_cast<int32_t>(std::floor(std::clamp(static_cast<double>(x), first, last) + 0.5));
+      value = kind == 0 ? 0.0f : y;
+    }
+    if (kind != 7) mouseWindowIndex_ = kind;
+  }
+  if (data) Launch_UpdateDataWindow(bar, value);
+  if (broker) Launch_UpdateBrokerWindow(bar);
 }
 
 // --- Reload, watch and compression --------------------------------------------------------
@@ -933,9 +995,25 @@ bool Chart::eventFilter(QObject* watched, QEvent* e) {
     }
     return false;
   }
+  if (watched == background_) {
+    // Only the background's own moves: a pane's moves that it leaves alone
+    // come up to it as well.
+    if (e->type() == QEvent::MouseMove && loaded_ && !closed_) {
+      auto* m = static_cast<QMouseEvent*>(e);
+      if (m->buttons() == Qt::NoButton && !background_->childAt(m->position().toPoint())) followPointer(-1, 0, 0);
+    }
+    return false;
+  }
   bool title = false;
   const int kind = kindOfSurface(watched, &title);
   if (kind < 0) return QWidget::eventFilter(watched, e);
+  if (!title && e->type() == QEvent::MouseMove && loaded_ && !closed_) {
+    auto* m = static_cast<QMouseEvent*>(e);
+    if (m->buttons() == Qt::NoButton) {
+      const Surface& pane = inner_[static_cast<size_t>(kind)]->surface();
+      followPointer(kind, pane.UserX(m->position().x()), pane.UserY(m->position().y()));
+    }
+  }
   switch (e->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
@@ -1029,6 +1107,7 @@ bool Chart::radarMouse(QEvent* e) {
     } else if (type == QEvent::MouseMove) {
       const int held = m->buttons() == Qt::LeftButton ? 1 : m->buttons() == Qt::NoButton ? 0 : 2;
       radarMouseMove(view_, held, x, y);
+      if (held == 0) followPointer(7, x, y);
       radar_->setCursor(Qt::CrossCursor);
     } else if (const auto zoom = radarMouseUp(view_, button)) {
       doc_.ppv[ppv::FirstVisibleBar] = static_cast<float>(zoom->first);

@@ -23,6 +23,8 @@
 #include "chart/file_watch.h"
 #include "data/chart_api.h"
 #include "frame/frame_layout.h"
+#include "signals/data_window_rows.h"
+#include "signals/order_summary.h"
 
 class QMdiArea;
 class QMenu;
@@ -88,6 +90,17 @@ class Chart : public QWidget, public ChartWindowLink {
   void armBrokerTimer();
   void armDataTimer();
 
+  // --- The data window and the broker window (side_window_hooks.h) ----------
+  void Launch_InitBrokerWindow();
+  void Launch_InitDataWindow();
+  // The bar under the pointer and the value at it (0 and 0: none); the data
+  // window shows it 10 ms after the last of a series of calls.
+  void Launch_UpdateDataWindow(int32_t bar, float value);
+  // The bar under the pointer; a new bar rebuilds the order summary after
+  // the pointer rested on it for 333 ms.
+  void Launch_UpdateBrokerWindow(int32_t bar);
+  const DataWindowPoint& dataWindowPoint() const { return dataPoint_; }
+
   ChartDocument& document() { return doc_; }
   ChartView& view() { return view_; }
   QTimer* redrawTimer() const { return redrawTimer_; }
@@ -121,6 +134,9 @@ class Chart : public QWidget, public ChartWindowLink {
   void arrangeCharts();
   FrameLayout frameLayout() const;
   bool radarMouse(QEvent* e);
+  // The pointer over pane kind (0 the date strip) at (x, y) in its scale,
+  // or over no bar (kind -1): the data and broker windows follow it.
+  void followPointer(int kind, float x, float y);
   void CalcRadarHighLow();
   void drawRadarBox();
   void afterNewBars();
@@ -166,6 +182,11 @@ class Chart : public QWidget, public ChartWindowLink {
   int dragStartKind_ = 0;
   int clickedKind_ = 0;  // ClickedWindowIndex
   QPoint dragStart_;
+  // What the data window and the order summary are asked for: DataWindowX,
+  // DataWindowY and MouseWindowIndex; LastBrokerRequest and BrokerBar.
+  DataWindowPoint dataPoint_;
+  int32_t mouseWindowIndex_ = 0;
+  BrokerRequests brokerRequests_;
 };
 
 // The favourites window the chart shows over the frame: step 0 for its

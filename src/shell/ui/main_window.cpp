@@ -163,6 +163,24 @@ void MainWindow::buildMenus() {
   QMenu* view = bar->addMenu("&View");
   view->setObjectName("MMnuView");
   addMenuItem(view, "MMnuShowTips", "&Show Tips", &MainWindow::MMnuShowTips_Click);
+  // The chart's window commands, on the frame while the charts have no
+  // menu bar of their own: each presses its toolbar button, and the check
+  // mark shows whether that window is open.
+  view->addSeparator();
+  const std::pair<const char*, const char*> windows[] = {{"MnuDataWindow", "&Data Window"},
+                                                         {"MnuBrokerWindow", "&Broker Instructions Window"}};
+  const int buttons[] = {kButtonDataWindow, kButtonBroker};
+  for (int i = 0; i < 2; ++i) {
+    QAction* a = view->addAction(windows[i].second);
+    a->setObjectName(windows[i].first);
+    a->setCheckable(true);
+    const int button = buttons[i];
+    connect(a, &QAction::triggered, this, [button] { pressToolbarButton(button); });
+  }
+  connect(view, &QMenu::aboutToShow, this, [view] {
+    if (QAction* a = view->findChild<QAction*>("MnuDataWindow")) a->setChecked(toolIsOn(kButtonDataWindow));
+    if (QAction* a = view->findChild<QAction*>("MnuBrokerWindow")) a->setChecked(toolIsOn(kButtonBroker));
+  });
 
   QMenu* tools = bar->addMenu("&Tools");
   tools->setObjectName("MMnuTools");

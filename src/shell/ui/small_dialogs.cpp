@@ -16,7 +16,7 @@
 #include "shell/globals.h"
 #include "shell/point_entry.h"
 #include "shell/ui/named_widgets.h"
-#include "shell/ui/rich_text_view.h"
+#include "platform/qt/rich_text_view.h"
 
 namespace hv {
 

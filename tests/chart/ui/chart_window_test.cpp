@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QThread>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "base/runtime_error.h"
 #include "chart/chart_document.h"
 #include "chart/ppv.h"
+#include "chart/ui/side_window_hooks.h"
 #include "data/create_chart.h"
 #include "data/load_dispatcher.h"
 #include "data/select_data.h"
@@ -418,3 +420,46 @@ TEST_F(ChartWindowTest, TimeCompressionChangesThePeriodOrKeepsTheBars) {
 }  // namespace
 }  // namespace hv
 
+
+namespace hv {
+namespace {
+
+TEST_F(ChartWindowTest, PointerFeedsTheDataWindowAndTheOrderSummaryThroughTheirTimers) {
+  dir.write("ACME.PRO", test::krDaily(60));
+  Chart* c = open(request("ACME.PRO", 20));
+  ASSERT_NE(c, nullptr);
+  ASSERT_TRUE(idle(c));
+  SideWindowHooks& hooks = sideWindowHooks();
+  const SideWindowHooks old = hooks;
+  std::vector<DataWindowPoint> points;
+  std::vector<std::string> summaries;
+  hooks.dataWindowShown = [] { return true; };
+  hooks.brokerWindowShown = [] { return true; };
+  hooks.updateDataWindow = [&](const ChartDocument&, const DataWindowPoint& p) { points.push_back(p); };
+  hooks.showBrokerText = [&](const BrokerText& t) { summaries.push_back(t.caption); };
+
+  const auto move = [](QWidget* w, QPointF at) {
+    QMouseEvent e(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  };
+  // The price pane in bar units: x 44.6 is over bar 45 (41 to 60 shown).
+  SurfaceWidget* pane = c->innerWindow(1);
+  pane->surface().Scale(40.5, 200, 40.5 + pane->width(), 100);
+  move(pane, QPointF(4.1, 10));
+  move(pane, QPointF(4.2, 12));  // the same bar: one summary only
+  ASSERT_TRUE(pumpUntil([&] { return !summaries.empty(); }, 3000));
+  ASSERT_FALSE(points.empty());
+  EXPECT_EQ(points.back().bar, 45);
+  EXPECT_EQ(points.back().mouseWindowIndex, 1);
+  EXPECT_NE(summaries.back().find("Kestrova Signal Summary for"), std::string::npos);
+  pumpUntil([] { return false; }, 400);
+  EXPECT_EQ(summaries.size(), 1u);
+
+  // Over the chart's background there is no bar: the values are cleared.
+  move(c->findChild<QWidget*>("CHTBackGround"), QPointF(1, 1));
+  EXPECT_TRUE(pumpUntil([&] { return points.back().bar == 0; }, 2000));
+  hooks = old;
+}
+
+}  // namespace
+}  // namespace hv

@@ -198,6 +198,29 @@ TEST_F(FrameMenusTest, TradeStationVersionItemShowsOnlyWithAChartAndOpensTheVers
   EXPECT_EQ(GetSetting("File", "ODM Version", ""), "40");
 }
 
+TEST_F(FrameMenusTest, ViewMenuOpensTheChartsSideWindowsAndShowsWhichAreOpen) {
+  struct Chart : testing::NullChart {
+    std::vector<std::string> calls;
+    void Launch_InitBrokerWindow() override { calls.push_back("broker"), BrokerWindowShown = true; }
+    void Launch_InitDataWindow() override { calls.push_back("data"); }
+  };
+  auto chart = std::make_shared<Chart>();
+  ActiveChartFn old = installActiveChartLookup([chart] { return chart; });
+  BrokerWindowShown = DataWindowShown = false;
+  trigger("MnuBrokerWindow");
+  trigger("MnuDataWindow");
+  EXPECT_EQ(chart->calls, (std::vector<std::string>{"broker", "data"}));
+  EXPECT_TRUE(DataWindowShown);
+  auto* view = frame->findChild<QMenu*>("MMnuView");
+  emit view->aboutToShow();
+  EXPECT_TRUE(frame->findChild<QAction*>("MnuBrokerWindow")->isChecked());
+  DataWindowShown = false;
+  emit view->aboutToShow();
+  EXPECT_FALSE(frame->findChild<QAction*>("MnuDataWindow")->isChecked());
+  BrokerWindowShown = false;
+  installActiveChartLookup(std::move(old));
+}
+
 TEST_F(FrameMenusTest, HelpShowsThePageOrSaysItIsMissing) {
   trigger("MMnuContents");
   ASSERT_EQ(messages.size(), 1u);

@@ -1,10 +1,14 @@
-#include "shell/ui/rich_text_view.h"
+#include "platform/qt/rich_text_view.h"
 
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextList>
+#include <QTextListFormat>
 
 #include "base/paths.h"
+#include "base/twips.h"
 
 namespace hv {
 
@@ -13,8 +17,22 @@ void fillTextDocument(QTextDocument& target, const RichTextDocument& doc) {
   QTextCursor cursor(&target);
   bool first = true;
   for (const auto& paragraph : doc.paragraphs) {
-    if (!first) cursor.insertBlock();
+    QTextBlockFormat block;
+    block.setAlignment(paragraph.centred ? Qt::AlignHCenter : Qt::AlignLeft);
+    if (first) cursor.setBlockFormat(block);
+    else cursor.insertBlock(block);
     first = false;
+    if (paragraph.bulletIndent > 0) {
+      // Each bulleted paragraph is a one-item list: the bullet hangs in the
+      // indent and the text starts at it.
+      QTextListFormat list;
+      list.setStyle(QTextListFormat::ListDisc);
+      list.setIndent(0);
+      cursor.createList(list);
+      QTextBlockFormat indented = cursor.blockFormat();
+      indented.setLeftMargin(twipsToPixels(paragraph.bulletIndent));
+      cursor.setBlockFormat(indented);
+    }
     for (const auto& run : paragraph.runs) {
       QTextCharFormat f;
       f.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);

@@ -1,0 +1,38 @@
+// What the broker instructions window and the data window need of the frame:
+// its window (their owner and the broker window's default place), the
+// toolbar's flags and the toolbar command their close boxes perform, and the
+// current printer. The program installs it (src/main.cpp); an empty hook
+// does nothing, answers false, or leaves the printer as it is.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class QWidget;
+class QPrinter;
+
+namespace hv {
+
+struct SideWindowsLink {
+  std::function<QWidget*()> frame;
+  std::function<bool()> brokerWindowShown;
+  std::function<void(bool)> setBrokerWindowShown;
+  std::function<bool()> dataWindowShown;
+  // A window closed with its own close box while its flag is set: the
+  // frame's toolbar command of that button (3 the data window, 6 the broker
+  // window), after which that button becomes the last chosen and the
+  // toolbar's borders are redrawn.
+  std::function<void(int button)> closedByUser;
+  // Makes printer the application's current printer (device, orientation,
+  // colour option); false when there is none to print on.
+  std::function<bool(QPrinter&)> prepareCurrentPrinter;
+  // "Printer Device: ... Printer Driver: ... Color Option: ..." lines of a
+  // printer error's report.
+  std::function<std::string()> printerReportLines;
+  // The program's version number ("1.99.1").
+  std::function<std::string()> programVersion;
+};
+
+SideWindowsLink& sideWindowsLink();
+
+}  // namespace hv
