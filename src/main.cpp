@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSessionManager>
+#include <QTextEdit>
 
 #include "base/text.h"
 #include "chart/ui/chart_window.h"
