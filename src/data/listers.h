@@ -37,5 +37,7 @@ void GetDirASCII(std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirTelScan(std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirITS(std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirMS(std::string& folder, DirectoryTable& table, int32_t& count);
+void GetDirOD35(std::string& folder, DirectoryTable& table, int32_t& count);
+void GetDirTSL(std::string& folder, DirectoryTable& table, int32_t& count);
 
 }  // namespace hv

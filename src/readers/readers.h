@@ -22,5 +22,7 @@ void LoadFileTT(LoadRequest& request, PriceSeries& series, bool showProgress);  
 void LoadFileAIQ(LoadRequest& request, PriceSeries& series, bool showProgress);    // "AIQ"
 void LoadFileASCII(LoadRequest& request, PriceSeries& series, bool showProgress);  // "ASCII"
 void LoadFileMS(LoadRequest& request, PriceSeries& series, bool showProgress);     // "MS" (Metastock)
+void LoadFileOD35(LoadRequest& request, PriceSeries& series, bool showProgress);   // "OD35" (Omega DataManager 3.5)
+void LoadFileTSL(LoadRequest& request, PriceSeries& series, bool showProgress);    // "TSL" (TradeStation Link)
 
 }  // namespace hv

@@ -31,7 +31,7 @@ TEST(DataSourceCodes, SelectTheirReaderIgnoringCase) {
       {"AIQ", LoadFileAIQ},            {"csi", LoadFileCSI},                 {"Csi", LoadFileCSI},
       {"KR", LoadFileKR},              {"br", LoadFileBR},                   {"MS", LoadFileMS},
       {"TC", LoadFileTC2000},          {"tc4", pending::LoadFileTC2000v4},  {"Ascii", LoadFileASCII},
-      {"OD35", pending::LoadFileOD35}, {"od40", pending::LoadFileOD40},      {"TSL", pending::LoadFileTSL},
+      {"OD35", LoadFileOD35},          {"od40", pending::LoadFileOD40},      {"TSL", LoadFileTSL},
       {"TT", LoadFileTT},              {"ts", LoadFileTS},                   {"ITS", LoadFileITS},
       {"TC 4", nullptr},               {"", nullptr},                        {" KR", nullptr},
       {"KRV", nullptr},
@@ -58,11 +58,11 @@ TEST_F(LoadFileTest, UnknownCodeShowsItsMessageAndEmptiesEarlierBars) {
 }
 
 TEST_F(LoadFileTest, AProductNotReadYetFailsAsAReaderWhoseFileIsMissing) {
-  LoadRequest r = requestFor("od35");
+  LoadRequest r = requestFor("od40");
   PriceSeries s = testing::dailyCloses(at(2024, 1, 2), {100, 101});
   LoadFile(r, s, true);
   EXPECT_EQ(s.closeUBound(), 0);
-  EXPECT_TRUE(reported("frmLoadWindow: LoadFileOD35", err::FileNotFound));
+  EXPECT_TRUE(reported("frmLoadWindow: LoadFileOD40", err::FileNotFound));
   EXPECT_TRUE(messages.empty());
 }
 
