@@ -1,5 +1,6 @@
 #include "readers/tradestation_link.h"
 
+#include "base/checked.h"
 #include "base/text.h"
 #include "readers/decoders.h"
 
@@ -56,7 +57,7 @@ bool RecordItems::next(Record& record) {
 }
 
 DateTime itemDate(std::string_view item, int32_t pivot) {
-  const auto number = [](std::string_view s) { return static_cast<int>(val(s)); };
+  const auto number = [](std::string_view s) { return roundToLong(val(s)); };
   const int year = ExpandY2KYear(number(rightChars(item, 2)), pivot);
   return dateSerial(year, number(midChars(item, 4, 2)), number(midChars(item, 1, 2)));
 }

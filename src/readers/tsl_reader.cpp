@@ -8,6 +8,7 @@
 // yield.
 #include <string>
 
+#include "base/checked.h"
 #include "base/date_recognition.h"
 #include "base/paths.h"
 #include "base/runtime_error.h"
@@ -83,9 +84,11 @@ void LoadFileTSL(LoadRequest& request, PriceSeries& series, bool showProgress) {
     } else {
       tsl::RecordItems items(text);
       if (!items.next(rec)) throw QuietEmpty{};  // no whole record
+      // The first date's year from the last four characters (a number
+      // beyond 32 bits is an overflow, one beyond the calendar error 5).
       ctx.request[lr::FirstDate] = Variant::fromDate(
-          dateSerial(ExpandY2KYear(static_cast<int>(val(rightChars(rec[1], 4))), pivot),
-                     static_cast<int>(val(midChars(rec[1], 4, 2))), static_cast<int>(val(midChars(rec[1], 1, 2)))));
+          dateSerial(ExpandY2KYear(roundToLong(val(rightChars(rec[1], 4))), pivot),
+                     roundToLong(val(midChars(rec[1], 4, 2))), roundToLong(val(midChars(rec[1], 1, 2)))));
       int32_t count = 1;
       std::string last = rec[1];
       while (items.next(rec)) {

@@ -110,6 +110,7 @@ TEST(TslReader, BadFilesAreReported) {
       {"a last date not ending in digits", "A,01/02/2024,09:30,1,1,1,1,1\nA,01/02/24x,09:30,1,1,1,1,1\n",
        err::TypeMismatch},
       {"a price beyond 32 bits", "A,01/02/2024,09:30,300000,1,1,1,1\n", err::Overflow},
+      {"a first year beyond 32 bits", "A,01/02/9E99,09:30,1,1,1,1,1\n", err::Overflow},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
