@@ -4,13 +4,11 @@
 // RetrieveDateRange is set, its first and last dates. Any failure ends the
 // listing silently with no rows.
 #include <string>
-#include <vector>
 
 #include "base/date_recognition.h"
 #include "base/paths.h"
 #include "base/runtime_error.h"
 #include "base/text.h"
-#include "data/file_search.h"
 #include "data/folder_catalog.h"
 #include "data/lister_support.h"
 #include "data/listers.h"
@@ -52,41 +50,31 @@ DateTime listedDate(std::string_view item, int32_t pivot) {
 }  // namespace
 
 void GetDirTSL(std::string& folder, DirectoryTable& table, int32_t& count) {
-  try {
-    AddBackslash(folder);
-    count = 0;
-    const std::vector<std::string> names = findFiles(folder, "*.EWO", listing::kMaxFiles);
-    if (names.empty()) return;
-    const int n = static_cast<int>(names.size());
-    listing::progressMax(n);
-    table.resize(n);
-    const bool dates = RetrieveDateRange();
-    const int32_t pivot = dates ? readY2KPivot() : 0;
-    tsl::Record rec;
-    for (int i = 1; i <= n; ++i) {
-      listing::progressValue(i);
-      const std::string& name = names[static_cast<size_t>(i - 1)];
-      const std::string symbol = upperAscii(listing::stem4(name));
-      listing::fillRow(table, i, {symbol, symbol, folder, "TSL", symbol + ".EWO"});
-      table.at(i, dircol::Type) = "n";
-      count = i;
-      const std::string text = readWholeFile(folder + name);
-      if (text.empty()) continue;
-      tsl::RecordItems items(text);
+  int32_t pivot = -1;  // read once, at the first date
+  tsl::Record rec;
+  const auto date = [&](std::string_view item) {
+    if (pivot < 0) pivot = readY2KPivot();
+    return formatDate(listedDate(item, pivot));
+  };
+  listing::listFiles(folder, table, count, "*.EWO", false, [&](const std::string& name, bool dates) {
+    const int i = count + 1;
+    const std::string symbol = upperAscii(listing::stem4(name));
+    listing::fillRow(table, i, {symbol, symbol, folder, "TSL", symbol + ".EWO"});
+    table.at(i, dircol::Type) = "n";
+    count = i;
+    const std::string text = readWholeFile(folder + name);
+    if (text.empty()) return;
+    tsl::RecordItems items(text);
+    if (!items.next(rec)) raise(err::InputPastEnd);
+    if (dates) table.at(i, dircol::StartDate) = date(rec[1]);
+    int32_t records = 1;
+    while (!items.atEnd()) {
       if (!items.next(rec)) raise(err::InputPastEnd);
-      if (dates) table.at(i, dircol::StartDate) = formatDate(listedDate(rec[1], pivot));
-      int32_t records = 1;
-      while (!items.atEnd()) {
-        if (!items.next(rec)) raise(err::InputPastEnd);
-        if (dates) table.at(i, dircol::EndDate) = formatDate(listedDate(rec[1], pivot));
-        ++records;
-      }
-      table.at(i, dircol::E) = std::to_string(records);
+      if (dates) table.at(i, dircol::EndDate) = date(rec[1]);
+      ++records;
     }
-    listing::progressReset();
-  } catch (...) {
-    listing::fail(table, count, currentErrorNumber(), folder, false);
-  }
+    table.at(i, dircol::E) = std::to_string(records);
+  });
 }
 
 }  // namespace hv

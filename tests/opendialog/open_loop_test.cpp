@@ -65,6 +65,7 @@ class OpenLoopTest : public test::OpenDialogTest {
     });
   }
   void TearDown() override {
+    AbortLoading() = false;  // a test that aborts leaves no abort behind
     installYield(std::move(oldYield_));
     OpenDialogTest::TearDown();
   }
