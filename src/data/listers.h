@@ -39,5 +39,10 @@ void GetDirITS(std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirMS(std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirOD35(std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirTSL(std::string& folder, DirectoryTable& table, int32_t& count);
+void GetDirOD40(std::string& folder, DirectoryTable& table, int32_t& count);
+void GetDirTC2000v4(std::string& folder, DirectoryTable& table, int32_t& count);
+// " Loading Telechart 2000 v4 File List (rev: <version>.<revision>)", asked
+// of the component at the moment of the call.
+std::string tc2000v4StatusText();
 
 }  // namespace hv
