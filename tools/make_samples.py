@@ -138,6 +138,62 @@ def write_csi():
         f.write(index)
 
 
+def write_omega35():
+    """Samples/Omega: an Omega DataManager 3.5 folder, the Master.Omg index
+    (147-byte entries: name from byte 3 and symbol from byte 34, each ended
+    by a NUL, the file number as text at byte 62) and one price file per
+    entry, A<number, 7 digits>.ORD: a header of 147 + 22 bytes (byte 50 the
+    data-type code 2, 22-byte records; bytes 74-75 the last bar's day
+    number), then records of the day number, open, high, low and close as
+    singles and the volume as a 32-bit integer."""
+    folder = os.path.join(SAMPLES, "Omega")
+    os.makedirs(folder, exist_ok=True)
+    day_zero = datetime.date(1899, 12, 30)
+    securities = [
+        ("Northgate Mining", "NGM", 1, datetime.date(2018, 1, 2), 1500, 18.40, 0.017, 6, 900_000),
+    ]
+    index = b""
+    for name, symbol, number, first, count, start, vol, seed, volume in securities:
+        entry = bytearray(147)
+        entry[3:3 + len(name)] = name.encode("ascii")
+        entry[34:34 + len(symbol)] = symbol.encode("ascii")
+        entry[62:69] = f"{number:<7}".encode("ascii")
+        index += bytes(entry)
+        rng = random.Random(seed)
+        days = weekdays(first, count)
+        bars = walk(rng, start, count, vol, base_volume=volume)
+        header = bytearray(147 + 22)
+        header[50] = 2
+        header[74:76] = struct.pack("<H", (days[-1] - day_zero).days)
+        out = bytearray(header)
+        for d, (o, h, lo, c, v) in zip(days, bars):
+            out += struct.pack("<Hffffi", (d - day_zero).days, o, h, lo, c, v)
+        with open(os.path.join(folder, f"A{number:07d}.ORD"), "wb") as f:
+            f.write(out)
+    with open(os.path.join(folder, "Master.Omg"), "wb") as f:
+        f.write(index)
+
+
+def write_tradestation_link():
+    """Samples/TradeStation: a TradeStation Link export (.EWO) of one-minute
+    bars, one a line: symbol, date DD/MM/YYYY, time hh:mm, open, high, low,
+    close, volume."""
+    folder = os.path.join(SAMPLES, "TradeStation")
+    os.makedirs(folder, exist_ok=True)
+    rng = random.Random(7)
+    lines = []
+    close = 61.20
+    for d in weekdays(datetime.date(2024, 9, 9), 3):
+        bars = walk(rng, close, 390, 0.0012, drift=0.0, base_volume=4_000)
+        close = bars[-1][3]
+        for i, (o, h, lo, c, v) in enumerate(bars):
+            minute = 9 * 60 + 30 + i
+            lines.append(f"ORCL,{d.day:02d}/{d.month:02d}/{d.year},{minute // 60:02d}:{minute % 60:02d},"
+                         f"{o:.2f},{h:.2f},{lo:.2f},{c:.2f},{v}\r\n")
+    with open(os.path.join(folder, "ORCL.EWO"), "w", newline="") as f:
+        f.write("".join(lines))
+
+
 def write_definitions():
     folder = "{ProgramFolder}Samples"
     # Extension, drive, folder, sub-folders, file columns 1..10 (1 date,
@@ -158,6 +214,8 @@ def main():
     write_ascii_daily("Northwind.csv", datetime.date(2017, 3, 1), 2000, 88.00, 0.014, 3)
     write_ascii_minutes("Index Futures 1min.txt", datetime.date(2024, 9, 9), 3, 5480.00, 4)
     write_csi()
+    write_omega35()
+    write_tradestation_link()
     write_definitions()
 
 

@@ -175,6 +175,12 @@ std::optional<RecognisedDate> recogniseDateParts(std::string_view text) {
   return r;
 }
 
+std::optional<double> recogniseTime(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return parseTime(text);
+}
+
 std::optional<DateTime> recogniseDate(std::string_view text) {
   auto r = recogniseDateParts(text);
   if (!r) return std::nullopt;

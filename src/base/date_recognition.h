@@ -35,5 +35,8 @@ struct RecognisedDate {
 std::optional<RecognisedDate> recogniseDateParts(std::string_view text);
 // The date-time value of recogniseDateParts.
 std::optional<DateTime> recogniseDate(std::string_view text);
+// A time of day alone, "hh:mm[:ss]" with an optional AM or PM, blanks around
+// it allowed: the fraction of a day.
+std::optional<double> recogniseTime(std::string_view text);
 
 }  // namespace hv

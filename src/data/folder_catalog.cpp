@@ -55,13 +55,13 @@ const std::array<Product, 14> kProducts = {{
     {"KR", ExistKR, " Loading KR Final Market (*.PRO) File List", GetDirKR},
     {"BR", ExistBR, " Loading Bridge (*.KRV) File List", GetDirBR},
     {"MS", ExistMS, " Loading Metastock File List", GetDirMS},
-    {"OD35", ExistOD35, " Loading Omega Datamanager v3.5 File List", nullptr},
+    {"OD35", ExistOD35, " Loading Omega Datamanager v3.5 File List", GetDirOD35},
     {"OD40", ExistOD40, " Loading Omega Datamanager v4.0 File List", GetDirOD40},
     {"TC", ExistTC2000, " Loading Telechart 2000 File List", GetDirTC2000},
     {"TC4", ExistTC2000v4, nullptr, GetDirTC2000v4},  // text from the component
     {"TT", ExistTT, " Loading TechTools File List", GetDirTT},
     {"ASCII", ExistASCII, " Loading ASCII File List", GetDirASCII},
-    {"TSL", ExistTSLink, " Loading TradeStation Link File List", nullptr},
+    {"TSL", ExistTSLink, " Loading TradeStation Link File List", GetDirTSL},
     {"TS", ExistTelScan, " Loading Telescan File List", GetDirTelScan},
     {"ITS", ExistITS, " Loading ITS File List", GetDirITS},
 }};
@@ -88,16 +88,9 @@ bool ExistTelScan(std::string& folder) {
   return existsByPattern(folder, "*.hqt", "frmLoadWindow: ExistTelScan(FilePath$)");
 }
 bool ExistITS(std::string& folder) { return existsByPattern(folder, "*.ITS", "frmLoadWindow: ExistITS(FilePath$)"); }
-
-// The products whose listings and readers are not built yet answer that
-// their data is not there, so their files are never offered for loading.
-bool ExistOD35(std::string& folder) {
-  AddBackslash(folder);
-  return false;
-}
+bool ExistOD35(std::string& folder) { return existsByPattern(folder, "Master.Omg", "frmLoadWindow: ExistOD35"); }
 bool ExistTSLink(std::string& folder) {
-  AddBackslash(folder);
-  return false;
+  return existsByPattern(folder, "*.EWO", "frmLoadWindow: ExistTSLink(FilePath$)");
 }
 
 void LoadDIR(std::string& folder, DirectoryTable& table) {

@@ -37,6 +37,8 @@ void GetDirASCII(std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirTelScan(std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirITS(std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirMS(std::string& folder, DirectoryTable& table, int32_t& count);
+void GetDirOD35(std::string& folder, DirectoryTable& table, int32_t& count);
+void GetDirTSL(std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirOD40(std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirTC2000v4(std::string& folder, DirectoryTable& table, int32_t& count);
 // " Loading Telechart 2000 v4 File List (rev: <version>.<revision>)", asked

@@ -3,7 +3,6 @@
 #include "base/paths.h"
 #include "base/text.h"
 #include "base/variant.h"
-#include "data/pending_readers.h"
 #include "platform/message_box.h"
 
 namespace hv {
@@ -14,8 +13,8 @@ namespace {
 constexpr DataSourceReader kReaders[] = {
     {"AIQ", LoadFileAIQ},                {"CSI", LoadFileCSI},            {"KR", LoadFileKR},
     {"BR", LoadFileBR},                  {"MS", LoadFileMS},     {"TC", LoadFileTC2000},
-    {"TC4", LoadFileTC2000v4},  {"ASCII", LoadFileASCII},        {"OD35", pending::LoadFileOD35},
-    {"OD40", LoadFileOD40},     {"TSL", pending::LoadFileTSL},   {"TT", LoadFileTT},
+    {"TC4", LoadFileTC2000v4},           {"ASCII", LoadFileASCII},        {"OD35", LoadFileOD35},
+    {"OD40", LoadFileOD40},              {"TSL", LoadFileTSL},            {"TT", LoadFileTT},
     {"TS", LoadFileTS},                  {"ITS", LoadFileITS},
 };
 

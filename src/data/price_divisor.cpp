@@ -51,7 +51,7 @@ Scale trailingZeroScale(const PriceSeries& s) {
   return {10000, 1};
 }
 
-// The ITS reader puts the file's own divisor into item 15.
+// The ITS and Omega DataManager 3.5 readers put their own divisor into item 15.
 int32_t itsDivisor(const Variant& item) {
   const double v = CDbl(item);
   if (!std::isfinite(v)) raise(err::TypeMismatch);
@@ -127,7 +127,7 @@ unsigned usedDecimalPlaces(int32_t value) {
 
 void ApplyPriceDivisor(LoadRequest& request, PriceSeries& s) {
   const std::string code = CStr(request[lr::DataSource]);
-  const bool its = iequals(code, "ITS");
+  const bool its = iequals(code, "ITS") || iequals(code, "OD35");
   Scale scale;
   if (iequals(code, "CSI")) {
     scale = csiScale(CLng(request[lr::ListText1]));

@@ -42,7 +42,7 @@ unsigned usedDecimalPlaces(int32_t value);
 
 // Sets item 15 and rescales open, high, low and close of bars 1..numBars():
 // picks the scale-down factor and divisor by the data source (CSI unit code
-// in item 13, the ITS file's own divisor in item 15, Metastock, else the
+// in item 13, the ITS (and Omega DataManager 3.5) reader's divisor in item 15, Metastock, else the
 // trailing-zero test), applies the load multiplier, and lowers the divisor
 // while the largest scaled high exceeds 99,999,999. Raises a run-time error
 // for an item 13 or multiplier that is not a number, an ITS divisor that is

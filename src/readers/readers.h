@@ -22,6 +22,8 @@ void LoadFileTT(LoadRequest& request, PriceSeries& series, bool showProgress);  
 void LoadFileAIQ(LoadRequest& request, PriceSeries& series, bool showProgress);    // "AIQ"
 void LoadFileASCII(LoadRequest& request, PriceSeries& series, bool showProgress);  // "ASCII"
 void LoadFileMS(LoadRequest& request, PriceSeries& series, bool showProgress);     // "MS" (Metastock)
+void LoadFileOD35(LoadRequest& request, PriceSeries& series, bool showProgress);   // "OD35" (Omega DataManager 3.5)
+void LoadFileTSL(LoadRequest& request, PriceSeries& series, bool showProgress);    // "TSL" (TradeStation Link)
 void LoadFileTC2000v4(LoadRequest& request, PriceSeries& series, bool showProgress);  // "TC4"
 void LoadFileOD40(LoadRequest& request, PriceSeries& series, bool showProgress);   // "OD40" (Omega DataManager 4.0)
 

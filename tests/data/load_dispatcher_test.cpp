@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "data/create_chart.h"
-#include "data/pending_readers.h"
 #include "data/select_data.h"
 #include "data_fixture.h"
 #include "fake_chart.h"
@@ -30,8 +29,8 @@ TEST(DataSourceCodes, SelectTheirReaderIgnoringCase) {
   } cases[] = {
       {"AIQ", LoadFileAIQ},            {"csi", LoadFileCSI},                 {"Csi", LoadFileCSI},
       {"KR", LoadFileKR},              {"br", LoadFileBR},                   {"MS", LoadFileMS},
-      {"TC", LoadFileTC2000},          {"tc4", LoadFileTC2000v4},  {"Ascii", LoadFileASCII},
-      {"OD35", pending::LoadFileOD35}, {"od40", LoadFileOD40},      {"TSL", pending::LoadFileTSL},
+      {"TC", LoadFileTC2000},          {"tc4", LoadFileTC2000v4},            {"Ascii", LoadFileASCII},
+      {"OD35", LoadFileOD35},          {"od40", LoadFileOD40},               {"TSL", LoadFileTSL},
       {"TT", LoadFileTT},              {"ts", LoadFileTS},                   {"ITS", LoadFileITS},
       {"TC 4", nullptr},               {"", nullptr},                        {" KR", nullptr},
       {"KRV", nullptr},
@@ -55,15 +54,6 @@ TEST_F(LoadFileTest, UnknownCodeShowsItsMessageAndEmptiesEarlierBars) {
     EXPECT_EQ(messages[0].text, "Unknown Data Format!");
     EXPECT_EQ(messages[0].title, "");  // the program's own title
   }
-}
-
-TEST_F(LoadFileTest, AProductNotReadYetFailsAsAReaderWhoseFileIsMissing) {
-  LoadRequest r = requestFor("od35");
-  PriceSeries s = testing::dailyCloses(at(2024, 1, 2), {100, 101});
-  LoadFile(r, s, true);
-  EXPECT_EQ(s.closeUBound(), 0);
-  EXPECT_TRUE(reported("frmLoadWindow: LoadFileOD35", err::FileNotFound));
-  EXPECT_TRUE(messages.empty());
 }
 
 void halfFillThenFail(LoadRequest&, PriceSeries& s, bool) {

@@ -65,6 +65,7 @@ class OpenLoopTest : public test::OpenDialogTest {
     });
   }
   void TearDown() override {
+    AbortLoading() = false;  // a test that aborts leaves no abort behind
     installYield(std::move(oldYield_));
     AbortLoading() = false;  // the readers of later tests in this program poll it
     OpenDialogTest::TearDown();
