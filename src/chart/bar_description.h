@@ -18,4 +18,10 @@ namespace hv {
 // raises error 6 when it leaves the 32-bit range (the caller handles it).
 std::string TitleBarString(const PriceSeries& bars, const ItemArray& ppv, int bar);
 
+// The status bar's read-out of a bar: "dd-mmm-yyyy", on minute and hour
+// charts a blank and "hh:nn", then " O:" .. " V:" each after one blank (so
+// two blanks before "O:"); the date alone for the "Portfolio Summary".
+// Empty for a bar outside 1..NumBars.
+std::string BarInfoText(const PriceSeries& bars, const ItemArray& ppv, int bar);
+
 }  // namespace hv

@@ -10,14 +10,19 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <cmath>
+
 #include "base/runtime_error.h"
 #include "base/text.h"
 #include "base/twips.h"
+#include "chart/bar_description.h"
 #include "chart/inner_window_layout.h"
 #include "chart/ppv.h"
 #include "chart/redraw_scheduler.h"
 #include "chart/reload.h"
+#include "chart/ui/status_panel_hooks.h"
 #include "data/load_dispatcher.h"
+#include "frame/cross_hairs.h"
 #include "frame/frame_painters.h"
 #include "platform/error_reporting.h"
 #include "platform/message_box.h"
@@ -36,7 +41,6 @@ constexpr int kPaneLeft = 8;
 constexpr int kSplitterGap = 3;
 constexpr int kDefaultStripHeight = 16;
 constexpr int kBottomToolbarHeight = 19;
-constexpr int kBottomToolbarRightWidth = 150;
 constexpr int kMinFrameWidthTwips = 3645;
 constexpr int kMinChartWidthTwips = 3700;
 constexpr const char* kPaneMime = "application/x-halvane-pane";
@@ -91,6 +95,9 @@ class Chart::Handle : public ChartApi {
   void LoadOver(LoadRequest& r) override {
     if (Chart* w = live()) w->LoadOver(r);
   }
+  void RemoveCrossHairs() override {
+    if (Chart* w = live()) w->RemoveCrossHairs();
+  }
 
  private:
   Chart* live() const { return w_ && !w_->isClosed() ? w_.data() : nullptr; }
@@ -142,6 +149,10 @@ Chart::Chart(QWidget* parent)
   radar_->setMouseTracking(true);
   radar_->installEventFilter(this);
   view_.Radar = &radar_->surface();
+  buildToolbarButtons();
+  connectStatusPanels();
+  background_->setMouseTracking(true);
+  background_->installEventFilter(this);
 
   auto makeTimer = [this](const char* name, int interval, bool oneShot) {
     auto* t = new QTimer(this);
@@ -262,6 +273,8 @@ void Chart::DrawChartFirstTime() {
   guarded("Chart: DrawChartFirstTime", [&] {
     Form_Resize();
     view_.RadarBoxPending = kPending;
+    // The values of the last visible bar.
+    setStatusPanel(3, BarInfoText(doc_.series, doc_.ppv, static_cast<int>(std::floor(CDbl(doc_.ppv[ppv::LastVisibleBar])))));
     if (CollectorLinked) collectorTimer_->start();
   });
 }
@@ -360,6 +373,9 @@ void Chart::Form_Unload() {
     yieldToEvents();
     if (!self) return;
     background_->hide();
+    yieldToEvents();
+    if (!self) return;
+    for (int panel : {3, 4, 2}) setStatusPanel(panel, "");
     yieldToEvents();
     if (!self) return;
     if (!isMinimised()) {
@@ -515,6 +531,9 @@ void Chart::runTask(int t) {
         ArrangeCHTBackground();
         arrangeCharts();
       }
+      // The strip is cleared and drawn anew: its cross hair goes first, or
+      // its record would erase a line that is no longer there.
+      hv::RemoveCrossHairs(view_);
       if (painters.DrawDates) painters.DrawDates(view_);
       if (self && !painters.DrawDates) view_.IWRedrawPending[0] = view_.IWPaintPending[0] = 0;
       break;
@@ -530,8 +549,10 @@ void Chart::runTask(int t) {
     case RedrawTask::Borders:
       view_.Minimised = isMinimised();
       if (painters.DrawBorders) painters.DrawBorders(view_);
+      if (self) centreToolbarButtons();
       break;
     case RedrawTask::Panes:
+      hv::RemoveCrossHairs(view_);
       if (!isMinimised()) {
         setWindowTitle(QString::fromStdString(trim(CStr(doc_.ppv[ppv::SecurityName]))));
         if (painters.DrawChartWindows) painters.DrawChartWindows(view_);
@@ -573,8 +594,8 @@ FrameLayout Chart::frameLayout() const {
   in.height = background_->height();
   in.twipsPerPixel = view_.Background ? view_.Background->TwipsPerPixelY() : 15.0;
   in.switches = frameSwitches(doc_.ppv);
-  in.toolbarRightWidth = kBottomToolbarRightWidth;
-  in.toolbarLeftWidth = kBottomToolbarRightWidth;
+  in.toolbarRightWidth = toolbarRightWidth();
+  in.toolbarLeftWidth = toolbarRightWidth();
   in.toolbarHeight = kBottomToolbarHeight;
   in.stripHeight = view_.DateStripHeight > 0 ? view_.DateStripHeight : kDefaultStripHeight;
   return arrangeFrame(in, doc_.layout);
@@ -900,6 +921,12 @@ void Chart::startTitleBarDrag(int kind) {
 
 bool Chart::eventFilter(QObject* watched, QEvent* e) {
   if (watched == radar_) return radarMouse(e);
+  if (toolbarButtonMouse(watched, e)) return true;
+  if (watched == background_) {
+    // Form_MouseMove: the toolbars' hover borders go.
+    if (e->type() == QEvent::MouseMove && !(static_cast<QMouseEvent*>(e)->buttons() & Qt::LeftButton)) ClearButtonBorder();
+    return false;
+  }
   if (watched == periodButton_) {
     if (e->type() == QEvent::MouseButtonPress && !closed_) {
       periodMenu_->popup(periodButton_->mapToGlobal(QPoint(0, 0)));
@@ -1002,7 +1029,9 @@ bool Chart::radarMouse(QEvent* e) {
       radar_->setCursor(Qt::CrossCursor);
     } else if (type == QEvent::MouseMove) {
       const int held = m->buttons() == Qt::LeftButton ? 1 : m->buttons() == Qt::NoButton ? 0 : 2;
-      radarMouseMove(view_, held, x, y);
+      const bool crossHairs = statusPanelHooks().crossHairMode && statusPanelHooks().crossHairMode();
+      radarMouseMove(view_, held, x, y, crossHairs);
+      ClearButtonBorder();
       radar_->setCursor(Qt::CrossCursor);
     } else if (const auto zoom = radarMouseUp(view_, button)) {
       doc_.ppv[ppv::FirstVisibleBar] = static_cast<float>(zoom->first);
@@ -1014,6 +1043,7 @@ bool Chart::radarMouse(QEvent* e) {
       view_.RadarBoxPending = kPending;
       try {
         doc_.Launch_NewZoomSelection();
+        if (!doc_.signalTable.rowComputed(doc_.lastVisibleBar())) doc_.Sys_OV_CalcTradesforNewZoom();
       } catch (...) {
         showWaitCursor(false);
         throw;
@@ -1038,6 +1068,9 @@ void installChartWindowFactory(std::function<QMdiArea*()> area) {
       chart->setAttribute(Qt::WA_DeleteOnClose, false);
       sub->setWindowIcon(frameIcon());
       sub->resize(twipsToPixels(9000), twipsToPixels(6000));
+      QObject::connect(mdi, &QMdiArea::subWindowActivated, chart, [chart, sub](QMdiSubWindow* active) {
+        if (active == sub) chart->Form_Activate();
+      });
     } else {
       chart->resize(twipsToPixels(9000), twipsToPixels(6000));
     }
