@@ -361,6 +361,10 @@ void DrawRadar(ChartView& view) {
     const ChartDocument& doc = *view.doc;
     const PriceSeries& s = doc.series;
     r.setAutoRedraw(true);
+    // A band drag leaves the XOR pen set until the release; a redraw in the
+    // middle of it (a resize) still draws the bars in their colours.
+    const int mode = r.DrawMode();
+    r.setDrawMode(drawmode::CopyPen);
     r.setBackColor(static_cast<Colour>(static_cast<int64_t>(item(doc.ppv, ppv::GeneralBackColor))));
     r.Cls();
     const int n = doc.NumBars();
@@ -388,6 +392,7 @@ void DrawRadar(ChartView& view) {
         r.Line(i, s.high[static_cast<size_t>(i)], i, s.low[static_cast<size_t>(i)], c);
         if (!yielded()) {
           r.setAutoRedraw(false);
+          r.setDrawMode(mode);
           keepBand(view, r);
           return;
         }
@@ -410,6 +415,7 @@ void DrawRadar(ChartView& view) {
         r.Line(x, hi, x, lo, colour(last));
         if (!yielded()) {
           r.setAutoRedraw(false);
+          r.setDrawMode(mode);
           keepBand(view, r);
           return;
         }
@@ -417,6 +423,7 @@ void DrawRadar(ChartView& view) {
     }
     ShowVisibleBarCount(view);
     r.setAutoRedraw(false);
+    r.setDrawMode(mode);
     keepBand(view, r);
     view.RadarBoxPending = -1;
   } catch (...) {

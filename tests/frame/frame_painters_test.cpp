@@ -396,6 +396,22 @@ TEST_F(CrossHairTest, RadarMarksStayOffTheImageAfterAnAbortAndTheBandSurvivesARe
   EXPECT_EQ(radarMouseUp(view, 1), std::make_pair(50, 200));
 }
 
+TEST_F(CrossHairTest, RadarRedrawnInTheMiddleOfADragKeepsItsColoursAndTheBand) {
+  radarMouseDown(view, 1, 2, 90);
+  radarMouseMove(view, 1, 8, 30);
+  radar.clearOps();
+  // A resize during the drag redraws the radar.
+  DrawRadar(view);
+  const auto ops = radar.ops();
+  ASSERT_FALSE(ops.empty());
+  for (const SurfaceOp& op : radar.opsOf(SurfaceOp::Kind::Line)) EXPECT_EQ(op.drawMode, drawmode::CopyPen);
+  EXPECT_EQ(ops.back().kind, SurfaceOp::Kind::Box);
+  EXPECT_EQ(ops.back().drawMode, drawmode::XorPen);
+  EXPECT_FALSE(ops.back().autoRedraw);
+  EXPECT_EQ(ops.back().x2, 8);
+  EXPECT_EQ(radarMouseUp(view, 1), std::make_pair(2, 8));
+}
+
 TEST_F(CrossHairTest, StatusPanelsShowTheBarAndPriceUnderThePointer) {
   EXPECT_EQ(panel[2], " 10/10 ");
   struct Case {

@@ -1039,6 +1039,9 @@ bool Chart::radarMouse(QEvent* e) {
       showWaitCursor(true);
       view_.BackgroundPending = view_.ArrangePending = view_.BordersPending = kPending;
       for (size_t k = 1; k < view_.IWRedrawPending.size(); ++k) view_.IWRedrawPending[k] = kPending;
+      // The strip's labels follow the new range (the window's layout does
+      // not draw them itself).
+      if (dateStripShown()) view_.IWRedrawPending[0] = kPending;
       view_.AbortRedraw = kPending;
       view_.RadarBoxPending = kPending;
       try {

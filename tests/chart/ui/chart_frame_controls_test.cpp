@@ -33,7 +33,10 @@ class ChartFrameControlsTest : public ::testing::Test {
     oldYield_ = installYield([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
     oldPainters_ = chartPainters();
     ChartPainters& p = chartPainters();
-    p.DrawDates = [](ChartView& v) { v.IWRedrawPending[0] = v.IWPaintPending[0] = 0; };
+    p.DrawDates = [this](ChartView& v) {
+      ++dateDraws;
+      v.IWRedrawPending[0] = v.IWPaintPending[0] = 0;
+    };
     p.DrawChartWindows = [](ChartView& v) {
       for (size_t k = 1; k < v.IWRedrawPending.size(); ++k) v.IWRedrawPending[k] = v.IWPaintPending[k] = 0;
     };
@@ -91,6 +94,7 @@ class ChartFrameControlsTest : public ::testing::Test {
 
   std::map<int, std::string> panel;
   bool crossHairs = false;
+  int dateDraws = 0;
   test::ScopedSettings settings;
   test::ReportCapture reports;
   test::TempFolder dir;
@@ -199,6 +203,12 @@ TEST_F(ChartFrameControlsTest, RadarBandZoomsAndComputesTheSignalsOfTheNewRange)
   // The engine's rows stay uncomputed here, so the zoom asks for them again
   // after the recalculation.
   EXPECT_EQ(engineRuns, 2);
+  // The new range redraws the date strip's labels too.
+  dateDraws = 0;
+  QElapsedTimer t;
+  t.start();
+  while (c->ChartBusy() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_GE(dateDraws, 1);
   EXPECT_TRUE(reports.dialogs().empty());
   installSignalEngine(std::move(old));
 }
