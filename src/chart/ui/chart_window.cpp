@@ -1074,6 +1074,15 @@ void installChartWindowFactory(std::function<QMdiArea*()> area) {
       QObject::connect(mdi, &QMdiArea::subWindowActivated, chart, [chart, sub](QMdiSubWindow* active) {
         if (active == sub) chart->Form_Activate();
       });
+      // A closing chart empties the panels after the next chart may already
+      // have become active: that one shows its count again once it is gone.
+      // (Deferred: the area may itself be going.)
+      QObject::connect(sub, &QObject::destroyed, mdi, [mdi] {
+        QTimer::singleShot(0, mdi, [mdi] {
+          if (QMdiSubWindow* active = mdi->activeSubWindow())
+            if (auto* next = qobject_cast<Chart*>(active->widget())) next->Form_Activate();
+        });
+      });
     } else {
       chart->resize(twipsToPixels(9000), twipsToPixels(6000));
     }
