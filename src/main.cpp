@@ -14,6 +14,7 @@
 #include "base/text.h"
 #include "chart/ui/chart_window.h"
 #include "chart/ui/side_window_hooks.h"
+#include "chart/ui/status_panel_hooks.h"
 #include "dateaxis/date_strip.h"
 #include "frame/frame_painters.h"
 #include "opendialog/open_dialog_state.h"
@@ -135,6 +136,12 @@ int main(int argc, char** argv) {
   hv::MainWindow frame;
   hv::installFrameLinks(frame);
   installSideWindows(frame);
+  // The charts' status read-outs go to the frame's status bar.
+  hv::statusPanelHooks().panelText = [&frame](int panel) { return frame.statusPanelText(panel).toStdString(); };
+  hv::statusPanelHooks().setPanelText = [&frame](int panel, const std::string& text) {
+    frame.setStatusPanelText(panel, QString::fromStdString(text));
+  };
+  hv::statusPanelHooks().crossHairMode = [] { return hv::CrossHairMode; };
   // Every chart the load flow creates is a Chart child of the frame.
   hv::installChartWindowFactory([&frame] { return frame.mdiArea(); });
   hv::SplashWindow splash;

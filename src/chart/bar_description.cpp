@@ -4,6 +4,7 @@
 
 #include "base/dates.h"
 #include "base/nondecimal.h"
+#include "base/runtime_error.h"
 #include "base/text.h"
 #include "base/variant.h"
 #include "chart/ppv.h"
@@ -35,6 +36,24 @@ std::string TitleBarString(const PriceSeries& bars, const ItemArray& ppv, int ba
   const int64_t change = int64_t{bars.close[k]} - bars.close[k - 1];
   return text + " o:" + p(bars.open[k]) + " h:" + p(bars.high[k]) + " L:" + p(bars.low[k]) + " c:" +
          p(bars.close[k]) + " [" + changeText(ppv, change) + "] v:" + volume;
+}
+
+std::string BarInfoText(const PriceSeries& bars, const ItemArray& ppv, int bar) {
+  if (bar < 1 || bar > bars.numBars()) return {};
+  const auto k = static_cast<size_t>(bar);
+  const DateTime d = bars.dates[k];
+  std::string text = formatDate(d);
+  if (iequals(CStr(ppv[ppv::SecurityName]), "Portfolio Summary")) return text;
+  const auto p = [&ppv](int64_t v) { return FormatNonDecimalPrice(ppv, Variant(static_cast<double>(v))); };
+  std::string period = CStr(ppv[ppv::Period]);
+  for (char& c : period) c = static_cast<char>(c | 0x20);
+  if (period == "n" || period == "h") text += " " + formatDateTime(d, "hh:nn");
+  text += "  O:" + p(bars.open[k]);
+  text += " H:" + p(bars.high[k]);
+  text += " L:" + p(bars.low[k]);
+  text += " C:" + p(bars.close[k]);
+  text += " V:" + std::to_string(bars.volume[k]);
+  return text;
 }
 
 }  // namespace hv

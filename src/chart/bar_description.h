@@ -20,4 +20,10 @@ namespace hv {
 // price text keeps for its own use.
 std::string TitleBarString(const PriceSeries& bars, const ItemArray& ppv, int bar);
 
+// The status bar's read-out of a bar: "dd-mmm-yyyy", on minute and hour
+// charts a blank and "hh:nn", then " O:" .. " V:" each after one blank (so
+// two blanks before "O:"); the date alone for the "Portfolio Summary".
+// Empty for a bar outside 1..NumBars.
+std::string BarInfoText(const PriceSeries& bars, const ItemArray& ppv, int bar);
+
 }  // namespace hv

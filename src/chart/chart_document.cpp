@@ -205,4 +205,10 @@ void ChartDocument::Sys_OV_CalcTrades() {
   if (engineSlot()) engineSlot()(*this);
 }
 
+void ChartDocument::Sys_OV_CalcTradesforNewZoom() {
+  Sys_OV_CalcFractal();
+  Sys_OV_CalcRSI();
+  Sys_OV_CalcTrades();
+}
+
 }  // namespace hv

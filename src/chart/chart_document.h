@@ -125,6 +125,8 @@ class ChartDocument {
   void Sys_OV_CalcRSI();
   // Runs the signal engine up to the last visible bar (see SignalEngine).
   void Sys_OV_CalcTrades();
+  // After a new visible range: the fractals, the RSI, then the signal engine.
+  void Sys_OV_CalcTradesforNewZoom();
 
   // The first and last visible bars as whole numbers (ppvBar).
   int firstVisibleBar() const;

@@ -153,6 +153,26 @@ struct ChartView {
   bool RadarBoxSuppressed = false;
   // " visible/total " as the radar last wrote it for the status bar.
   std::string VisibleBarCount;
+  // Cross hairs now drawn (XOR) in each picture, [0] the date strip and
+  // [1..6] the panes by kind: x of the vertical line and y of the
+  // horizontal one in that picture's scale (the strip has no horizontal).
+  struct CrossHair {
+    bool drawn = false;
+    float x = 0, y = 0;
+  };
+  std::array<CrossHair, 7> CrossHairPos{};
+  // The frame window's status bar, panels numbered from 1 (2 the visible
+  // bars, 3 the bar under the pointer, 4 the price there). The window
+  // connects them; left empty, nothing is shown and every panel reads "".
+  std::function<std::string(int panel)> statusPanelText;
+  std::function<void(int panel, const std::string& text)> setStatusPanelText;
+  // The bottom toolbars' buttons (BTBar 0..6, BTArrow 1..6; null where the
+  // window has none) and the button of each that carries the hover border
+  // (-2 none).
+  std::array<Surface*, 7> BTBar{};
+  std::array<Surface*, 7> BTArrow{};
+  int32_t HoverBTBar = -2;
+  int32_t HoverBTArrow = -2;
 };
 
 // The painting entry points of a chart window. Each is empty until the

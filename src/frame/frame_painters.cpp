@@ -5,10 +5,13 @@
 #include <cmath>
 #include <vector>
 
+#include "base/nondecimal.h"
 #include "base/variant.h"
 #include "chart/chart_document.h"
 #include "chart/inner_window_layout.h"
+#include "chart/bar_description.h"
 #include "chart/ppv.h"
+#include "frame/cross_hairs.h"
 #include "platform/error_reporting.h"
 #include "platform/surface.h"
 
@@ -272,6 +275,46 @@ void drawRadarFrame(ChartView& view) {
   }
 }
 
+// --- Bottom toolbars ----------------------------------------------------------
+
+namespace {
+
+// The four edges of a button in its own scale (twips; 15 twips are one
+// pixel): left and top in the first colour, bottom and right in the second.
+void buttonEdges(Surface& b, Colour lit, Colour shade) {
+  const double SL = b.ScaleLeft(), ST = b.ScaleTop(), SW = b.ScaleWidth(), SH = b.ScaleHeight();
+  b.Line(SL, ST, SL, SH, lit);
+  b.Line(SL, ST, SW - 15, ST, lit);
+  b.Line(SL - 15, SH - 15, SW, SH - 15, shade);
+  b.Line(SW - 15, SH, SW - 15, ST - 15, shade);
+}
+
+}  // namespace
+
+void DrawButtonBorder(ChartView& view, int kind, int index) {
+  if (kind != 1 && kind != 2) return;
+  const auto& buttons = kind == 1 ? view.BTBar : view.BTArrow;
+  const int lowest = kind == 1 ? 0 : 1;
+  if (index < lowest || index >= static_cast<int>(buttons.size())) return;
+  Surface* b = buttons[static_cast<size_t>(index)];
+  if (!b) return;
+  buttonEdges(*b, sc::Highlight3D, sc::ButtonShadow);
+  (kind == 1 ? view.HoverBTBar : view.HoverBTArrow) = index;
+}
+
+void ClearButtonBorder(ChartView& view) {
+  if (view.HoverBTBar != -2) {
+    for (Surface* b : view.BTBar)
+      if (b) buttonEdges(*b, sc::ButtonFace, sc::ButtonFace);
+    view.HoverBTBar = -2;
+  }
+  if (view.HoverBTArrow != -2) {
+    for (size_t i = 1; i < view.BTArrow.size(); ++i)
+      if (Surface* b = view.BTArrow[i]) buttonEdges(*b, sc::ButtonFace, sc::ButtonFace);
+    view.HoverBTArrow = -2;
+  }
+}
+
 // --- Radar ----------------------------------------------------------------------
 
 std::string visibleBarCountText(const ChartView& view) {
@@ -279,6 +322,36 @@ std::string visibleBarCountText(const ChartView& view) {
   const long last = std::lround(item(view.doc->ppv, ppv::LastVisibleBar));
   return " " + std::to_string(last - first + 1) + "/" + std::to_string(view.doc->NumBars()) + " ";
 }
+
+void ShowVisibleBarCount(ChartView& view) {
+  try {
+    if (!view.doc) return;
+    view.VisibleBarCount = visibleBarCountText(view);
+    if (view.setStatusPanelText) view.setStatusPanelText(2, view.VisibleBarCount);
+  } catch (...) {
+  }
+}
+
+namespace {
+
+// The band as the last move drew it (XOR, screen layer): drawing it again
+// erases it, and a refresh that dropped the layer needs it drawn again.
+void drawBand(ChartView& view, Surface& r) {
+  r.setAutoRedraw(false);
+  r.setDrawMode(drawmode::XorPen);
+  r.Line(view.DragStartX, view.DragStartY, view.DragEndX, view.DragEndY, Colour{0xFFFFFF}, LineKind::Box);
+}
+
+bool bandOnScreen(const ChartView& view) { return view.DragStartX != view.DragEndX; }
+
+// After the radar's screen layer was dropped in the middle of a drag: the
+// band comes back, so that the next move erases what is really there.
+void keepBand(ChartView& view, Surface& r) {
+  if (!bandOnScreen(view)) return;
+  drawBand(view, r);
+}
+
+}  // namespace
 
 void DrawRadar(ChartView& view) {
   Surface* rp = view.Radar;
@@ -288,6 +361,10 @@ void DrawRadar(ChartView& view) {
     const ChartDocument& doc = *view.doc;
     const PriceSeries& s = doc.series;
     r.setAutoRedraw(true);
+    // A band drag leaves the XOR pen set until the release; a redraw in the
+    // middle of it (a resize) still draws the bars in their colours.
+    const int mode = r.DrawMode();
+    r.setDrawMode(drawmode::CopyPen);
     r.setBackColor(static_cast<Colour>(static_cast<int64_t>(item(doc.ppv, ppv::GeneralBackColor))));
     r.Cls();
     const int n = doc.NumBars();
@@ -315,6 +392,8 @@ void DrawRadar(ChartView& view) {
         r.Line(i, s.high[static_cast<size_t>(i)], i, s.low[static_cast<size_t>(i)], c);
         if (!yielded()) {
           r.setAutoRedraw(false);
+          r.setDrawMode(mode);
+          keepBand(view, r);
           return;
         }
       }
@@ -336,14 +415,20 @@ void DrawRadar(ChartView& view) {
         r.Line(x, hi, x, lo, colour(last));
         if (!yielded()) {
           r.setAutoRedraw(false);
+          r.setDrawMode(mode);
+          keepBand(view, r);
           return;
         }
       }
     }
-    view.VisibleBarCount = visibleBarCountText(view);
+    ShowVisibleBarCount(view);
     r.setAutoRedraw(false);
+    r.setDrawMode(mode);
+    keepBand(view, r);
     view.RadarBoxPending = -1;
   } catch (...) {
+    // Whatever stopped the drawing, the box, band and cross hairs drawn
+    // later stay on the screen layer.
     r.setAutoRedraw(false);
     ReportUnexpectedError("Chart: DrawRadar", currentErrorNumber());
   }
@@ -366,7 +451,7 @@ void drawRadarBox(ChartView& view) {
     r.Line(first - 0.5, top, last + 0.5, bottom, Colour{0xC0C0C0}, LineKind::FilledBox);
     r.setDrawMode(drawmode::CopyPen);
     r.Line(first - 0.5, top, last + 0.5, bottom, Colour{0xFFFFFF}, LineKind::Box);
-    view.VisibleBarCount = visibleBarCountText(view);
+    ShowVisibleBarCount(view);
   } catch (...) {
     ReportUnexpectedError("Chart: drawRadarBox", currentErrorNumber());
   }
@@ -376,6 +461,7 @@ void restoreRadar(ChartView& view) {
   if (!view.Radar) return;
   view.Radar->Refresh();
   drawRadarBox(view);
+  keepBand(view, *view.Radar);
 }
 
 void radarMouseDown(ChartView& view, int button, float x, float y) {
@@ -392,8 +478,10 @@ void radarMouseDown(ChartView& view, int button, float x, float y) {
   view.DragStartY = view.DragEndY = y;
 }
 
-void radarMouseMove(ChartView& view, int buttons, float x, float y) {
-  if (buttons != 1 || !view.Radar || !view.doc) return;
+namespace {
+
+// The band follows the pointer while the left button alone is held.
+void moveBand(ChartView& view, float x, float y) {
   Surface& r = *view.Radar;
   const int n = view.doc->NumBars();
   if (view.DragStartX < 1 || view.DragEndX > n) return;
@@ -412,6 +500,36 @@ void radarMouseMove(ChartView& view, int buttons, float x, float y) {
   view.DragEndX = b;
   view.DragEndY = y;
   r.Line(view.DragStartX, view.DragStartY, view.DragEndX, view.DragEndY, Colour{0xFFFFFF}, LineKind::Box);
+}
+
+std::string panelText(const ChartView& view, int panel) {
+  return view.statusPanelText ? view.statusPanelText(panel) : std::string();
+}
+
+void setPanel(ChartView& view, int panel, const std::string& text) {
+  if (view.setStatusPanelText && panelText(view, panel) != text) view.setStatusPanelText(panel, text);
+}
+
+}  // namespace
+
+float radarMouseMove(ChartView& view, int buttons, float x, float y, bool crossHairMode) {
+  if (!view.Radar || !view.doc) return x;
+  if (buttons == 1) moveBand(view, x, y);
+  // The read-out of the bar and the price under the pointer.
+  const int n = view.doc->NumBars();
+  if (x < 0.5f || x > n + 0.5f) {
+    setPanel(view, 3, "");
+    setPanel(view, 4, "");
+  } else {
+    x = std::clamp(x, 1.0f, static_cast<float>(std::max(n, 1)));
+    setPanel(view, 3, BarInfoText(view.doc->series, view.doc->ppv, static_cast<int>(std::floor(x + 0.5))));
+    setPanel(view, 4, FormatNonDecimalPrice(view.doc->ppv, Variant(y)));
+  }
+  if (buttons == 0 && crossHairMode) {
+    movePaneCrossHairs(view, x, y);
+    drawRadarCrossHairs(view, x, y);
+  }
+  return x;
 }
 
 std::optional<std::pair<int, int>> radarMouseUp(ChartView& view, int button) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
 #include "chart/chart_document.h"
 #include "chart/chart_fixtures.h"
 #include "chart/ppv.h"
+#include "frame/cross_hairs.h"
 #include "frame/frame_layout.h"
 #include "platform/recording_surface.h"
 
@@ -252,6 +255,227 @@ TEST_F(FrameTest, RadarFrameOnlyWithTheRadarShown) {
   doc.ppv[ppv::ShowRadar] = int32_t{0};
   drawRadarFrame(view);
   EXPECT_TRUE(bg.ops().empty());
+}
+
+// --- Cross hairs, status read-out and toolbar borders ---------------------------
+
+// A chart with its date strip and six panes, each scaled like the radar
+// (bars across, prices upward), and a status bar of seven panels.
+class CrossHairTest : public FrameTest {
+ protected:
+  CrossHairTest() {
+    doc.ppv[ppv::PaneKindCount] = int32_t{6};
+    doc.ppv[ppv::PriceDivisor] = int32_t{10};
+    doc.ppv[ppv::NonDecimal] = "0";
+    doc.ppv[ppv::Period] = "d";
+    for (size_t i = 0; i < 7; ++i) {
+      panes.push_back(std::make_unique<RecordingSurface>(300, 60));
+      panes[i]->Scale(0.5, 100, 10.5, 0);
+      view.InnerWindow[i] = panes[i].get();
+    }
+    view.statusPanelText = [this](int p) { return panel[p]; };
+    view.setStatusPanelText = [this](int p, const std::string& t) {
+      panel[p] = t;
+      ++writes;
+    };
+    DrawRadar(view);
+  }
+  // The XOR lines drawn on a picture since its last clear, each counted.
+  static std::map<Line, int> xorLines(const RecordingSurface& s) {
+    std::map<Line, int> out;
+    for (const SurfaceOp& op : s.opsOf(SurfaceOp::Kind::Line))
+      if (op.drawMode == drawmode::XorPen) ++out[Line(op.x1, op.y1, op.x2, op.y2, op.colour)];
+    return out;
+  }
+  // True when every XOR line was drawn an even number of times: the
+  // picture shows none of them.
+  static bool clean(const RecordingSurface& s) {
+    for (const auto& [line, count] : xorLines(s))
+      if (count % 2 != 0) return false;
+    return true;
+  }
+  std::vector<std::unique_ptr<RecordingSurface>> panes;
+  std::map<int, std::string> panel;
+  int writes = 0;
+};
+
+TEST_F(CrossHairTest, MovesDrawEraseAndRecordTheCrossHairs) {
+  struct Case {
+    const char* what;
+    int buttons;
+    bool tool;
+    bool panePending;
+    float x, y;
+    int paneLines;      // XOR lines on the price pane by this move
+    int stripLines;     // and on the date strip
+    bool radarLines;    // the radar got its own two lines
+    bool drawn;         // the price pane's record afterwards
+  } cases[] = {
+      {"first move", 0, true, false, 3, 50, 2, 1, true, true},
+      {"second move erases the first", 0, true, false, 5, 60, 4, 2, true, true},
+      {"a pane awaits drawing: the radar alone", 0, true, true, 6, 60, 0, 0, true, true},
+      {"left of the bars", 0, true, false, 0.3f, 60, 0, 0, true, true},
+      {"tool off", 0, false, false, 7, 60, 0, 0, false, true},
+      {"button held", 1, true, false, 7, 60, 0, 0, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    panes[1]->clearOps();
+    panes[0]->clearOps();
+    radar.clearOps();
+    view.IWRedrawPending[2] = c.panePending ? -1 : 0;
+    radarMouseMove(view, c.buttons, c.x, c.y, c.tool);
+    view.IWRedrawPending[2] = 0;
+    EXPECT_EQ(xorLines(*panes[1]).size(), static_cast<size_t>(c.paneLines));
+    EXPECT_EQ(panes[0]->opsOf(SurfaceOp::Kind::Line).size(), static_cast<size_t>(c.stripLines));
+    const auto radarXor = xorLines(radar);
+    EXPECT_EQ(radarXor.size(), c.radarLines ? 2u : 0u);
+    for (const SurfaceOp& op : radar.opsOf(SurfaceOp::Kind::Line)) EXPECT_FALSE(op.autoRedraw);
+    EXPECT_EQ(view.CrossHairPos[1].drawn, c.drawn);
+    EXPECT_EQ(panes[1]->DrawMode(), drawmode::CopyPen);
+  }
+  // The record holds the lines of the second move.
+  EXPECT_EQ(view.CrossHairPos[1].x, 5);
+  EXPECT_EQ(view.CrossHairPos[6].y, 60);
+}
+
+TEST_F(CrossHairTest, RemoveCrossHairsErasesExactlyWhatIsDrawn) {
+  for (auto& p : panes) p->clearOps();
+  radarMouseMove(view, 0, 3, 50, true);
+  radarMouseMove(view, 0, 4.4f, 70, true);
+  radarMouseMove(view, 0, 8, 20, true);
+  radar.clearOps();
+  RemoveCrossHairs(view);
+  for (size_t i = 0; i < panes.size(); ++i) {
+    EXPECT_TRUE(clean(*panes[i])) << i;
+    EXPECT_FALSE(view.CrossHairPos[i].drawn) << i;
+  }
+  // The radar goes back to its image (its own cross hairs vanish).
+  EXPECT_EQ(radar.opsOf(SurfaceOp::Kind::Refresh).size(), 1u);
+  // Nothing left to erase: a second call draws on no pane.
+  for (auto& p : panes) p->clearOps();
+  RemoveCrossHairs(view);
+  for (auto& p : panes) EXPECT_TRUE(p->ops().empty());
+}
+
+TEST_F(CrossHairTest, RadarMarksStayOffTheImageAfterAnAbortAndTheBandSurvivesARefresh) {
+  setBars(test::walkBars(300));
+  view.DoEventsCounter = 30;
+  view.AbortRedraw = -1;
+  DrawRadar(view);
+  view.AbortRedraw = 0;
+  radar.clearOps();
+  doc.ppv[ppv::FirstVisibleBar] = int32_t{10};
+  doc.YScaleMax = {0, 1000000};
+  doc.YScaleMin = {0, 990000};
+  radarMouseMove(view, 0, 20, 1000000, true);
+  radarMouseDown(view, 1, 50, 1000000);
+  radarMouseMove(view, 1, 150, 900000);
+  // A refresh in the middle of the drag (the scheduler removing cross
+  // hairs) drops the screen layer: the band is drawn again, so the next
+  // move erases a band that is really there.
+  RemoveCrossHairs(view);
+  radarMouseMove(view, 1, 200, 850000);
+  ASSERT_FALSE(radar.ops().empty());
+  for (const SurfaceOp& op : radar.ops()) {
+    if (op.kind != SurfaceOp::Kind::Refresh) {
+      EXPECT_FALSE(op.autoRedraw);
+    }
+  }
+  std::vector<SurfaceOp> sinceRefresh;
+  for (const SurfaceOp& op : radar.ops()) {
+    if (op.kind == SurfaceOp::Kind::Refresh) sinceRefresh.clear();
+    if (op.kind == SurfaceOp::Kind::Box && op.drawMode == drawmode::XorPen) sinceRefresh.push_back(op);
+  }
+  // Redrawn, erased, the new band.
+  ASSERT_EQ(sinceRefresh.size(), 3u);
+  EXPECT_EQ(sinceRefresh[0].x2, 150);
+  EXPECT_EQ(sinceRefresh[1].x1, 50);
+  EXPECT_EQ(sinceRefresh[1].x2, 150);
+  EXPECT_EQ(sinceRefresh[2].x2, 200);
+  EXPECT_EQ(radarMouseUp(view, 1), std::make_pair(50, 200));
+}
+
+TEST_F(CrossHairTest, RadarRedrawnInTheMiddleOfADragKeepsItsColoursAndTheBand) {
+  radarMouseDown(view, 1, 2, 90);
+  radarMouseMove(view, 1, 8, 30);
+  radar.clearOps();
+  // A resize during the drag redraws the radar.
+  DrawRadar(view);
+  const auto ops = radar.ops();
+  ASSERT_FALSE(ops.empty());
+  for (const SurfaceOp& op : radar.opsOf(SurfaceOp::Kind::Line)) EXPECT_EQ(op.drawMode, drawmode::CopyPen);
+  EXPECT_EQ(ops.back().kind, SurfaceOp::Kind::Box);
+  EXPECT_EQ(ops.back().drawMode, drawmode::XorPen);
+  EXPECT_FALSE(ops.back().autoRedraw);
+  EXPECT_EQ(ops.back().x2, 8);
+  EXPECT_EQ(radarMouseUp(view, 1), std::make_pair(2, 8));
+}
+
+TEST_F(CrossHairTest, StatusPanelsShowTheBarAndPriceUnderThePointer) {
+  EXPECT_EQ(panel[2], " 10/10 ");
+  struct Case {
+    const char* name;
+    const char* period;
+    float x, y;
+    std::string bar, price;
+  } cases[] = {
+      {"ACME", "d", 2.6f, 55, "09-Jul-2009  O:2.7 H:3 L:2.5 C:2.7 V:100", "5.5"},
+      {"ACME", "h", 0.6f, 55, "07-Jul-2009 00:00  O:0.7 H:1 L:0.5 C:0.7 V:100", "5.5"},
+      {"portfolio summary", "d", 10.5f, 7, "16-Jul-2009", "0.7"},
+      {"ACME", "d", 10.6f, 7, "", ""},
+      {"ACME", "d", 0.4f, 7, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    doc.ppv[ppv::SecurityName] = c.name;
+    doc.ppv[ppv::Period] = c.period;
+    radarMouseMove(view, 0, c.x, c.y);
+    EXPECT_EQ(panel[3], c.bar);
+    EXPECT_EQ(panel[4], c.price);
+  }
+  // A panel is written only when its text changes.
+  writes = 0;
+  radarMouseMove(view, 0, 0.2f, 9);
+  EXPECT_EQ(writes, 0);
+  radarMouseMove(view, 0, 3, 9);
+  radarMouseMove(view, 0, 3.2f, 9);
+  EXPECT_EQ(writes, 2);
+}
+
+TEST_F(CrossHairTest, HoverBordersOnTheToolbarButtons) {
+  std::vector<std::unique_ptr<RecordingSurface>> bars, arrows;
+  for (size_t i = 0; i < 7; ++i) {
+    bars.push_back(std::make_unique<RecordingSurface>(17, 17));
+    arrows.push_back(std::make_unique<RecordingSurface>(17, 17));
+    bars[i]->setScaleMode(scalemode::Twip);
+    arrows[i]->setScaleMode(scalemode::Twip);
+    view.BTBar[i] = bars[i].get();
+    if (i > 0) view.BTArrow[i] = arrows[i].get();
+  }
+  DrawButtonBorder(view, 1, 2);
+  EXPECT_EQ(lines(*bars[2]), (std::vector<Line>{{0, 0, 0, 255, sc::Highlight3D},
+                                                {0, 0, 240, 0, sc::Highlight3D},
+                                                {-15, 240, 255, 240, sc::ButtonShadow},
+                                                {240, 255, 240, -15, sc::ButtonShadow}}));
+  EXPECT_EQ(view.HoverBTBar, 2);
+  EXPECT_EQ(view.HoverBTArrow, -2);
+  // Other kinds and buttons the window lacks draw and record nothing.
+  const std::vector<std::pair<int, int>> ignored = {{0, 1}, {3, 1}, {2, 0}, {2, 7}, {1, -1}};
+  for (auto [kind, index] : ignored) DrawButtonBorder(view, kind, index);
+  EXPECT_EQ(view.HoverBTBar, 2);
+  EXPECT_EQ(view.HoverBTArrow, -2);
+  for (auto& a : arrows) EXPECT_TRUE(a->ops().empty());
+  // Moving on: every bar button's edges go back to the face colour, the
+  // arrows (none bordered) are left alone.
+  for (auto& b : bars) b->clearOps();
+  ClearButtonBorder(view);
+  for (auto& b : bars) {
+    ASSERT_EQ(lines(*b).size(), 4u);
+    for (const Line& l : lines(*b)) EXPECT_EQ(std::get<4>(l), sc::ButtonFace);
+  }
+  for (auto& a : arrows) EXPECT_TRUE(a->ops().empty());
+  EXPECT_EQ(view.HoverBTBar, -2);
 }
 
 }  // namespace

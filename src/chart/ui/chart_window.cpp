@@ -17,12 +17,15 @@
 #include "base/runtime_error.h"
 #include "base/text.h"
 #include "base/twips.h"
+#include "chart/bar_description.h"
 #include "chart/inner_window_layout.h"
 #include "chart/ppv.h"
 #include "chart/redraw_scheduler.h"
 #include "chart/reload.h"
 #include "chart/ui/side_window_hooks.h"
+#include "chart/ui/status_panel_hooks.h"
 #include "data/load_dispatcher.h"
+#include "frame/cross_hairs.h"
 #include "frame/frame_painters.h"
 #include "platform/error_reporting.h"
 #include "platform/message_box.h"
@@ -41,7 +44,6 @@ constexpr int kPaneLeft = 8;
 constexpr int kSplitterGap = 3;
 constexpr int kDefaultStripHeight = 16;
 constexpr int kBottomToolbarHeight = 19;
-constexpr int kBottomToolbarRightWidth = 150;
 constexpr int kMinFrameWidthTwips = 3645;
 constexpr int kMinChartWidthTwips = 3700;
 constexpr const char* kPaneMime = "application/x-halvane-pane";
@@ -102,6 +104,9 @@ class Chart::Handle : public ChartApi {
   void Launch_InitDataWindow() override {
     if (Chart* w = live()) w->Launch_InitDataWindow();
   }
+  void RemoveCrossHairs() override {
+    if (Chart* w = live()) w->RemoveCrossHairs();
+  }
 
  private:
   Chart* live() const { return w_ && !w_->isClosed() ? w_.data() : nullptr; }
@@ -157,6 +162,10 @@ Chart::Chart(QWidget* parent)
   radar_->setMouseTracking(true);
   radar_->installEventFilter(this);
   view_.Radar = &radar_->surface();
+  buildToolbarButtons();
+  connectStatusPanels();
+  background_->setMouseTracking(true);
+  background_->installEventFilter(this);
 
   auto makeTimer = [this](const char* name, int interval, bool oneShot) {
     auto* t = new QTimer(this);
@@ -301,6 +310,8 @@ void Chart::DrawChartFirstTime() {
   guarded("Chart: DrawChartFirstTime", [&] {
     Form_Resize();
     view_.RadarBoxPending = kPending;
+    // The values of the last visible bar.
+    setStatusPanel(3, BarInfoText(doc_.series, doc_.ppv, static_cast<int>(std::floor(CDbl(doc_.ppv[ppv::LastVisibleBar])))));
     if (CollectorLinked) collectorTimer_->start();
   });
 }
@@ -399,6 +410,9 @@ void Chart::Form_Unload() {
     yieldToEvents();
     if (!self) return;
     background_->hide();
+    yieldToEvents();
+    if (!self) return;
+    for (int panel : {3, 4, 2}) setStatusPanel(panel, "");
     yieldToEvents();
     if (!self) return;
     if (!isMinimised()) {
@@ -554,6 +568,9 @@ void Chart::runTask(int t) {
         ArrangeCHTBackground();
         arrangeCharts();
       }
+      // The strip is cleared and drawn anew: its cross hair goes first, or
+      // its record would erase a line that is no longer there.
+      hv::RemoveCrossHairs(view_);
       if (painters.DrawDates) painters.DrawDates(view_);
       if (self && !painters.DrawDates) view_.IWRedrawPending[0] = view_.IWPaintPending[0] = 0;
       break;
@@ -569,8 +586,10 @@ void Chart::runTask(int t) {
     case RedrawTask::Borders:
       view_.Minimised = isMinimised();
       if (painters.DrawBorders) painters.DrawBorders(view_);
+      if (self) centreToolbarButtons();
       break;
     case RedrawTask::Panes:
+      hv::RemoveCrossHairs(view_);
       if (!isMinimised()) {
         setWindowTitle(QString::fromStdString(trim(CStr(doc_.ppv[ppv::SecurityName]))));
         if (painters.DrawChartWindows) painters.DrawChartWindows(view_);
@@ -612,8 +631,8 @@ FrameLayout Chart::frameLayout() const {
   in.height = background_->height();
   in.twipsPerPixel = view_.Background ? view_.Background->TwipsPerPixelY() : 15.0;
   in.switches = frameSwitches(doc_.ppv);
-  in.toolbarRightWidth = kBottomToolbarRightWidth;
-  in.toolbarLeftWidth = kBottomToolbarRightWidth;
+  in.toolbarRightWidth = toolbarRightWidth();
+  in.toolbarLeftWidth = toolbarRightWidth();
   in.toolbarHeight = kBottomToolbarHeight;
   in.stripHeight = view_.DateStripHeight > 0 ? view_.DateStripHeight : kDefaultStripHeight;
   return arrangeFrame(in, doc_.layout);
@@ -988,6 +1007,12 @@ void Chart::startTitleBarDrag(int kind) {
 
 bool Chart::eventFilter(QObject* watched, QEvent* e) {
   if (watched == radar_) return radarMouse(e);
+  if (toolbarButtonMouse(watched, e)) return true;
+  if (watched == background_) {
+    // Form_MouseMove: the toolbars' hover borders go.
+    if (e->type() == QEvent::MouseMove && !(static_cast<QMouseEvent*>(e)->buttons() & Qt::LeftButton)) ClearButtonBorder();
+    return false;
+  }
   if (watched == periodButton_) {
     if (e->type() == QEvent::MouseButtonPress && !closed_) {
       periodMenu_->popup(periodButton_->mapToGlobal(QPoint(0, 0)));
@@ -1106,8 +1131,10 @@ bool Chart::radarMouse(QEvent* e) {
       radar_->setCursor(Qt::CrossCursor);
     } else if (type == QEvent::MouseMove) {
       const int held = m->buttons() == Qt::LeftButton ? 1 : m->buttons() == Qt::NoButton ? 0 : 2;
-      radarMouseMove(view_, held, x, y);
+      const bool crossHairs = statusPanelHooks().crossHairMode && statusPanelHooks().crossHairMode();
+      radarMouseMove(view_, held, x, y, crossHairs);
       if (held == 0) followPointer(7, x, y);
+      ClearButtonBorder();
       radar_->setCursor(Qt::CrossCursor);
     } else if (const auto zoom = radarMouseUp(view_, button)) {
       doc_.ppv[ppv::FirstVisibleBar] = static_cast<float>(zoom->first);
@@ -1115,10 +1142,14 @@ bool Chart::radarMouse(QEvent* e) {
       showWaitCursor(true);
       view_.BackgroundPending = view_.ArrangePending = view_.BordersPending = kPending;
       for (size_t k = 1; k < view_.IWRedrawPending.size(); ++k) view_.IWRedrawPending[k] = kPending;
+      // The strip's labels follow the new range (the window's layout does
+      // not draw them itself).
+      if (dateStripShown()) view_.IWRedrawPending[0] = kPending;
       view_.AbortRedraw = kPending;
       view_.RadarBoxPending = kPending;
       try {
         doc_.Launch_NewZoomSelection();
+        if (!doc_.signalTable.rowComputed(doc_.lastVisibleBar())) doc_.Sys_OV_CalcTradesforNewZoom();
       } catch (...) {
         showWaitCursor(false);
         throw;
@@ -1143,6 +1174,18 @@ void installChartWindowFactory(std::function<QMdiArea*()> area) {
       chart->setAttribute(Qt::WA_DeleteOnClose, false);
       sub->setWindowIcon(frameIcon());
       sub->resize(twipsToPixels(9000), twipsToPixels(6000));
+      QObject::connect(mdi, &QMdiArea::subWindowActivated, chart, [chart, sub](QMdiSubWindow* active) {
+        if (active == sub) chart->Form_Activate();
+      });
+      // A closing chart empties the panels after the next chart may already
+      // have become active: that one shows its count again once it is gone.
+      // (Deferred: the area may itself be going.)
+      QObject::connect(sub, &QObject::destroyed, mdi, [mdi] {
+        QTimer::singleShot(0, mdi, [mdi] {
+          if (QMdiSubWindow* active = mdi->activeSubWindow())
+            if (auto* next = qobject_cast<Chart*>(active->widget())) next->Form_Activate();
+        });
+      });
     } else {
       chart->resize(twipsToPixels(9000), twipsToPixels(6000));
     }

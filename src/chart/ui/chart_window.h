@@ -77,6 +77,14 @@ class Chart : public QWidget, public ChartWindowLink {
   void MnuNextFavoritesWindow_Click();
   // Closes the window (deferred while drawing is pending).
   void closeChart();
+  // Erases the cross hairs of every pane and puts the radar back to its
+  // image and box.
+  void RemoveCrossHairs();
+  // The chart became the frame's active child: its bar count in the status bar.
+  void Form_Activate();
+  // The bottom toolbars' hover border (kind 1 BTBar, 2 BTArrow).
+  void DrawButtonBorder(int kind, int index);
+  void ClearButtonBorder();
   bool isMinimised() const;
   bool isClosed() const { return closed_; }
 
@@ -110,6 +118,8 @@ class Chart : public QWidget, public ChartWindowLink {
   SurfaceWidget* innerWindow(int k) const { return inner_[static_cast<size_t>(k)]; }
   SurfaceWidget* titleBar(int k) const { return titles_[static_cast<size_t>(k)]; }
   SurfaceWidget* periodButton() const { return periodButton_; }
+  SurfaceWidget* btBar(int i) const { return btBar_[static_cast<size_t>(i)]; }
+  SurfaceWidget* btArrow(int i) const { return btArrow_[static_cast<size_t>(i)]; }
   // The watch's remembered stamp of the data file (empty before the first).
   const std::optional<FileStamp>& sourceStamp() const { return sourceStamp_; }
 
@@ -137,6 +147,15 @@ class Chart : public QWidget, public ChartWindowLink {
   // The pointer over pane kind (0 the date strip) at (x, y) in its scale,
   // or over no bar (kind -1): the data and broker windows follow it.
   void followPointer(int kind, float x, float y);
+  // The bottom toolbars' buttons besides BTBar(0), the status panels and
+  // the hover borders (chart_window_frame.cpp).
+  void buildToolbarButtons();
+  void connectStatusPanels();
+  void centreToolbarButtons();
+  // BTBar(5)'s left edge and 1.2 times its width.
+  int toolbarRightWidth() const;
+  bool toolbarButtonMouse(QObject* watched, QEvent* e);
+  void setStatusPanel(int panel, const std::string& text);
   void CalcRadarHighLow();
   void drawRadarBox();
   void afterNewBars();
@@ -160,6 +179,8 @@ class Chart : public QWidget, public ChartWindowLink {
   QWidget* bottomToolbar_ = nullptr;       // BottomToolBarLeft
   QWidget* bottomToolbarRight_ = nullptr;  // BottomToolbarRight
   SurfaceWidget* periodButton_ = nullptr;  // BTBar(0)
+  std::array<SurfaceWidget*, 7> btBar_{};   // BTBar(0..6), [0] the period button
+  std::array<SurfaceWidget*, 7> btArrow_{}; // BTArrow(1..6)
   QMenu* periodMenu_ = nullptr;             // MnuPUTimePeriod
   std::array<QAction*, 8> periodActions_{};
   QMenu* chartMenu_ = nullptr;              // MNUPUChart
