@@ -1,42 +1,67 @@
 #include "paint/column_canvas.h"
 
 #include <cmath>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace hv {
 
 namespace {
 
-// The lowest and highest value of p[0..n-1], and whether any is NaN (which
-// the comparisons pass over). Four lanes, so the loop does not wait on
-// one comparison after another.
+// The lowest and highest value of p[0..n-1] (n >= 1), and whether any is
+// NaN (which the comparisons pass over).
 struct Extremes {
   float lo, hi;
   bool nan;
 };
 Extremes extremesOf(const float* p, int64_t n) {
-  float lo[4], hi[4];
-  int nan = 0;
-  for (int k = 0; k < 4; ++k) lo[k] = hi[k] = p[0];
   int64_t i = 0;
-  for (; i + 4 <= n; i += 4) {
+  float lo = p[0], hi = p[0];
+  bool nan = false;
+#if defined(__SSE2__)
+  // minps and maxps keep their second operand when the first is NaN, so a
+  // NaN never enters the extremes; it is found by its own comparison.
+  if (n >= 4) {
+    __m128 vlo = _mm_loadu_ps(p), vhi = vlo, unordered = _mm_cmpunord_ps(vlo, vlo);
+    for (i = 4; i + 4 <= n; i += 4) {
+      const __m128 v = _mm_loadu_ps(p + i);
+      vlo = _mm_min_ps(v, vlo);
+      vhi = _mm_max_ps(v, vhi);
+      unordered = _mm_or_ps(unordered, _mm_cmpunord_ps(v, v));
+    }
+    alignas(16) float l[4], h[4];
+    _mm_store_ps(l, vlo);
+    _mm_store_ps(h, vhi);
+    nan = _mm_movemask_ps(unordered) != 0;
+    // A lane seeded with a NaN keeps it: take the extremes of the others.
+    lo = std::numeric_limits<float>::infinity();
+    hi = -lo;
     for (int k = 0; k < 4; ++k) {
-      const float v = p[i + k];
-      lo[k] = v < lo[k] ? v : lo[k];
-      hi[k] = v > hi[k] ? v : hi[k];
-      nan |= v != v;
+      lo = l[k] < lo ? l[k] : lo;
+      hi = h[k] > hi ? h[k] : hi;
     }
   }
+#endif
   for (; i < n; ++i) {
     const float v = p[i];
-    lo[0] = v < lo[0] ? v : lo[0];
-    hi[0] = v > hi[0] ? v : hi[0];
+    lo = v < lo ? v : lo;
+    hi = v > hi ? v : hi;
     nan |= v != v;
   }
-  nan |= p[0] != p[0];  // a NaN first value seeded every lane
-  return {std::min({lo[0], lo[1], lo[2], lo[3]}), std::max({hi[0], hi[1], hi[2], hi[3]}), nan != 0};
+  return {lo, hi, nan || lo != lo || hi != hi};
 }
 
 }  // namespace
+
+bool rangeOf(const float* p, int64_t n, float& lo, float& hi) {
+  const Extremes e = extremesOf(p, n);
+  lo = e.lo;
+  hi = e.hi;
+  return !e.nan;
+}
 
 PixelCanvas::PixelCanvas(Surface& pane)
     : pane_(pane),
@@ -46,7 +71,8 @@ PixelCanvas::PixelCanvas(Surface& pane)
       top_(pane.ScaleTop()),
       ppx_(w_ / static_cast<double>(pane.ScaleWidth())),
       ppy_(h_ / static_cast<double>(pane.ScaleHeight())),
-      pixels_(static_cast<size_t>(w_) * static_cast<size_t>(h_), kUntouched) {}
+      pixels_(static_cast<size_t>(std::max(w_, 0)) * static_cast<size_t>(std::max(h_, 0)), kUntouched),
+      touched_(static_cast<size_t>(std::max(w_, 0)), 0) {}
 
 int64_t PixelCanvas::nextColumnStart(int64_t i, int64_t end) const {
   const int x = column(static_cast<double>(i));
@@ -59,9 +85,26 @@ int64_t PixelCanvas::nextColumnStart(int64_t i, int64_t end) const {
   return k;
 }
 
+bool PixelCanvas::wholeValuesInRows(int r0, int r1, double& lo, double& hi) const {
+  if (r0 > r1 || ppy_ == 0) return false;
+  // The rows' edges mapped back, widened, then settled on the forward
+  // mapping, which alone decides.
+  const double a = top_ + (r0 - 1e-6) / ppy_, b = top_ + (r1 + 1 - 1e-6) / ppy_;
+  const double limit = 4.0e9;
+  lo = std::floor(std::clamp(std::min(a, b), -limit, limit)) - 2;
+  hi = std::ceil(std::clamp(std::max(a, b), -limit, limit)) + 2;
+  auto in = [&](double v) {
+    const int r = row(v);
+    return r >= r0 && r <= r1;
+  };
+  for (int k = 0; k < 8 && lo <= hi && !in(lo); ++k) ++lo;
+  for (int k = 0; k < 8 && lo <= hi && !in(hi); ++k) --hi;
+  return lo <= hi && in(lo) && in(hi);
+}
+
 void PixelCanvas::fillRows(int x, int top, int bottom, Colour colour) {
   if (x < 0 || x >= w_) return;
-  dirty_ = true;
+  touch(x);
   for (int y = std::max(top, 0); y <= std::min(bottom, h_ - 1); ++y) at(x, y) = colour;
 }
 
@@ -97,15 +140,18 @@ void PixelCanvas::box(double x1, double y1, double x2, double y2, Colour colour,
 }
 
 void PixelCanvas::span(int x0, int y0, int x1, int y1, Colour c, bool lastPixel) {
-  dirty_ = true;
   if (x0 == x1) {
     if (x0 < 0 || x0 >= w_) return;
+    touch(x0);
     const raster::Rows rows = raster::verticalRows(y0, y1, lastPixel, h_);
     for (int y = rows.top; y <= rows.bottom; ++y) at(x0, y) = c;
     return;
   }
   raster::bresenham(x0, y0, x1, y1, lastPixel, [&](int x, int y, int) {
-    if (x >= 0 && x < w_ && y >= 0 && y < h_) at(x, y) = c;
+    if (x >= 0 && x < w_ && y >= 0 && y < h_) {
+      touch(x);
+      at(x, y) = c;
+    }
   });
 }
 
@@ -176,6 +222,8 @@ void PixelCanvas::flush() {
   if (!dirty_) return;
   dirty_ = false;
   for (int x = 0; x < w_; ++x) {
+    if (!touched_[static_cast<size_t>(x)]) continue;
+    touched_[static_cast<size_t>(x)] = 0;
     const double ux = left_ + (x + 0.5) / ppx_;
     int y = 0;
     while (y < h_) {
@@ -191,16 +239,29 @@ void PixelCanvas::flush() {
       pane_.Line(ux, top_ + (y + 0.5) / ppy_, ux, top_ + (end + 0.5) / ppy_, c);
       y = end;
     }
+    std::fill_n(&at(x, 0), h_, kUntouched);
   }
-  std::fill(pixels_.begin(), pixels_.end(), kUntouched);
 }
 
 void PixelCanvas::fillUntouched(int x, int top, int bottom, Colour colour) {
   if (x < 0 || x >= w_) return;
-  dirty_ = true;
+  touch(x);
   for (int y = std::max(top, 0); y <= std::min(bottom, h_ - 1); ++y) {
     Colour& c = at(x, y);
     if (c == kUntouched) c = colour;
+  }
+}
+
+void ReverseColumn::settle() {
+  if (top_ > bottom_) return;
+  double lo, hi;
+  if (canvas_.wholeValuesInRows(top_, bottom_, lo, hi)) {
+    vLo_ = std::min(vLo_, lo);
+    vHi_ = std::max(vHi_, hi);
+  }
+  if (canvas_.wholeValuesInRows(top_ - 1, bottom_ + 1, lo, hi)) {
+    vLoNear_ = std::min(vLoNear_, lo);
+    vHiNear_ = std::max(vHiNear_, hi);
   }
 }
 

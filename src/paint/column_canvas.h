@@ -35,6 +35,8 @@ class PixelCanvas {
   // surface maps them (far-off values held at a million pixels).
   int column(double x) const { return raster::pixelOf(std::clamp((x - left_) * ppx_, -kFar, kFar)); }
   int row(double y) const { return raster::pixelOf(std::clamp((y - top_) * ppy_, -kFar, kFar)); }
+  // The whole values lo..hi whose rows lie in r0..r1; false when none do.
+  bool wholeValuesInRows(int r0, int r1, double& lo, double& hi) const;
   // The first bar position after i (up to end + 1) that lies in another
   // column than i. REQUIRES: a positive scale width.
   int64_t nextColumnStart(int64_t i, int64_t end) const;
@@ -51,7 +53,8 @@ class PixelCanvas {
   void fillRows(int x, int top, int bottom, Colour colour);
   void fillUntouched(int x, int top, int bottom, Colour colour);
   // The pixel, kUntouched while nothing was drawn there since the last flush.
-  Colour& at(int x, int y) { return pixels_[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)]; }
+  // Kept column by column, as it is drawn and flushed.
+  Colour& at(int x, int y) { return pixels_[static_cast<size_t>(x) * static_cast<size_t>(h_) + static_cast<size_t>(y)]; }
   static constexpr Colour kUntouched = 0xFFFFFFFFu;  // no valid colour has this value
 
   // Draws every touched pixel on the pane, column by column, as vertical
@@ -62,6 +65,10 @@ class PixelCanvas {
   static constexpr double kFar = 1.0e6;
   bool inside(double dx, double dy) const { return dx >= -2 && dx <= w_ + 1 && dy >= -2 && dy <= h_ + 1; }
   void span(int x0, int y0, int x1, int y1, Colour c, bool lastPixel);
+  void touch(int x) {
+    dirty_ = true;
+    touched_[static_cast<size_t>(x)] = 1;
+  }
   // The walk of one column's points first..last (all inside the pane; lo
   // and hi their extreme values).
   void columnWalk(const std::vector<float>& v, int64_t first, int64_t last, int x, int lastRow, float lo, float hi,
@@ -71,6 +78,7 @@ class PixelCanvas {
   int w_, h_;
   double left_, top_, ppx_, ppy_;
   std::vector<Colour> pixels_;
+  std::vector<char> touched_;  // per column: drawn into since the last flush
   bool dirty_ = false;
 };
 
@@ -91,6 +99,9 @@ class ReverseColumn {
   }
   // Paints the rows r0..r1 (r0 <= r1; any rows) not painted yet.
   void paint(int r0, int r1, Colour colour);
+  // Widens the quick test to every whole value that falls in the painted
+  // rows (or one beyond), found from the rows; for figures at whole values.
+  void settle();
   // Value v falls in row r: widens the quick test when r is painted.
   void value(double v, int r) {
     if (r >= top_ - 1 && r <= bottom_ + 1) {
@@ -118,13 +129,20 @@ class ReverseColumn {
 // colour(i, k) its colour, asked only for bars that show. A bar leaves the
 // zero row alone (the line's end pixel), so the zero line drawn before
 // stays. One counted step per position; false when the painter must return.
-template <typename Value, typename ColourOf>
+// range(a, b, lo, hi) gives the lowest and highest value of all bars at
+// positions a..b (false: not known), so that blocks of bars that cannot
+// paint anything are passed over whole.
+template <typename Value, typename ColourOf, typename Range>
 bool drawZeroAnchoredBars(PaintPass& pass, PixelCanvas& canvas, int64_t first, int64_t last, int layers,
-                          Value&& value, ColourOf&& colourOf);
+                          Value&& value, ColourOf&& colourOf, Range&& range);
 
-template <typename Value, typename ColourOf>
+// The lowest and highest of p[0..n-1] (n >= 1); false when one is NaN.
+bool rangeOf(const float* p, int64_t n, float& lo, float& hi);
+
+template <typename Value, typename ColourOf, typename Range>
 bool drawZeroAnchoredBars(PaintPass& pass, PixelCanvas& canvas, int64_t first, int64_t last, int layers,
-                          Value&& value, ColourOf&& colourOf) {
+                          Value&& value, ColourOf&& colourOf, Range&& range) {
+  constexpr int64_t kBlock = 16;
   const int zero = canvas.row(0.0);
   for (int64_t i = first; i <= last;) {
     const int x = canvas.column(static_cast<double>(i));
@@ -135,6 +153,14 @@ bool drawZeroAnchoredBars(PaintPass& pass, PixelCanvas& canvas, int64_t first, i
       int above = zero, below = zero;
       double lo = 0, hi = 0;
       for (int64_t k = next - 1; k >= i; --k) {
+        if ((next - 1 - k) % kBlock == 0) {
+          const int64_t from = std::max(i, k - (kBlock - 1));
+          double blockLo, blockHi;
+          if (range(from, k, blockLo, blockHi) && blockLo >= lo && blockHi <= hi) {
+            k = from;
+            continue;
+          }
+        }
         for (int layer = layers - 1; layer >= 0; --layer) {
           double y;
           if (!value(k, layer, y) || (y >= lo && y <= hi) || !(y - y == 0)) continue;

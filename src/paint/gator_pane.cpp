@@ -53,6 +53,17 @@ bool DrawGatorPane(PaintPass& pass, Surface& pane) {
           const float* v = layer == 0 ? up : down;
           const HistogramStyle& style = layer == 0 ? upper : lower;
           return v[i] > v[i - 1] ? style.rising : style.falling;
+        },
+        [&](int64_t a, int64_t b, double& lo, double& hi) {
+          // Blocks where both histograms are drawn (the lower one reaches
+          // less far into the margin).
+          float ul, uh, dl, dh;
+          if (b > last45 + 3 || !rangeOf(up + a, b - a + 1, ul, uh) || !rangeOf(down + a, b - a + 1, dl, dh)) {
+            return false;
+          }
+          lo = std::min(upper.sign > 0 ? ul : -uh, lower.sign > 0 ? dl : -dh);
+          hi = std::max(upper.sign > 0 ? uh : -ul, lower.sign > 0 ? dh : -dl);
+          return true;
         });
     canvas.flush();
     return done;

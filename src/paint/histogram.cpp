@@ -50,7 +50,14 @@ bool drawHistogram(PaintPass& pass, Surface& pane, const std::vector<float>& s, 
           y = style.sign * v[i];
           return true;
         },
-        [&](int64_t i, int) { return v[i] > v[i - 1] ? style.rising : style.falling; });
+        [&](int64_t i, int) { return v[i] > v[i - 1] ? style.rising : style.falling; },
+        [&](int64_t a, int64_t b, double& lo, double& hi) {
+          float l, h;
+          if (!rangeOf(v + a, b - a + 1, l, h)) return false;
+          lo = style.sign > 0 ? l : -h;
+          hi = style.sign > 0 ? h : -l;
+          return true;
+        });
     canvas.flush();
     return done;
   }

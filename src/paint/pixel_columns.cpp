@@ -65,6 +65,11 @@ class DenseBars {
         for (int64_t k = end(x); k >= begin(x);) {
           const int64_t from = std::max(begin(x), k - (kBlock - 1));
           if (!blockCovered(column, from, k)) {
+            // The quick test knows only the values met so far: take in
+            // every value of the painted rows and ask again.
+            column.settle();
+          }
+          if (!blockCovered(column, from, k)) {
             for (int64_t j = k; j >= from; --j) bar(column, static_cast<int32_t>(j), x, x);
           }
           k = from - 1;

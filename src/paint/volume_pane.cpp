@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "base/variant.h"
 #include "paint/column_canvas.h"
 #include "paint/histogram.h"
@@ -23,7 +25,13 @@ bool DrawVolumePane(PaintPass& pass, Surface& pane) {
           y = volume[static_cast<size_t>(i)];
           return true;
         },
-        [&](int64_t, int) { return c; });
+        [&](int64_t, int) { return c; },
+        [&](int64_t a, int64_t b, double& lo, double& hi) {
+          const auto [l, h] = std::minmax_element(volume.begin() + a, volume.begin() + b + 1);
+          lo = *l;
+          hi = *h;
+          return true;
+        });
     canvas.flush();
     if (!done) return false;
   } else {
