@@ -11,6 +11,7 @@
 #include "dateaxis/date_strip.h"
 #include "frame/frame_painters.h"
 #include "opendialog/open_dialog_state.h"
+#include "opendialog/ui/ascii_definitions_dialog.h"
 #include "opendialog/ui/load_window.h"
 #include "paint/pane_painter.h"
 #include "platform/qt/hv_application.h"
@@ -19,6 +20,7 @@
 #include "shell/startup.h"
 #include "shell/ui/frame_links.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/small_dialogs.h"
 #include "shell/ui/splash_window.h"
 #include "shell/ui/startup_host.h"
 #include "shell/ui/termination_signals.h"
@@ -59,6 +61,10 @@ int main(int argc, char** argv) {
     frame.setEnabled(false);
     hv::showOpenDialog(&frame);
   };
+  // The Open dialog's "Define ASCII file format": the definitions dialog,
+  // asking for a new extension with InputForm.
+  hv::installASCIIDefinitionEditor(
+      [](QWidget* owner) { hv::showASCIIDefinitionsDialog(owner, hv::showInputForm); });
 
   hv::QtStartupHost host(splash, frame);
   hv::StartupSequence startup(host);
