@@ -66,6 +66,10 @@ int main(int argc, char** argv) {
   hv::installASCIIDefinitionEditor(
       [](QWidget* owner) { hv::showASCIIDefinitionsDialog(owner, hv::showInputForm); });
 
+  // The TeleChart 2000 v4 component is not on this system: its start
+  // reports it as not installed.
+  hv::shellServices().startTC2000Object = [](int32_t&, int32_t&) { return hv::StartTC2000Object(); };
+
   hv::QtStartupHost host(splash, frame);
   hv::StartupSequence startup(host);
   if (!startup.Form_Load() || frame.programEnded()) return 0;

@@ -56,9 +56,9 @@ const std::array<Product, 14> kProducts = {{
     {"BR", ExistBR, " Loading Bridge (*.KRV) File List", GetDirBR},
     {"MS", ExistMS, " Loading Metastock File List", GetDirMS},
     {"OD35", ExistOD35, " Loading Omega Datamanager v3.5 File List", nullptr},
-    {"OD40", ExistOD40, " Loading Omega Datamanager v4.0 File List", nullptr},
+    {"OD40", ExistOD40, " Loading Omega Datamanager v4.0 File List", GetDirOD40},
     {"TC", ExistTC2000, " Loading Telechart 2000 File List", GetDirTC2000},
-    {"TC4", ExistTC2000v4, " Loading Telechart 2000 v4 File List", nullptr},
+    {"TC4", ExistTC2000v4, nullptr, GetDirTC2000v4},  // text from the component
     {"TT", ExistTT, " Loading TechTools File List", GetDirTT},
     {"ASCII", ExistASCII, " Loading ASCII File List", GetDirASCII},
     {"TSL", ExistTSLink, " Loading TradeStation Link File List", nullptr},
@@ -95,14 +95,6 @@ bool ExistOD35(std::string& folder) {
   AddBackslash(folder);
   return false;
 }
-bool ExistOD40(std::string& folder) {
-  AddBackslash(folder);
-  return false;
-}
-bool ExistTC2000v4(std::string& folder) {
-  AddBackslash(folder);
-  return false;
-}
 bool ExistTSLink(std::string& folder) {
   AddBackslash(folder);
   return false;
@@ -118,7 +110,7 @@ void LoadDIR(std::string& folder, DirectoryTable& table) {
     const auto list = [&](size_t i) {
       const Product& p = kProducts[i];
       counts[i] = 0;
-      loadHost().setStatusText(1, p.statusText);
+      loadHost().setStatusText(1, p.statusText ? p.statusText : tc2000v4StatusText());
       if (p.lister) p.lister(folder, work[i], counts[i]);
       total = checkedAdd(total, counts[i]);
     };

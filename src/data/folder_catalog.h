@@ -55,6 +55,14 @@ class CatalogHost {
   // Shows the Omega data version dialog modally. It may change ODMVersion()
   // and its setting; cancelling leaves both as they were.
   virtual void chooseOmegaVersion() {}
+  // Shows the TeleChart 2000 v4 selection dialog modally, owned by the Open
+  // dialog (shown first when hidden). Its OK sets TC2000SelectionOK; a
+  // failure of the component while it fills its lists or fetches the
+  // symbols is raised from here. Without a dialog nothing is selected.
+  virtual void showTC2000v4Selection() {}
+  // Writes a panel (1 to 7) of the frame window's status bar and repaints
+  // it at once.
+  virtual void setFrameStatusText(int panel, const std::string& text) {}
 };
 
 CatalogHost& catalogHost();

@@ -37,5 +37,10 @@ void GetDirASCII(std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirTelScan(std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirITS(std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirMS(std::string& folder, DirectoryTable& table, int32_t& count);
+void GetDirOD40(std::string& folder, DirectoryTable& table, int32_t& count);
+void GetDirTC2000v4(std::string& folder, DirectoryTable& table, int32_t& count);
+// " Loading Telechart 2000 v4 File List (rev: <version>.<revision>)", asked
+// of the component at the moment of the call.
+std::string tc2000v4StatusText();
 
 }  // namespace hv

@@ -14,8 +14,8 @@ namespace {
 constexpr DataSourceReader kReaders[] = {
     {"AIQ", LoadFileAIQ},                {"CSI", LoadFileCSI},            {"KR", LoadFileKR},
     {"BR", LoadFileBR},                  {"MS", LoadFileMS},     {"TC", LoadFileTC2000},
-    {"TC4", pending::LoadFileTC2000v4},  {"ASCII", LoadFileASCII},        {"OD35", pending::LoadFileOD35},
-    {"OD40", pending::LoadFileOD40},     {"TSL", pending::LoadFileTSL},   {"TT", LoadFileTT},
+    {"TC4", LoadFileTC2000v4},  {"ASCII", LoadFileASCII},        {"OD35", pending::LoadFileOD35},
+    {"OD40", LoadFileOD40},     {"TSL", pending::LoadFileTSL},   {"TT", LoadFileTT},
     {"TS", LoadFileTS},                  {"ITS", LoadFileITS},
 };
 

@@ -25,9 +25,7 @@ void unavailable(const char* readerName, PriceSeries& series, bool showProgress)
 
 }  // namespace
 
-void LoadFileTC2000v4(LoadRequest&, PriceSeries& s, bool p) { unavailable("LoadFileTC2000v4", s, p); }
 void LoadFileOD35(LoadRequest&, PriceSeries& s, bool p) { unavailable("LoadFileOD35", s, p); }
-void LoadFileOD40(LoadRequest&, PriceSeries& s, bool p) { unavailable("LoadFileOD40", s, p); }
 void LoadFileTSL(LoadRequest&, PriceSeries& s, bool p) { unavailable("LoadFileTSL", s, p); }
 
 }  // namespace hv::pending

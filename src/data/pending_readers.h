@@ -11,9 +11,7 @@
 
 namespace hv::pending {
 
-void LoadFileTC2000v4(LoadRequest& request, PriceSeries& series, bool showProgress);
 void LoadFileOD35(LoadRequest& request, PriceSeries& series, bool showProgress);
-void LoadFileOD40(LoadRequest& request, PriceSeries& series, bool showProgress);
 void LoadFileTSL(LoadRequest& request, PriceSeries& series, bool showProgress);
 
 }  // namespace hv::pending

@@ -125,7 +125,9 @@ class SecurityGrid {
   // calls change nothing until the next listing. A saved column or setting
   // below 0 applies no sort.
   void ApplySavedGridSort();
-  void markListed() { savedSortApplied_ = false; }
+  // keepListedOrder: a listing whose order the user chose (the TeleChart 2000
+  // v4 selection) is not re-sorted by the saved sort.
+  void markListed(bool keepListedOrder = false) { savedSortApplied_ = keepListedOrder; }
 
   // The pop-up menu's highlighting commands.
   void deselectCurrent();

@@ -22,5 +22,7 @@ void LoadFileTT(LoadRequest& request, PriceSeries& series, bool showProgress);  
 void LoadFileAIQ(LoadRequest& request, PriceSeries& series, bool showProgress);    // "AIQ"
 void LoadFileASCII(LoadRequest& request, PriceSeries& series, bool showProgress);  // "ASCII"
 void LoadFileMS(LoadRequest& request, PriceSeries& series, bool showProgress);     // "MS" (Metastock)
+void LoadFileTC2000v4(LoadRequest& request, PriceSeries& series, bool showProgress);  // "TC4"
+void LoadFileOD40(LoadRequest& request, PriceSeries& series, bool showProgress);   // "OD40" (Omega DataManager 4.0)
 
 }  // namespace hv

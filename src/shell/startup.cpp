@@ -19,21 +19,6 @@ const std::string& DoubleNewLine() {
   return s;
 }
 
-bool& TC2000v4Available() {
-  static bool v = false;
-  return v;
-}
-
-int32_t& TC2000Version() {
-  static int32_t v = 0;
-  return v;
-}
-
-int32_t& TC2000Revision() {
-  static int32_t v = 0;
-  return v;
-}
-
 bool checkForUpdatesSetting() {
   // Anything but a clear false leaves the checks on.
   const std::string v = trim(GetSetting("MainProperties", "CheckForUpdates", "True"));

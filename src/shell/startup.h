@@ -8,13 +8,12 @@
 #include <cstdint>
 #include <string>
 
+#include "readers/tc2000v4_component.h"  // TC2000v4Available, TC2000Version, TC2000Revision
+
 namespace hv {
 
 // Process-wide values the start-up creates.
 const std::string& DoubleNewLine();   // CR LF CR LF
-bool& TC2000v4Available();             // the TeleChart 2000 v4 component started
-int32_t& TC2000Version();              // filled by the component start
-int32_t& TC2000Revision();
 
 inline constexpr const char* kProductTitle = "Halvane 1.99";
 inline constexpr const char* kProductName2 = "Kestrova Selbrook";

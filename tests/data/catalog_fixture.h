@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -42,8 +43,17 @@ class RecordingCatalogHost : public CatalogHost {
     calls.push_back("choose");
     if (choice) ODMVersion() = choice;
   }
+  void showTC2000v4Selection() override {
+    calls.push_back("select");
+    if (onSelection) onSelection();
+  }
+  void setFrameStatusText(int panel, const std::string& text) override {
+    frameStatus.push_back(std::to_string(panel) + ":" + text);
+  }
   std::vector<std::string> calls;
   int16_t choice = 0;
+  std::function<void()> onSelection;
+  std::vector<std::string> frameStatus;
 };
 
 class CatalogTest : public ::testing::Test {

@@ -112,8 +112,9 @@ TEST_F(CatalogTest, PresenceTestsMatchRegularFilesWithoutRegardToCase) {
       {".hidden.pro", ExistKR, false}, {"ibm.pro.old", ExistKR, false},
       {"master", ExistMS, true},       {"EMaster", ExistMS, true},      {"XMASTER", ExistMS, true},
       {"master.bak", ExistMS, false},
+      {"MASTER.OMG", ExistOD40, true},
       // Products whose listings come later answer no, whatever the folder holds.
-      {"master.omg", ExistOD35, false}, {"MASTER.OMG", ExistOD40, false}, {"x.ewo", ExistTSLink, false},
+      {"master.omg", ExistOD35, false}, {"x.ewo", ExistTSLink, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

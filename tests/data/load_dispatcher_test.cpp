@@ -30,8 +30,8 @@ TEST(DataSourceCodes, SelectTheirReaderIgnoringCase) {
   } cases[] = {
       {"AIQ", LoadFileAIQ},            {"csi", LoadFileCSI},                 {"Csi", LoadFileCSI},
       {"KR", LoadFileKR},              {"br", LoadFileBR},                   {"MS", LoadFileMS},
-      {"TC", LoadFileTC2000},          {"tc4", pending::LoadFileTC2000v4},  {"Ascii", LoadFileASCII},
-      {"OD35", pending::LoadFileOD35}, {"od40", pending::LoadFileOD40},      {"TSL", pending::LoadFileTSL},
+      {"TC", LoadFileTC2000},          {"tc4", LoadFileTC2000v4},  {"Ascii", LoadFileASCII},
+      {"OD35", pending::LoadFileOD35}, {"od40", LoadFileOD40},      {"TSL", pending::LoadFileTSL},
       {"TT", LoadFileTT},              {"ts", LoadFileTS},                   {"ITS", LoadFileITS},
       {"TC 4", nullptr},               {"", nullptr},                        {" KR", nullptr},
       {"KRV", nullptr},

@@ -33,6 +33,9 @@
 #include "base/twips.h"
 #include "chart/chart_document.h"
 #include "data/folder_catalog.h"
+#include "data/tc2000v4_selection.h"
+#include "data/ui/tc2000v4_select_dialog.h"
+#include "data/ui/ts_option_dialog.h"
 #include "opendialog/folder_search.h"
 #include "opendialog/open_dialog_state.h"
 #include "opendialog/ui/security_grid_model.h"
@@ -137,9 +140,27 @@ class DialogLoadHost : public LoadHost {
 
 class DialogCatalogHost : public CatalogHost {
  public:
+  DialogCatalogHost(LoadWindow* dialog, QWidget* frame) : dialog_(dialog), frame_(frame) {}
   void restoreNormalPointer() override {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
   }
+  void chooseOmegaVersion() override { showTSOption(dialog_); }
+  void showTC2000v4Selection() override {
+    if (dialog_ && !dialog_->isVisible()) dialog_->show();
+    runTC2000v4Selection(dialog_);
+  }
+  void setFrameStatusText(int panel, const std::string& text) override {
+    if (!frame_) return;
+    auto* bar = frame_->findChild<QStatusBar*>("StatusBar1");
+    if (auto* label = bar ? bar->findChild<QLabel*>(QString("Panel%1").arg(panel)) : nullptr) {
+      label->setText(QString::fromStdString(text));
+      label->repaint();
+    }
+  }
+
+ private:
+  QPointer<LoadWindow> dialog_;
+  QPointer<QWidget> frame_;
 };
 
 class WaitCursor {
@@ -235,7 +256,7 @@ LoadWindow::LoadWindow(QWidget* frame) : QWidget(nullptr, Qt::Window), frame_(fr
   setObjectName("frmLoadWindow");
   buildControls();
   oldLoadHost_ = installLoadHost(std::make_unique<DialogLoadHost>(this));
-  oldCatalogHost_ = installCatalogHost(std::make_unique<DialogCatalogHost>());
+  oldCatalogHost_ = installCatalogHost(std::make_unique<DialogCatalogHost>(this, frame));
 }
 
 LoadWindow::~LoadWindow() {
@@ -599,7 +620,7 @@ void LoadWindow::Dir1_Change() {
     std::string folder = dirPath_;
     DirectoryTable table;
     folderLister()(folder, table);
-    grid_.markListed();
+    grid_.markListed(TC2000SelectionOK());
     if (!table.isEmpty()) {
       showStatus(1, " Preparing Complete File List");
       std::vector<GridRow> rows = gridRowsFromListing(table);

@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinterInfo>
@@ -14,6 +15,7 @@
 
 #include "base/text.h"
 #include "data/chart_api.h"
+#include "data/ui/ts_option_dialog.h"
 #include "platform/error_reporting.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_help.h"
@@ -112,10 +114,16 @@ void MainWindow::connectFrameMenus() {
   hook("MMnuTSLink", &MainWindow::MMnuTSLink_Click);
   hook("mnuCheckForUpdates", &MainWindow::mnuCheckForUpdates_Click);
   hook("MmnuGtClose", &MainWindow::MmnuGtClose_Click);
+  if (QAction* a = hook("MMnuTSVersion", &MainWindow::MMnuTSVersion_Click)) {
+    if (auto* tools = findChild<QMenu*>("MMnuTools"))
+      connect(tools, &QMenu::aboutToShow, a, [this, a] { a->setVisible(mdiArea() && mdiArea()->currentSubWindow()); });
+  }
   for (int i = 1; i <= 8; ++i)
     if (QAction* a = findChild<QAction*>(QString("MmnuGTPart%1").arg(i)))
       connect(a, &QAction::triggered, this, [this, i] { MmnuGTPart_Click(i); });
 }
+
+void MainWindow::MMnuTSVersion_Click() { showTSOption(this); }
 
 void MainWindow::MMnuy2k_Click() {
   QInputDialog box(this);

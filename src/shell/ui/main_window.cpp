@@ -170,6 +170,7 @@ void MainWindow::buildMenus() {
   QAction* checks = addMenuItem(tools, "MMnuEnableUpdateChecks", "&Enable Update Checks");
   checks->setCheckable(true);
   checks->setChecked(checkForUpdatesSetting());
+  addMenuItem(tools, "MMnuTSVersion", "Set TradeStation &Data Version...")->setVisible(false);
 
   QMenu* help = bar->addMenu("&Help");
   help->setObjectName("MMnuHelp");

@@ -50,6 +50,10 @@ class MainWindow : public QMainWindow, public ShutdownHost {
   void MMnuUsingHelp_Click();
   void MMnuContents_Click();
   void MMnuTSLink_Click();
+  // Tools: "Set TradeStation &Data Version..." (the Omega data version
+  // dialog). The item belongs to the chart windows' menus: the frame shows
+  // it only while a chart window is active.
+  void MMnuTSVersion_Click();
   void mnuCheckForUpdates_Click();
   void MmnuGTPart_Click(int index);
   void MmnuGtClose_Click();

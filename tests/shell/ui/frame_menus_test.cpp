@@ -4,6 +4,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QInputDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTcpServer>
@@ -171,6 +176,26 @@ TEST_F(FrameMenusTest, FactoryResetAsksFirstAndUpdateChecksToggleTheMark) {
   trigger("MMnuEnableUpdateChecks");
   EXPECT_FALSE(checks->isChecked());
   EXPECT_EQ(GetSetting("MainProperties", "CheckForUpdates", ""), "False");
+}
+
+TEST_F(FrameMenusTest, TradeStationVersionItemShowsOnlyWithAChartAndOpensTheVersionDialog) {
+  QAction* item = frame->findChild<QAction*>("MMnuTSVersion");
+  ASSERT_NE(item, nullptr);
+  auto* tools = frame->findChild<QMenu*>("MMnuTools");
+  emit tools->aboutToShow();
+  EXPECT_FALSE(item->isVisible());
+  QWidget* chart = frame->mdiArea()->addSubWindow(new QWidget);
+  chart->show();
+  frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(chart));
+  emit tools->aboutToShow();
+  EXPECT_TRUE(item->isVisible());
+  onNextModal([](QWidget* w) {
+    EXPECT_EQ(w->objectName(), "TSOption");
+    w->findChild<QRadioButton*>("Opt_1")->setChecked(true);
+    w->findChild<QPushButton*>("BtnOK")->click();
+  });
+  item->trigger();
+  EXPECT_EQ(GetSetting("File", "ODM Version", ""), "40");
 }
 
 TEST_F(FrameMenusTest, HelpShowsThePageOrSaysItIsMissing) {
