@@ -3,7 +3,9 @@
 #include "base/runtime_error.h"
 #include "base/variant.h"
 #include "chart/ppv.h"
+#include "paint/column_canvas.h"
 #include "paint/paint_pass.h"
+#include "paint/pixel_columns.h"
 
 namespace hv {
 
@@ -28,12 +30,37 @@ void histogramBar(Surface& pane, const std::vector<float>& s, int64_t i, const H
   }
 }
 
+bool denseHistogramApplies(const Surface& pane, int64_t first, int64_t last, const HistogramStyle& style) {
+  return style.barWidth == 1 && !style.doubleRising && first >= 0 && last <= INT32_MAX &&
+         denseColumnsApply(pane, static_cast<int32_t>(first), static_cast<int32_t>(last));
+}
+
 bool drawHistogram(PaintPass& pass, Surface& pane, const std::vector<float>& s, int64_t first, int64_t last,
                    const HistogramStyle& style) {
   if (first > last) return true;
   // Both ends checked once, so the loop reads only inside the series.
   seriesAt(s, first - 1);
   seriesAt(s, last);
+  if (denseHistogramApplies(pane, first, last, style)) {
+    PixelCanvas canvas(pane);
+    const float* v = s.data();
+    const bool done = drawZeroAnchoredBars(
+        pass, canvas, first, last, 1,
+        [&](int64_t i, int, double& y) {
+          y = style.sign * v[i];
+          return true;
+        },
+        [&](int64_t i, int) { return v[i] > v[i - 1] ? style.rising : style.falling; },
+        [&](int64_t a, int64_t b, double& lo, double& hi) {
+          float l, h;
+          if (!rangeOf(v + a, b - a + 1, l, h)) return false;
+          lo = style.sign > 0 ? l : -h;
+          hi = style.sign > 0 ? h : -l;
+          return true;
+        });
+    canvas.flush();
+    return done;
+  }
   for (int64_t i = first; i <= last; ++i) {
     histogramBar(pane, s, i, style);
     if (!pass.step()) return false;

@@ -35,6 +35,11 @@ struct HistogramStyle {
 };
 void histogramBar(Surface& pane, const std::vector<float>& s, int64_t i, const HistogramStyle& style);
 
+// True when histogram bars over first..last may be drawn a pixel column at
+// a time (paint/column_canvas.h) with the same pixels: at least two bars to
+// a column, a one-pixel solid copy pen, no wide rising bars.
+bool denseHistogramApplies(const Surface& pane, int64_t first, int64_t last, const HistogramStyle& style);
+
 // A histogram over bars first..last with a yield step after each bar. False
 // when the painter must return (AbortRedraw after a yield).
 bool drawHistogram(PaintPass& pass, Surface& pane, const std::vector<float>& s, int64_t first, int64_t last,

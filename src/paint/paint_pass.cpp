@@ -26,6 +26,19 @@ bool PaintPass::yieldFromCounter() {
   return !aborted();
 }
 
+bool PaintPass::steps(int64_t n) {
+  while (n > 0) {
+    const int64_t room = 26 - static_cast<int64_t>(view_.DoEventsCounter);
+    if (n < room) {
+      view_.DoEventsCounter += static_cast<int32_t>(n);
+      return true;
+    }
+    n -= std::max<int64_t>(room, 1);
+    if (!yieldFromCounter()) return false;
+  }
+  return true;
+}
+
 void reportPaintErrorOnce(ChartView& view, std::string_view traceName, int32_t number) {
   auto& seen = view.paintErrorsReported;
   if (std::find(seen.begin(), seen.end(), traceName) != seen.end()) return;

@@ -42,6 +42,10 @@ class PaintPass {
     if (++view_.DoEventsCounter <= 25) return true;
     return yieldFromCounter();
   }
+  // n counted steps at once, with the yields they bring (a drawing that
+  // handles many bars together). False as for step, at the first yield that
+  // finds AbortRedraw set; the remaining steps are then not counted.
+  bool steps(int64_t n);
   // The same test without counting a step (the value axis's loops).
   bool testCounter() {
     if (view_.DoEventsCounter <= 25) return true;

@@ -1,12 +1,9 @@
 // The price pane's bars and balance lines when many bars share one pixel
-// column. The one-pixel lines are rasterised here exactly as the screen
-// surface rasterises them (a device coordinate v falls in pixel
-// floor(v + 1e-6); Bresenham steps; a line leaves out its end pixel; copy
-// pen, so the last line over a pixel gives its colour), and each pixel
-// column is then drawn once as runs of one colour. The picture is pixel for
-// pixel the one the bar-by-bar drawing gives, at a cost that follows the
-// pane's pixels instead of the bars. The yield rhythm still counts one step
-// per bar and per segment.
+// column, drawn through a PixelCanvas (paint/column_canvas.h): bars per
+// column from the last to the first, lines by their column extremes. The
+// picture is pixel for pixel the one the bar-by-bar drawing gives, at a
+// cost that follows the pane's pixels rather than the bars. The yield
+// rhythm still counts one step per bar and per segment (in bulk).
 #pragma once
 
 #include <cstdint>

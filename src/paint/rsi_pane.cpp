@@ -1,7 +1,9 @@
 #include <algorithm>
 
 #include "base/variant.h"
+#include "paint/column_canvas.h"
 #include "paint/histogram.h"
+#include "paint/pixel_columns.h"
 #include "paint/indicator_panes.h"
 #include "paint/paint_pass.h"
 #include "platform/surface.h"
@@ -21,6 +23,12 @@ bool DrawRSIPane(PaintPass& pass, Surface& pane) {
   if (first > last) return true;
   seriesAt(rsi, first - 1);
   seriesAt(rsi, last);
+  if (denseColumnsApply(pane, static_cast<int32_t>(first), static_cast<int32_t>(last))) {
+    PixelCanvas canvas(pane);
+    canvas.polyline(rsi, first - 1, last, c);
+    canvas.flush();
+    return pass.steps(last - first + 1);
+  }
   for (int64_t i = first; i <= last; ++i) {
     const auto k = static_cast<size_t>(i);
     pane.Line(static_cast<double>(i - 1), rsi[k - 1], static_cast<double>(i), rsi[k], c);

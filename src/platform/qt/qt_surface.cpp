@@ -10,6 +10,7 @@
 #include "base/runtime_error.h"
 #include "platform/picture.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/raster_line.h"
 
 namespace hv {
 
@@ -150,11 +151,10 @@ bool clipSegment(double& x0, double& y0, double& x1, double& y1, double xmin, do
   return true;
 }
 
-// The pixel that holds a device coordinate known to be in range: pixel k
-// covers [k, k + 1), so bar i of a pane, centred half a bar from the edge of
-// its slot, lands in its own column. The small allowance keeps a coordinate
-// that comes out a rounding error below a whole number on that number.
-inline int pixel(double v) { return static_cast<int>(std::floor(v + 1e-6)); }
+// The pixel that holds a device coordinate known to be in range (bar i of a
+// pane, centred half a bar from the edge of its slot, lands in its own
+// column).
+inline int pixel(double v) { return raster::pixelOf(v); }
 inline int clampedPixel(double v) { return pixel(std::clamp(v, -Far, Far)); }
 
 QPainter::CompositionMode compositionOf(int mode) {
@@ -320,47 +320,22 @@ void QtSurface::span(int x0, int y0, int x1, int y1, Colour rgb, bool lastPixel)
   if (x0 == x1 && !pattern) {
     // Vertical: the bars of every chart.
     if (x0 < 0 || x0 >= w) return;
-    int top, bottom;
-    if (y0 <= y1) {
-      top = y0;
-      bottom = lastPixel ? y1 : y1 - 1;
-    } else {
-      top = lastPixel ? y1 : y1 + 1;
-      bottom = y0;
-    }
-    top = std::max(top, 0);
-    bottom = std::min(bottom, h - 1);
-    std::uint32_t* p = bits_ + top * stride_ + x0;
+    const raster::Rows rows = raster::verticalRows(y0, y1, lastPixel, h);
+    if (rows.top > rows.bottom) return;
+    std::uint32_t* p = bits_ + rows.top * stride_ + x0;
     if (mode == drawmode::CopyPen) {
       const std::uint32_t v = 0xFF000000u | pen;
-      for (int y = top; y <= bottom; ++y, p += stride_) *p = v;
+      for (int y = rows.top; y <= rows.bottom; ++y, p += stride_) *p = v;
     } else {
-      for (int y = top; y <= bottom; ++y, p += stride_) plot(p, pen, mode);
+      for (int y = rows.top; y <= rows.bottom; ++y, p += stride_) plot(p, pen, mode);
     }
     return;
   }
-  // Bresenham.
-  const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-  const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-  int err = dx + dy;
-  int x = x0, y = y0;
-  for (int step = 0;; ++step) {
-    const bool end = x == x1 && y == y1;
-    if (end && !lastPixel) break;
+  raster::bresenham(x0, y0, x1, y1, lastPixel, [&](int x, int y, int step) {
     if (x >= 0 && x < w && y >= 0 && y < h && patternOn(pattern, step)) {
       plot(bits_ + y * stride_ + x, pen, mode);
     }
-    if (end) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
-  }
+  });
 }
 
 // Inclusive pixel rectangle in one colour, with the raster operation.

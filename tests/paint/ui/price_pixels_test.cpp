@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "paint/paint_fixture.h"
+#include "base/variant.h"
+#include "chart/inner_window_layout.h"
+#include "chart/ppv.h"
+#include "paint/histogram.h"
 #include "paint/pane_painter.h"
 #include "paint/pixel_columns.h"
 #include "platform/qt/qt_surface.h"
@@ -54,20 +58,116 @@ TEST_F(PricePixelsTest, BarsStandWhereTheScalePutsThem) {
   }
 }
 
-TEST_F(PricePixelsTest, ColumnDrawingOfManyBarsGivesTheSamePixels) {
-  load(test::walkBars(6000, 777), 380, 260);
-  setVisible(1, 6000);
-  for (int format : {1, 2, 3}) {
-    doc.ppv[60] = int32_t{format};
+// Paints pane k into a screen surface twice, bar by bar and by pixel
+// columns, and answers whether the pictures are the same; also counts the
+// pixels of the given colour in the column drawing, so a case that drew
+// nothing cannot pass unnoticed.
+struct Comparison {
+  bool same;
+  int coloured;
+};
+
+class ColumnPixelsTest : public test::PaintTest {
+ protected:
+  QImage paint(int k, int width, int height) {
+    QtSurface surface(width, height);
+    view.InnerWindow[static_cast<size_t>(k)] = &surface;
+    pending(k);
+    DrawChartWindows(view);
+    EXPECT_EQ(view.IWRedrawPending[static_cast<size_t>(k)], 0) << "pane " << k;
+    EXPECT_TRUE(reports.dialogs().empty());
+    view.InnerWindow[static_cast<size_t>(k)] = nullptr;
+    return surface.image().copy();
+  }
+  Comparison compare(int k, int width, int height, Colour colour) {
     setDenseColumnsEnabled(false);
-    const QImage barByBar = paint(432, 260);
+    const QImage barByBar = paint(k, width, height);
     setDenseColumnsEnabled(true);
-    const QImage columns = paint(432, 260);
-    EXPECT_TRUE(barByBar == columns) << "format " << format;
+    const QImage columns = paint(k, width, height);
     int coloured = 0;
-    for (int y = 0; y < 260; ++y)
-      for (int x = 0; x < 432; ++x) coloured += columns.pixel(x, y) == rgbOf(kEvenBar) ? 1 : 0;
-    EXPECT_GT(coloured, 500) << "format " << format;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) coloured += columns.pixel(x, y) == rgbOf(colour) ? 1 : 0;
+    if (barByBar != columns) {
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+          if (barByBar.pixel(x, y) != columns.pixel(x, y)) {
+            ADD_FAILURE() << "pane " << k << " first difference at " << x << "," << y << ": " << std::hex
+                          << barByBar.pixel(x, y) << " bar by bar, " << columns.pixel(x, y) << " by columns";
+            return {false, coloured};
+          }
+    }
+    return {true, coloured};
+  }
+};
+
+// Bars with gaps: every 37th bar jumps far up or down, so a pixel column
+// holds bars that do not touch and lines that leave the scale.
+PriceSeries gappedBars(int n, uint32_t seed) {
+  PriceSeries s = test::walkBars(n, seed);
+  int32_t shift = 0;
+  for (int i = 1; i <= n; ++i) {
+    if (i % 37 == 0) shift = shift == 0 ? 400000 : 0;
+    for (auto* v : {&s.open, &s.high, &s.low, &s.close}) (*v)[static_cast<size_t>(i)] += shift;
+  }
+  return s;
+}
+
+TEST_F(ColumnPixelsTest, EveryPaneGivesTheSamePixelsByColumnsAsBarByBar) {
+  struct Case {
+    const char* what;
+    int bars, first, last, width;
+    bool gaps;
+  };
+  // Pane widths include the two scales' 104 pixels.
+  const Case cases[] = {
+      {"dense", 6000, 1, 6000, 432, false},
+      {"just over two bars a column", 3000, 1, 3000, 1160, false},
+      {"dense with gaps", 6000, 1, 6000, 432, true},
+      {"dense, zoomed into the middle", 9000, 2500, 8000, 532, false},
+      {"sparse", 400, 200, 330, 432, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(c.gaps ? gappedBars(c.bars, 4242) : test::walkBars(c.bars, 777), c.width - 104, 260);
+    setVisible(c.first, c.last);
+    for (int format : {1, 2, 3}) {
+      doc.ppv[60] = int32_t{format};
+      const Comparison price = compare(pane::Price, c.width, 260, test::kEvenBar);
+      EXPECT_TRUE(price.same) << "format " << format;
+      EXPECT_GT(price.coloured, 50) << "format " << format;
+    }
+    struct PaneColour {
+      int pane, item;
+    };
+    // Each pane with a colour it must show: rising and falling bars side by
+    // side, the gator's lower histogram and the RSI line.
+    for (const PaneColour& p : {PaneColour{pane::Volume, ppv::PPVOVVolColor}, PaneColour{pane::AO, ppv::PPVOVAOIncColor},
+                                PaneColour{pane::AO, ppv::PPVOVAODecColor}, PaneColour{pane::AC, ppv::PPVOVACDecColor},
+                                PaneColour{pane::Gator, ppv::PPVOVAligUI}, PaneColour{pane::Gator, ppv::PPVOVAligLD},
+                                PaneColour{pane::RSI, ppv::PPVOVEOAfterColor}}) {
+      const Comparison r = compare(p.pane, c.width, 260, static_cast<Colour>(CLng(doc.ppv[p.item])));
+      EXPECT_TRUE(r.same) << "pane " << p.pane;
+      EXPECT_GT(r.coloured, 20) << "pane " << p.pane << " item " << p.item;
+    }
+  }
+}
+
+// The zero line stays where the histogram bars meet it, in both drawings.
+TEST_F(ColumnPixelsTest, HistogramsLeaveTheZeroLine) {
+  load(test::walkBars(6000, 99), 328, 260);
+  setVisible(1, 6000);
+  doc.ppv[39] = int32_t{0};  // no grid lines across the panes
+  for (int k : {pane::AO, pane::Gator}) {
+    setDenseColumnsEnabled(true);
+    const QImage image = paint(k, 432, 260);
+    int zeroRow = -1;
+    for (int y = 0; y < 260 && zeroRow < 0; ++y) {
+      int grey = 0;
+      for (int x = 60; x < 260; ++x) grey += image.pixel(x, y) == rgbOf(kZeroLineColour) ? 1 : 0;
+      if (grey > 150) zeroRow = y;
+    }
+    EXPECT_GE(zeroRow, 0) << "pane " << k;
+    EXPECT_TRUE(compare(k, 432, 260, kZeroLineColour).same) << "pane " << k;
   }
 }
 
