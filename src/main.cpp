@@ -14,6 +14,7 @@
 #include "opendialog/ui/load_window.h"
 #include "paint/pane_painter.h"
 #include "platform/qt/hv_application.h"
+#include "platform/memory_policy.h"
 #include "platform/qt/qt_platform.h"
 #include "shell/shell_services.h"
 #include "shell/startup.h"
@@ -26,6 +27,7 @@
 #include "signals/signal_engine.h"
 
 int main(int argc, char** argv) {
+  hv::keepFreedMemoryForReuse();
   hv::HvApplication app(argc, argv);
   QCoreApplication::setOrganizationName("Kestrova");
   QCoreApplication::setApplicationName("Halvane");
