@@ -185,36 +185,22 @@ void GetDirTC2000(std::string& folder, DirectoryTable& table, int32_t& count) {
 }
 
 void GetDirTT(std::string& folder, DirectoryTable& table, int32_t& count) {
-  try {
-    AddBackslash(folder);
-    const std::vector<std::string> names = findFiles(folder, "*.ttd", listing::kMaxFiles);
-    const int n = static_cast<int>(names.size());
-    if (n > 0) {
-      table.resize(n);
-      listing::progressMax(n);
-      const bool dates = RetrieveDateRange();
-      for (int k = 1; k <= n; ++k) {
-        listing::progressValue(k);
-        const std::string& name = names[static_cast<size_t>(k - 1)];
-        const std::string symbol = upperAscii(listing::stem4(name));
-        listing::fillRow(table, k, Row{symbol, symbol, folder, "TT", symbol + ".ttd"});
-        count = k;
-        if (dates) {
-          const DataFile file = DataFile::open(folder + name);
-          const int64_t length = file.size();
-          // A file too short for its first bar shows no dates.
-          if (length >= kTTRecord + 2) {
-            const DateTime first = ttDate(file, kTTRecord);
-            const DateTime last = length > 2 * kTTRecord ? ttDate(file, length - kTTRecord) : first;
-            listing::setDates(table, k, first, last);
-          }
-        }
+  listing::listFiles(folder, table, count, "*.ttd", true, [&](const std::string& name, bool dates) {
+    const std::string symbol = upperAscii(listing::stem4(name));
+    const int k = count + 1;
+    listing::fillRow(table, k, Row{symbol, symbol, folder, "TT", symbol + ".ttd"});
+    count = k;
+    if (dates) {
+      const DataFile file = DataFile::open(folder + name);
+      const int64_t length = file.size();
+      // A file too short for its first bar shows no dates.
+      if (length >= kTTRecord + 2) {
+        const DateTime first = ttDate(file, kTTRecord);
+        const DateTime last = length > 2 * kTTRecord ? ttDate(file, length - kTTRecord) : first;
+        listing::setDates(table, k, first, last);
       }
     }
-    listing::progressReset();
-  } catch (...) {
-    listing::fail(table, count, currentErrorNumber(), folder);
-  }
+  });
 }
 
 }  // namespace hv

@@ -27,36 +27,22 @@ constexpr DateTime kKRDayZero = 30316.0;  // 31 December 1982
 
 void listKR(std::string& folder, DirectoryTable& table, int32_t& count, std::string_view pattern, const char* code,
             const char* extension) {
-  try {
-    AddBackslash(folder);
-    const std::vector<std::string> names = findFiles(folder, pattern, listing::kMaxFiles);
-    if (!names.empty()) {
-      const int n = static_cast<int>(names.size());
-      listing::progressMax(n);
-      table.resize(n);
-      const bool dates = RetrieveDateRange();
-      for (int k = 1; k <= n; ++k) {
-        listing::progressValue(k);
-        const std::string& name = names[static_cast<size_t>(k - 1)];
-        const std::string symbol = upperAscii(listing::stem4(name));
-        listing::fillRow(table, k, Row{symbol, symbol, folder, code, symbol + extension});
-        count = k;
-        if (dates) {
-          const listing::DataFile file = listing::DataFile::open(folder + name);
-          const int64_t length = file.size();
-          // A file too short for a day number shows no dates.
-          if (length >= 2) {
-            const DateTime first = kKRDayZero + file.i16(0);
-            const DateTime last = length > kKRRecord ? kKRDayZero + file.i16(length - kKRRecord) : first;
-            listing::setDates(table, k, first, last);
-          }
-        }
+  listing::listFiles(folder, table, count, pattern, true, [&](const std::string& name, bool dates) {
+    const std::string symbol = upperAscii(listing::stem4(name));
+    const int k = count + 1;
+    listing::fillRow(table, k, Row{symbol, symbol, folder, code, symbol + extension});
+    count = k;
+    if (dates) {
+      const listing::DataFile file = listing::DataFile::open(folder + name);
+      const int64_t length = file.size();
+      // A file too short for a day number shows no dates.
+      if (length >= 2) {
+        const DateTime first = kKRDayZero + file.i16(0);
+        const DateTime last = length > kKRRecord ? kKRDayZero + file.i16(length - kKRRecord) : first;
+        listing::setDates(table, k, first, last);
       }
     }
-    listing::progressReset();
-  } catch (...) {
-    listing::fail(table, count, currentErrorNumber(), folder);
-  }
+  });
 }
 
 // ITS: a 22-byte header; byte 0 the last day (16-bit), byte 10 the first
@@ -193,60 +179,31 @@ void GetDirBR(std::string& folder, DirectoryTable& table, int32_t& count) {
 }
 
 void GetDirITS(std::string& folder, DirectoryTable& table, int32_t& count) {
-  try {
-    AddBackslash(folder);
-    const std::vector<std::string> names = findFiles(folder, "*.ITS", listing::kMaxFiles);
-    const int n = static_cast<int>(names.size());
-    if (n > 0) {
-      listing::progressMax(n);
-      table.resize(n);
-      const bool dates = RetrieveDateRange();
-      for (int k = 1; k <= n; ++k) {
-        listing::progressValue(k);
-        const std::string& name = names[static_cast<size_t>(k - 1)];
-        const std::string stem = listing::stem4(name);
-        listing::fillRow(table, k, Row{stem, "", folder, "ITS", stem + ".ITS"});
-        count = k;
-        if (dates) {
-          const listing::DataFile file = listing::DataFile::open(folder + name);
-          if (file.size() > kITSDatedLength)
-            listing::setDates(table, k, kITSDayZero + file.f32(10), kITSDayZero + file.i16(0));
-        }
-      }
+  listing::listFiles(folder, table, count, "*.ITS", true, [&](const std::string& name, bool dates) {
+    const std::string stem = listing::stem4(name);
+    const int k = count + 1;
+    listing::fillRow(table, k, Row{stem, "", folder, "ITS", stem + ".ITS"});
+    count = k;
+    if (dates) {
+      const listing::DataFile file = listing::DataFile::open(folder + name);
+      if (file.size() > kITSDatedLength)
+        listing::setDates(table, k, kITSDayZero + file.f32(10), kITSDayZero + file.i16(0));
     }
-    listing::progressReset();
-  } catch (...) {
-    listing::fail(table, count, currentErrorNumber(), folder);
-  }
+  });
 }
 
 void GetDirTelScan(std::string& folder, DirectoryTable& table, int32_t& count) {
-  try {
-    AddBackslash(folder);
-    const std::vector<std::string> names = findFiles(folder, "*.hqt", listing::kMaxFiles);
-    const int n = static_cast<int>(names.size());
-    if (n > 0) {
-      listing::progressMax(n);
-      table.resize(n);
-      const bool dates = RetrieveDateRange();
-      for (int k = 1; k <= n; ++k) {
-        listing::progressValue(k);
-        const std::string& name = names[static_cast<size_t>(k - 1)];
-        TelescanFields fields;
-        DateTime last = kZeroDate;
-        // A file without the report's layout is left out on its own.
-        if (!readTelescanFile(folder + name, dates, fields, last)) continue;
-        const int row = count + 1;
-        listing::fillRow(table, row,
-                         Row{fields.name, fields.symbol, folder, "TS", upperAscii(listing::stem4(name)) + ".hqt"});
-        if (dates) listing::setDates(table, row, fields.first, last);
-        count = row;
-      }
-    }
-    listing::progressReset();
-  } catch (...) {
-    listing::fail(table, count, currentErrorNumber(), folder, false);
-  }
+  listing::listFiles(folder, table, count, "*.hqt", false, [&](const std::string& name, bool dates) {
+    TelescanFields fields;
+    DateTime last = kZeroDate;
+    // A file without the report's layout is left out on its own.
+    if (!readTelescanFile(folder + name, dates, fields, last)) return;
+    const int row = count + 1;
+    listing::fillRow(table, row,
+                     Row{fields.name, fields.symbol, folder, "TS", upperAscii(listing::stem4(name)) + ".hqt"});
+    if (dates) listing::setDates(table, row, fields.first, last);
+    count = row;
+  });
 }
 
 }  // namespace hv

@@ -11,6 +11,9 @@
 
 #include "base/paths.h"
 #include "base/text.h"
+#include "data/file_search.h"
+#include "data/folder_catalog.h"
+#include "data/load_dispatcher.h"
 #include "readers/record_reader.h"
 #include "platform/message_box.h"
 #include "readers/load_host.h"
@@ -34,6 +37,27 @@ void fail(DirectoryTable& table, int32_t& count, int errorNumber, const std::str
   count = 0;
   progressReset();
   if (readErrorMessage && errorNumber == err::PathFileAccess) ReportPathReadError(folder);
+}
+
+void listFiles(std::string& folder, DirectoryTable& table, int32_t& count, std::string_view pattern,
+               bool readErrorMessage, const std::function<void(const std::string& name, bool dates)>& eachFile) {
+  try {
+    AddBackslash(folder);
+    const std::vector<std::string> names = findFiles(folder, pattern, kMaxFiles);
+    const int n = static_cast<int>(names.size());
+    if (n > 0) {
+      progressMax(n);
+      table.resize(n);
+      const bool dates = RetrieveDateRange();
+      for (int k = 1; k <= n; ++k) {
+        progressValue(k);
+        eachFile(names[static_cast<size_t>(k - 1)], dates);
+      }
+    }
+    progressReset();
+  } catch (...) {
+    fail(table, count, currentErrorNumber(), folder, readErrorMessage);
+  }
 }
 
 void fillRow(DirectoryTable& table, int row, const Row& r) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,14 @@ void progressReset();
 // readErrorMessage is set, the "Read Error" message for the folder.
 void fail(DirectoryTable& table, int32_t& count, int errorNumber, const std::string& folder,
           bool readErrorMessage = true);
+
+// The listing of the products that keep one security per file: the files of
+// folder (given a trailing "\\" here) matching pattern, the progress bar
+// following them, the table sized for all of them; eachFile(name, dates)
+// fills the rows of one file (dates: RetrieveDateRange()) and sets count.
+// Any failure ends the listing through fail().
+void listFiles(std::string& folder, DirectoryTable& table, int32_t& count, std::string_view pattern,
+               bool readErrorMessage, const std::function<void(const std::string& name, bool dates)>& eachFile);
 
 // The texts of one row that every lister writes.
 struct Row {

@@ -15,6 +15,7 @@
 #include "shell/toolbar.h"
 #include "shell/update_check.h"
 #include "support/scoped_services.h"
+#include "support/null_chart.h"
 
 namespace hv {
 namespace {
@@ -118,21 +119,10 @@ TEST(TourTopics, PartThreeUsesTheSecondFile) {
 }
 
 // The toolbar with a fake chart and a host that records borders.
-class FakeChart : public ChartApi {
+class FakeChart : public testing::NullChart {
  public:
   std::vector<std::string>& log;
   explicit FakeChart(std::vector<std::string>& l) : log(l) {}
-  void InitChartData(const LoadRequest&, const PriceSeries&) override {}
-  void DrawChartFirstTime() override {}
-  void InitializeTimers() override {}
-  bool InitComplete() override { return true; }
-  void closeChart() override {}
-  bool ChartBusy() override { return false; }
-  bool isMinimised() const override { return false; }
-  bool isClosed() const override { return false; }
-  PPV GetPPV() override { return PPV{}; }
-  void PutPPV(const PPV&) override {}
-  void LoadOver(LoadRequest&) override {}
   void Sys_OV_Print() override { log.push_back("print"); }
   void Launch_InitBrokerWindow() override {
     log.push_back("broker");

@@ -22,6 +22,7 @@
 #include "shell/ui/frame_links.h"
 #include "shell/ui/main_window.h"
 #include "shell_fixture.h"
+#include "support/null_chart.h"
 
 namespace hv {
 namespace {
@@ -107,21 +108,11 @@ TEST(UpdateCheck, OutcomesAgainstALocalServer) {
   EXPECT_EQ(web.requests, before);
 }
 
-class FakeTourChart : public ChartApi {
+class FakeTourChart : public testing::NullChart {
  public:
   bool busy = false;
   int closeAll = 0;
-  void InitChartData(const LoadRequest&, const PriceSeries&) override {}
-  void DrawChartFirstTime() override {}
-  void InitializeTimers() override {}
-  bool InitComplete() override { return true; }
-  void closeChart() override {}
   bool ChartBusy() override { return busy; }
-  bool isMinimised() const override { return false; }
-  bool isClosed() const override { return false; }
-  PPV GetPPV() override { return PPV{}; }
-  void PutPPV(const PPV&) override {}
-  void LoadOver(LoadRequest&) override {}
   void MnuCloseAll_Click() override { ++closeAll; }
 };
 

@@ -20,25 +20,17 @@
 #include "shell/ui/splash_window.h"
 #include "shell/ui/termination_signals.h"
 #include "shell_fixture.h"
+#include "support/null_chart.h"
 
 namespace hv {
 namespace {
 
 // A chart window as the frame sees it: it saves its settings when it
 // unloads, and refuses to close while it is busy drawing.
-class FakeChart : public ChartApi {
+class FakeChart : public testing::NullChart {
  public:
-  void InitChartData(const LoadRequest&, const PriceSeries&) override {}
-  void DrawChartFirstTime() override {}
-  void InitializeTimers() override {}
-  bool InitComplete() override { return true; }
-  void closeChart() override {}
   bool ChartBusy() override { return busy; }
-  bool isMinimised() const override { return false; }
   bool isClosed() const override { return closed; }
-  PPV GetPPV() override { return PPV{}; }
-  void PutPPV(const PPV&) override {}
-  void LoadOver(LoadRequest&) override {}
   bool busy = false;
   bool closed = false;
 };
