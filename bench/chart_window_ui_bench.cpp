@@ -1,6 +1,7 @@
 // Opening a chart window: from CreateNewChart to the end of its first
 // redraw (the creator returns once the radar box is drawn), and the peak
-// memory that one chart of a million bars takes. Run on the offscreen
+// memory that one chart of a million bars takes. The process keeps freed
+// memory as the program does, so a chart opened after others reuses theirs. Run on the offscreen
 // platform; painters are not installed, so the figures are the window's,
 // the scheduler's and the document's own.
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include "chart/chart_fixtures.h"
 #include "chart/ui/chart_window.h"
 #include "data/create_chart.h"
+#include "platform/memory_policy.h"
 #include "platform/qt/qt_yield.h"
 #include "platform/settings_store.h"
 #include "platform/yield.h"
@@ -29,6 +31,8 @@ QApplication& app() {
   static char name[] = "chart_window_ui_bench";
   static char* argv[] = {name, nullptr};
   static QApplication* instance = [] {
+    // As the program starts.
+    hv::keepFreedMemoryForReuse();
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     auto* a = new QApplication(argc, argv);
     hv::installSettingsStore(std::make_unique<hv::MemorySettingsStore>());
@@ -89,6 +93,8 @@ void BM_ChartPeakMemory_1MBars(benchmark::State& state) {
   app();
   double peakMb = 0;
   for (auto _ : state) {
+    // Memory kept from earlier charts would hide part of this one's.
+    hv::releaseFreedMemory();
     const long before = residentKb();
     {
       const hv::PriceSeries bars = hv::test::walkBars(1000000);

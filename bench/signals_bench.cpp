@@ -37,8 +37,13 @@ void runTo(hv::ChartDocument& doc, int last) {
 }
 
 // The first run on a new data set: every row from bar 7 to the last bar.
+// The table is re-created (all rows uncomputed) in memory already in use, as
+// for a new data set of the same size: a run before the first measured one
+// touches the table's memory for the first time.
 void BM_SignalEngine_FirstRun_1MBars(benchmark::State& state) {
   hv::ChartDocument& doc = document();
+  doc.signalTable.recreate(kBars);
+  runTo(doc, kBars);
   for (auto _ : state) {
     state.PauseTiming();
     doc.signalTable.recreate(kBars);

@@ -24,6 +24,7 @@
 #include "paint/pane_painter.h"
 #include "platform/settings_store.h"
 #include "platform/qt/hv_application.h"
+#include "platform/memory_policy.h"
 #include "platform/qt/qt_platform.h"
 #include "shell/globals.h"
 #include "shell/settings_helpers.h"
@@ -116,6 +117,7 @@ void installSideWindows(hv::MainWindow& frame) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  hv::keepFreedMemoryForReuse();
   hv::HvApplication app(argc, argv);
   QCoreApplication::setOrganizationName("Kestrova");
   QCoreApplication::setApplicationName("Halvane");

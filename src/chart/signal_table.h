@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "base/runtime_error.h"
@@ -14,6 +17,33 @@ namespace hv {
 // What the signal engine derives once from the bars of a table's data set
 // (defined by the engine).
 struct SignalEngineCache;
+
+// Storage for large tables that must start all zero: fresh blocks come
+// zeroed from calloc and are not written again, so memory the system hands
+// out already zeroed is not touched until it is used (a million-bar table
+// is about 100 MB, most of it written only as the visible range reaches it).
+// REQUIRES: only a vector with no capacity yet is resized through
+// value-initialisation (a reused block is not zero).
+template <typename T>
+struct CallocAllocator {
+  using value_type = T;
+  CallocAllocator() = default;
+  template <typename U>
+  CallocAllocator(const CallocAllocator<U>&) {}
+  T* allocate(size_t n) {
+    if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* p, size_t) { std::free(p); }
+  // Value-initialisation: the block is zero already.
+  template <typename U>
+  void construct(U*) noexcept {}
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  friend bool operator==(const CallocAllocator&, const CallocAllocator&) { return true; }
+};
 
 // Column numbers of the SignalTable.
 namespace sigcol {
@@ -72,15 +102,29 @@ class SignalTable {
     bool overflowReported = false;
     bool coloursCurrent = false;  // BarColours hold the colours for coloursKey
     int32_t coloursKey[5] = {};   // bullish, neutral, bearish, squat colour, squat switch
-    std::shared_ptr<const SignalEngineCache> cache;
+    // What the engine derived from the data set (valid while cacheCurrent).
+    // Re-creation keeps its storage, so that the next data set of the same
+    // size is derived into memory already in use: touching fresh memory for
+    // the first time costs more than the derivation itself.
+    bool cacheCurrent = false;
+    std::shared_ptr<SignalEngineCache> cache;
   };
   EngineMarks engineMarks;
 
   // Every row uncomputed: columns 0..26 of bars 1..numBars, all zero.
   void recreate(int numBars) {
     numBars_ = numBars < 0 ? 0 : numBars;
-    cells_.assign(static_cast<size_t>(numBars_) * kColumns, 0);
+    const size_t cells = static_cast<size_t>(numBars_) * kColumns;
+    if (cells <= cells_.capacity()) {
+      cells_.assign(cells, 0);
+    } else {
+      std::vector<int32_t, CallocAllocator<int32_t>> fresh;
+      fresh.resize(cells);  // zero from calloc
+      cells_.swap(fresh);
+    }
+    std::shared_ptr<SignalEngineCache> storage = std::move(engineMarks.cache);
     engineMarks = {};
+    engineMarks.cache = std::move(storage);
   }
   int numBars() const { return numBars_; }
 
@@ -102,7 +146,7 @@ class SignalTable {
     return static_cast<size_t>(bar - 1) * kColumns + static_cast<size_t>(column);
   }
   int numBars_ = 0;
-  std::vector<int32_t> cells_;
+  std::vector<int32_t, CallocAllocator<int32_t>> cells_;
 };
 
 // One RGB colour (red in the low byte) per bar 1..NumBars; 0 until the

@@ -34,5 +34,7 @@ struct SignalEngineCache {
 // REQUIRES: AO and AC hold bars 0..NumBars.
 std::shared_ptr<const SignalEngineCache> buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind,
                                                                 int32_t tick);
+// The same, derived into `c`, whose vectors keep their storage.
+void buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind, int32_t tick, SignalEngineCache& c);
 
 }  // namespace hv

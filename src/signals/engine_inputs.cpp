@@ -1,8 +1,5 @@
 #include "signals/engine_inputs.h"
 
-#include <limits>
-
-#include "base/runtime_error.h"
 
 namespace hv {
 
@@ -18,12 +15,6 @@ SignalSwitches readSignalSwitches(const PPV& ppv) {
   s.opposite = ppvSwitchOn(ppv[ppv::PPVOVPLCautiousExitInc]);
   s.greenLine = ppvSwitchOn(ppv[ppv::PPVOVPLRConfidentExitInc]);
   return s;
-}
-
-int32_t checkedPrice(int64_t value) {
-  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-    raise(err::Overflow);
-  return static_cast<int32_t>(value);
 }
 
 }  // namespace hv

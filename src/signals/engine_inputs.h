@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "base/price_series.h"
+#include "base/runtime_error.h"
 #include "chart/indicators.h"
 #include "chart/ppv.h"
 #include "signals/engine_cache.h"
@@ -46,7 +48,11 @@ struct RunState {
 
 // A price sum as the table keeps it: outside the 32-bit range it raises
 // error 6, as every other overflow of the engine's integer arithmetic.
-int32_t checkedPrice(int64_t value);
+inline int32_t checkedPrice(int64_t value) {
+  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) [[unlikely]]
+    raise(err::Overflow);
+  return static_cast<int32_t>(value);
+}
 
 // The zone of a bar 1..NumBars (+1 green, -1 red, 0 neither), as
 // Sys_OV_GreenRed gives it.

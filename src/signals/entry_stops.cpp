@@ -66,17 +66,37 @@ int validFrom(const View<Buy>& v, int i, Osc osc) {
   return k;
 }
 
-// One search of the fractal family with a given skip count. Empty when it
+// Where the searches of the fractal family start: the search with skip
+// count s scans down from the bar below the s-th bar counted from i-2 down
+// (the buy side counts bars with either fractal, the sell side only bars
+// with a down fractal). One scan serves all five searches.
+template <bool Buy>
+class SkipStarts {
+ public:
+  SkipStarts(const View<Buy>& v, int i) : v_(v) { start_[0] = i - 2; }
+  // The first bar the search with this skip count examines, or 0 when fewer
+  // bars than that count are left above bar 3 (the search finds nothing, and
+  // neither does one with a larger count).
+  int operator()(int skip) {
+    while (known_ < skip) {
+      int j = start_[known_];
+      while (j >= 3 && !(v_.ownFractal(j) || (Buy && v_.otherFractal(j)))) --j;
+      if (j < 3) return 0;
+      start_[++known_] = j - 1;
+    }
+    return start_[skip];
+  }
+
+ private:
+  const View<Buy>& v_;
+  int start_[5] = {};
+  int known_ = 0;
+};
+
+// One search of the fractal family, scanning down from bar j. Empty when it
 // finds no valid pair; otherwise the stop or 0.
 template <bool Buy>
-std::optional<int32_t> fractalSearch(const View<Buy>& v, int i, int skip) {
-  int j = i - 2;
-  for (int passed = 0; passed < skip; --j) {
-    if (j < 3) return std::nullopt;
-    // The buy side passes over bars with either fractal, the sell side only
-    // over bars with a down fractal.
-    if (v.ownFractal(j) || (Buy && v.otherFractal(j))) ++passed;
-  }
+std::optional<int32_t> fractalSearch(const View<Buy>& v, int i, int j) {
   while (j >= 3 && !v.ownFractal(j)) --j;
   if (j < 3) return std::nullopt;
   int u = j;
@@ -103,17 +123,22 @@ std::optional<int32_t> fractalSearch(const View<Buy>& v, int i, int skip) {
 
 template <bool Buy>
 int32_t fractalStopOf(const View<Buy>& v, int i) {
+  SkipStarts<Buy> starts(v, i);
   // The searches run with skip counts 4 down to 0 and the last one with a
   // valid pair decides. When no stop can overflow, trying them the other
   // way round and stopping at the first valid pair gives the same price.
   if (v.in.cache.stopsFit) {
-    for (int skip = 0; skip <= 4; ++skip)
-      if (std::optional<int32_t> found = fractalSearch(v, i, skip)) return *found;
+    for (int skip = 0; skip <= 4; ++skip) {
+      const int j = starts(skip);
+      if (j == 0) break;
+      if (std::optional<int32_t> found = fractalSearch(v, i, j)) return *found;
+    }
     return 0;
   }
   int32_t r = 0;
   for (int skip = 4; skip >= 0; --skip)
-    if (std::optional<int32_t> found = fractalSearch(v, i, skip)) r = *found;
+    if (const int j = starts(skip))
+      if (std::optional<int32_t> found = fractalSearch(v, i, j)) r = *found;
   return r;
 }
 

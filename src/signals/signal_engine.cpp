@@ -1,6 +1,7 @@
 #include "signals/signal_engine.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "chart/chart_document.h"
 #include "platform/error_reporting.h"
@@ -10,6 +11,7 @@
 #include "signals/exits.h"
 #include "signals/fills.h"
 #include "signals/row_colours.h"
+#include "signals/stops_ahead.h"
 #include "signals/trade_ledger.h"
 
 namespace hv {
@@ -34,21 +36,20 @@ void requireSizes(const ChartDocument& doc, int last) {
   if (!ok) raise(err::SubscriptOutOfRange);
 }
 
-void entryStops(const EngineInputs& in, SignalTable& table, int i, RunState& run) {
+void balanceLineStops(const EngineInputs& in, SignalTable& table, int i, RunState& run) {
   const SignalSwitches& on = in.on;
   int32_t* row = table.row(i);
-  if (on.fractals) row[sigcol::FPlus] = fractalStop(in, Side::Long, i);
-  if (on.fractals && on.shorts) row[sigcol::FMinus] = fractalStop(in, Side::Short, i);
   if (on.balanceLines)
     if (auto s = balanceLineStop(in, table, Side::Long, i, run.blPlusReached)) row[sigcol::BLPlus] = *s;
   if (on.balanceLines && on.shorts)
     if (auto s = balanceLineStop(in, table, Side::Short, i, run.blMinusReached)) row[sigcol::BLMinus] = *s;
-  if (on.ao) row[sigcol::AOPlus] = aoStop(in, Side::Long, i);
-  if (on.ao && on.shorts) row[sigcol::AOMinus] = aoStop(in, Side::Short, i);
-  if (on.ac)
-    if (auto s = acStop(in, Side::Long, i)) row[sigcol::ACPlus] = *s;
-  if (on.ac && on.shorts)
-    if (auto s = acStop(in, Side::Short, i)) row[sigcol::ACMinus] = *s;
+}
+
+// The eight families in their order: F+, F-, BL+, BL-, AO+, AO-, AC+, AC-.
+void entryStops(const EngineInputs& in, SignalTable& table, int i, RunState& run) {
+  fractalStops(in, table, i);
+  balanceLineStops(in, table, i, run);
+  oscillatorStops(in, table, i);
 }
 
 class Run {
@@ -61,8 +62,14 @@ class Run {
     if (last < 7) return;
     requireSizes(doc_, last);
     SignalTable& table = doc_.signalTable;
-    if (!marks_.cache || !marks_.cache->builtFor(doc_.series, doc_.TickSize))
-      marks_.cache = buildSignalEngineCache(doc_.series, doc_.indicators, doc_.TickSize);
+    if (!marks_.cacheCurrent || !marks_.cache || !marks_.cache->builtFor(doc_.series, doc_.TickSize)) {
+      marks_.cacheCurrent = false;
+      // Derived into the storage of the table's earlier data set unless
+      // another table shares it.
+      if (!marks_.cache || marks_.cache.use_count() > 1) marks_.cache = std::make_shared<SignalEngineCache>();
+      buildSignalEngineCache(doc_.series, doc_.indicators, doc_.TickSize, *marks_.cache);
+      marks_.cacheCurrent = true;
+    }
     const EngineInputs in{doc_.series, doc_.indicators, doc_.TickSize, readSignalSwitches(doc_.ppv), *marks_.cache};
 
     // Rows 7..ledgerBar are computed and reconciled; walking them again
@@ -75,10 +82,29 @@ class Run {
       first = marks_.ledgerBar + 1;
       run.position = marks_.ledgerPosition;
     }
-    for (int i = first; i <= last; ++i) {
+    // On a long run the families that need no earlier row are computed
+    // ahead on a second thread.
+    std::optional<StopsAhead> ahead;
+    if (in.cache.stopsFit && StopsAhead::worthIt(last - first + 1)) ahead.emplace(in, table, first, last);
+    int i = first;
+    try {
+      rows(in, table, run, i, last, ahead ? &*ahead : nullptr);
+    } catch (...) {
+      if (ahead) ahead->abandon(i);
+      throw;
+    }
+  }
+
+  // Rows i..last; i is left at the row that raised.
+  void rows(const EngineInputs& in, SignalTable& table, RunState& run, int& i, int last, StopsAhead* ahead) {
+    for (; i <= last; ++i) {
       if (!table.rowComputed(i)) {
         current_ = i;
-        entryStops(in, table, i, run);
+        if (ahead && ahead->ready(i)) {
+          balanceLineStops(in, table, i, run);
+        } else {
+          entryStops(in, table, i, run);
+        }
         int32_t* row = table.row(i);
         row[sigcol::ACState] = acStateCode(in.ind, i);
         colourOnce();

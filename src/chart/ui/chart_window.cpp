@@ -39,6 +39,10 @@ namespace hv {
 
 namespace {
 
+constexpr int kRedrawIntervalMs = 10;
+// Scheduler tasks run back to back at most this many times before a pause
+// of one period.
+constexpr int kTasksWithoutPause = 16;
 constexpr int kTitleBarHeight = 17;
 constexpr int kPaneLeft = 8;
 constexpr int kSplitterGap = 3;
@@ -320,7 +324,7 @@ void Chart::InitializeTimers() {
   const int count = paneKindCount(view_);
   for (int k = 1; k <= count; ++k) view_.IWRedrawPending[static_cast<size_t>(k)] = kPending;
   view_.ArrangePending = view_.BackgroundPending = view_.RadarFramePending = kPending;
-  redrawTimer_->setInterval(10);
+  redrawTimer_->setInterval(kRedrawIntervalMs);
   redrawTimer_->start();
   view_.RadarPending = kPending;
 }
@@ -519,6 +523,8 @@ bool Chart::dateStripShown() const {
 
 void Chart::RedrawTimer_Timer() {
   if (inTick_ || closed_) return;
+  // A tick that does nothing keeps the idle pace (the timer keeps running).
+  if (redrawTimer_->interval() != kRedrawIntervalMs) redrawTimer_->setInterval(kRedrawIntervalMs);
   const bool panesLoaded = doc_.layout.IWDisplayOrder.size() > 1;
   if (!panesLoaded) {
     if (closeRequested_) closeChart();
@@ -552,7 +558,13 @@ void Chart::RedrawTimer_Timer() {
   if (!self) return;
   inTick_ = false;
   if (closed_) return;
-  redrawTimer_->start();
+  // While a redraw is under way its next task follows at once, after the
+  // events already waiting, instead of a whole period later; idle, the
+  // scheduler looks every 10 ms. Tasks that never run out (a painter that
+  // keeps its flags) fall back to that pace.
+  const bool next = task != RedrawTask::Idle && ++tasksWithoutPause_ < kTasksWithoutPause;
+  if (!next) tasksWithoutPause_ = 0;
+  redrawTimer_->start(next ? 0 : kRedrawIntervalMs);
   if (task == RedrawTask::Idle && closeRequested_) closeChart();
 }
 

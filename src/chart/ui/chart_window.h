@@ -197,6 +197,7 @@ class Chart : public QWidget, public ChartWindowLink {
   bool unloading_ = false;
   bool loaded_ = false;     // Form_Load ran
   bool inTick_ = false;     // a redraw task is running
+  int tasksWithoutPause_ = 0;  // scheduler tasks run since the last pause
   bool reloading_ = false;  // a reload, a compression or a watch tick runs
   bool tickErrorReported_ = false;
   uint64_t taskGeneration_ = 0;
