@@ -1020,11 +1020,6 @@ void Chart::startTitleBarDrag(int kind) {
 bool Chart::eventFilter(QObject* watched, QEvent* e) {
   if (watched == radar_) return radarMouse(e);
   if (toolbarButtonMouse(watched, e)) return true;
-  if (watched == background_) {
-    // Form_MouseMove: the toolbars' hover borders go.
-    if (e->type() == QEvent::MouseMove && !(static_cast<QMouseEvent*>(e)->buttons() & Qt::LeftButton)) ClearButtonBorder();
-    return false;
-  }
   if (watched == periodButton_) {
     if (e->type() == QEvent::MouseButtonPress && !closed_) {
       periodMenu_->popup(periodButton_->mapToGlobal(QPoint(0, 0)));
@@ -1033,11 +1028,14 @@ bool Chart::eventFilter(QObject* watched, QEvent* e) {
     return false;
   }
   if (watched == background_) {
-    // Only the background's own moves: a pane's moves that it leaves alone
-    // come up to it as well.
-    if (e->type() == QEvent::MouseMove && loaded_ && !closed_) {
+    if (e->type() == QEvent::MouseMove) {
       auto* m = static_cast<QMouseEvent*>(e);
-      if (m->buttons() == Qt::NoButton && !background_->childAt(m->position().toPoint())) followPointer(-1, 0, 0);
+      // Form_MouseMove: the toolbars' hover borders go.
+      if (!(m->buttons() & Qt::LeftButton)) ClearButtonBorder();
+      // Only the background's own moves: a pane's moves that it leaves
+      // alone come up to it as well.
+      if (loaded_ && !closed_ && m->buttons() == Qt::NoButton && !background_->childAt(m->position().toPoint()))
+        followPointer(-1, 0, 0);
     }
     return false;
   }
