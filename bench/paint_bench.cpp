@@ -62,14 +62,15 @@ class PixelSurface : public hv::Surface {
   std::vector<hv::Colour> pixels_;
 };
 
-void paintPricePane(benchmark::State& state, int bars) {
+// A chart of walked bars, every bar visible, all panes shown; bar colours
+// stand in for the signal engine.
+void loadZoomedOut(hv::ChartDocument& doc, int bars) {
   hv::installSettingsStore(std::make_unique<hv::MemorySettingsStore>());
   hv::setProgramFolder("/opt/halvane-bench/");
   hv::installSignalEngine([](hv::ChartDocument& d) {
     d.barColours.recreate(d.NumBars());
     for (int i = 1; i <= d.NumBars(); ++i) d.barColours[i] = i % 3 == 0 ? 0x0000FF : 0x00FF00;
   });
-  hv::ChartDocument doc;
   hv::LoadRequest r = hv::makeLoadRequest();
   r[hv::lr::DataSource] = "KR";
   r[hv::lr::SecurityName] = "Bench";
@@ -79,6 +80,11 @@ void paintPricePane(benchmark::State& state, int bars) {
   doc.ppv[45] = int32_t{bars};
   doc.Launch_NewZoomSelection();
   doc.layout.IWVisible.assign(7, -1);
+}
+
+void paintPricePane(benchmark::State& state, int bars) {
+  hv::ChartDocument doc;
+  loadZoomedOut(doc, bars);
 
   PixelSurface strip(1000, 20), pane(1052, 400);
   hv::ChartView view;
@@ -97,22 +103,8 @@ void paintPricePane(benchmark::State& state, int bars) {
 // panes of 1052 x 400 pixels (the indicator panes' histograms and lines as
 // well as the price pane).
 void paintAllPanes(benchmark::State& state, int bars) {
-  hv::installSettingsStore(std::make_unique<hv::MemorySettingsStore>());
-  hv::setProgramFolder("/opt/halvane-bench/");
-  hv::installSignalEngine([](hv::ChartDocument& d) {
-    d.barColours.recreate(d.NumBars());
-    for (int i = 1; i <= d.NumBars(); ++i) d.barColours[i] = i % 3 == 0 ? 0x0000FF : 0x00FF00;
-  });
   hv::ChartDocument doc;
-  hv::LoadRequest r = hv::makeLoadRequest();
-  r[hv::lr::DataSource] = "KR";
-  r[hv::lr::SecurityName] = "Bench";
-  r[hv::lr::PriceDivisor] = int32_t{10000};
-  doc.InitChartData(r, hv::test::walkBars(bars, 99));
-  doc.ppv[42] = int32_t{1};
-  doc.ppv[45] = int32_t{bars};
-  doc.Launch_NewZoomSelection();
-  doc.layout.IWVisible.assign(7, -1);
+  loadZoomedOut(doc, bars);
 
   PixelSurface strip(1000, 20);
   std::vector<std::unique_ptr<PixelSurface>> panes;

@@ -21,19 +21,19 @@ constexpr int kButtonWidth = 17;
 constexpr int kButtonHeight = 17;
 constexpr int kButtonStep = 18;
 
-struct ButtonSpec {
+struct ToolbarButtonLook {
   const char* glyph;
   const char* tip;
 };
 // BTArrow(1..6) and BTBar(1..6); BTBar(0) shows the period letter.
-constexpr ButtonSpec kArrows[7] = {{"", ""},
+constexpr ToolbarButtonLook kArrows[7] = {{"", ""},
                                    {"|\u25C0", " Back to Beginning "},
                                    {"\u25C0\u25C0", " Back Half Page "},
                                    {"\u25C0", " Back  One Bar "},
                                    {"\u25B6", " Forward One Bar "},
                                    {"\u25B6\u25B6", " Forward Half Page "},
                                    {"\u25B6|", " Forward To End "}};
-constexpr ButtonSpec kBars[7] = {{"", " Date Compression "},
+constexpr ToolbarButtonLook kBars[7] = {{"", " Date Compression "},
                                  {"\u2195", " Rescale Y-Axis "},
                                  {"=", " Zoom Reset "},
                                  {"\u2212", " Zoom Out "},
@@ -57,16 +57,16 @@ void paintButton(Surface& s, const char* glyph) {
 }  // namespace
 
 void Chart::buildToolbarButtons() {
-  auto make = [this](QWidget* toolbar, const char* name, int index, const ButtonSpec& spec, int left) {
+  auto make = [this](QWidget* toolbar, const char* name, int index, const ToolbarButtonLook& face, int left) {
     auto* b = new SurfaceWidget(toolbar);
     b->setObjectName(QString("%1%2").arg(name).arg(index));
     b->setProperty("Index", index);
-    b->setToolTip(spec.tip);
+    b->setToolTip(face.tip);
     b->setMouseTracking(true);
     b->installEventFilter(this);
     b->setGeometry(left, 1, kButtonWidth, kButtonHeight);
     b->surface().setSizePixels(kButtonWidth, kButtonHeight);
-    paintButton(b->surface(), spec.glyph);
+    paintButton(b->surface(), face.glyph);
     return b;
   };
   btBar_[0] = periodButton_;

@@ -50,11 +50,11 @@ constexpr const char* kSecondInstance =
     "A previous instance of this program is already running. Only one instance can be executed at a time.";
 
 // StatusBar1's panels: design width in twips and tooltip.
-struct PanelSpec {
+struct PanelLayout {
   int widthTwips;
   const char* tip;
 };
-constexpr PanelSpec kPanels[7] = {{132, nullptr},
+constexpr PanelLayout kPanels[7] = {{132, nullptr},
                                   {714, " Displayed/Total Data Points "},
                                   {8847, " Date, Time, Open, High, Low, Close, Volume "},
                                   {1323, " Y Axis Value "},
