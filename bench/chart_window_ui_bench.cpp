@@ -1,9 +1,9 @@
 // Opening a chart window: from CreateNewChart to the end of its first
 // redraw (the creator returns once the radar box is drawn), and the peak
 // memory that one chart of a million bars takes. The process keeps freed
-// memory as the program does, so a chart opened after others reuses theirs. Run on the offscreen
-// platform; painters are not installed, so the figures are the window's,
-// the scheduler's and the document's own.
+// memory as the program does, so a chart opened after others reuses theirs.
+// Run on the offscreen platform with the program's painters and signal
+// engine installed.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -17,10 +17,14 @@
 #include "chart/chart_fixtures.h"
 #include "chart/ui/chart_window.h"
 #include "data/create_chart.h"
+#include "dateaxis/date_strip.h"
+#include "frame/frame_painters.h"
+#include "paint/pane_painter.h"
 #include "platform/memory_policy.h"
 #include "platform/qt/qt_yield.h"
 #include "platform/settings_store.h"
 #include "platform/yield.h"
+#include "signals/signal_engine.h"
 
 namespace {
 
@@ -37,6 +41,13 @@ QApplication& app() {
     auto* a = new QApplication(argc, argv);
     hv::installSettingsStore(std::make_unique<hv::MemorySettingsStore>());
     hv::installYield(hv::qtYieldToEvents);
+    hv::installSignalEngine(hv::Sys_OV_CalcTrades);
+    hv::chartPainters().DrawDates = hv::DrawDates;
+    hv::chartPainters().DrawChartWindows = hv::DrawChartWindows;
+    hv::chartPainters().DrawRadar = hv::DrawRadar;
+    hv::chartPainters().DrawRadarBox = hv::drawRadarBox;
+    hv::chartPainters().DrawRadarFrame = hv::drawRadarFrame;
+    hv::chartPainters().DrawBorders = hv::DrawChart3DBoarders;
     // Charts open as children of a frame's MDI area, as in the program.
     auto* frame = new QMainWindow;
     auto* area = new QMdiArea;

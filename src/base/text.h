@@ -23,6 +23,13 @@ std::string trim(std::string_view s);
 // Decodes Windows-1252 bytes (the data products' text) into UTF-8.
 std::string cp1252ToUtf8(std::string_view bytes);
 
+// Appends the UTF-8 bytes of one code point (U+FFFD for a surrogate or a
+// value beyond U+10FFFF).
+void appendUtf8(std::string& out, char32_t cp);
+// Decodes the code point at s[i] and moves i past it; a malformed sequence
+// gives U+FFFD and moves one byte. i must be below s.size().
+char32_t nextCodePoint(std::string_view s, size_t& i);
+
 // The carriage return and line feed the program's own text files use.
 inline constexpr const char* kNewLine = "\r\n";
 

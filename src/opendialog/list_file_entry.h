@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/input_items.h"
+
 namespace hv {
 
 struct ListFileEntry {
@@ -47,11 +49,11 @@ std::string formatListFileEntry(const ListFileEntry& entry);
 class ListItemReader {
  public:
   // Keeps its own copy of the text (move the file's bytes in).
-  explicit ListItemReader(std::string text) : owned_(std::move(text)), text_(owned_) {}
+  explicit ListItemReader(std::string text) : owned_(std::move(text)), items_(owned_) {}
   ListItemReader(const ListItemReader&) = delete;
   ListItemReader& operator=(const ListItemReader&) = delete;
   // True when only blanks and line ends remain (tested before a record).
-  bool atEnd() const;
+  bool atEnd() const { return items_.atEnd(); }
   // The next item; raises error 62 (input past end of file) when atEnd().
   std::string next();
   // The next 14 items as an entry; error 62 when the text ends inside it.
@@ -59,8 +61,7 @@ class ListItemReader {
 
  private:
   std::string owned_;
-  std::string_view text_;
-  size_t pos_ = 0;
+  InputItems items_;
 };
 
 }  // namespace hv

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "base/dates.h"
+#include "base/input_items.h"
 
 namespace hv::tsl {
 
@@ -22,17 +23,15 @@ using Record = std::array<std::string, kFields>;
 class RecordItems {
  public:
   // Reads from the text, which must outlive the reader.
-  explicit RecordItems(std::string_view text) : text_(text) {}
+  explicit RecordItems(std::string_view text) : items_(text) {}
   // True when only blanks and line ends remain.
-  bool atEnd() const;
+  bool atEnd() const { return items_.atEnd(); }
   // The next record. False when the text ends inside it: the items read
   // are kept and the others left empty (a record cut short).
   bool next(Record& record);
 
  private:
-  std::string next();
-  std::string_view text_;
-  size_t pos_ = 0;
+  InputItems items_;
 };
 
 // The date of a date item: day from characters 1-2, month from 4-5 (their

@@ -1,5 +1,7 @@
 #include "shell/ui/main_window.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -251,7 +253,13 @@ void MainWindow::updateClock() {
 QLabel* MainWindow::statusPanel(int panel) const { return panel >= 1 && panel <= 7 ? panels_[panel - 1] : nullptr; }
 
 void MainWindow::setStatusPanelText(int panel, const QString& text) {
-  if (QLabel* l = statusPanel(panel)) l->setText(text);
+  QLabel* l = statusPanel(panel);
+  if (!l) return;
+  l->setText(text);
+  // A panel keeps its design width but grows to show its whole text (the
+  // panel that takes the room left over is squeezed to its minimum).
+  if (panel != 3)
+    l->setMinimumWidth(std::max(twipsToPixels(kPanels[panel - 1].widthTwips), l->sizeHint().width()));
 }
 
 QString MainWindow::statusPanelText(int panel) const {

@@ -109,6 +109,13 @@ TEST_F(FrameTest, LoadBuildsTheFrame) {
   EXPECT_FALSE(frame->statusPanelText(5).isEmpty()) << "the time";
   frame->setStatusPanelText(7, "Q");
   EXPECT_EQ(frame->statusPanelText(7), "Q");
+  // A count longer than the panel's design width widens the panel.
+  frame->resize(900, 600);
+  frame->setStatusPanelText(3, QString(200, 'x'));
+  frame->setStatusPanelText(2, "1400000/1400000");
+  QApplication::processEvents();
+  auto* counts = bar->findChild<QLabel*>("Panel2");
+  EXPECT_GE(counts->width(), counts->fontMetrics().horizontalAdvance(counts->text()));
   // The menus a trader sees, and the tour kept hidden.
   for (const char* name : {"MMnuOpenEOD", "MnuExit", "MMnuy2k", "MMnuShowTips", "MMnuResettAll",
                            "MMnuEnableUpdateChecks", "MMnuUsingHelp", "MMnuContents", "mnuCheckForUpdates", "MMnuAbout"})
