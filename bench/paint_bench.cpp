@@ -91,12 +91,16 @@ void paintPricePane(benchmark::State& state, int bars) {
   view.doc = &doc;
   view.InnerWindow[0] = &strip;
   view.InnerWindow[1] = &pane;
+  // One redraw before timing: the first touch of the bars' tables is the
+  // chart's opening cost, not a redraw's.
+  view.IWRedrawPending[1] = -1;
+  hv::DrawChartWindows(view);
   for (auto _ : state) {
     view.IWRedrawPending[1] = -1;
     hv::DrawChartWindows(view);
     if (view.IWRedrawPending[1] != 0) state.SkipWithError("the pane stayed pending");
   }
-  state.counters["texts"] = static_cast<double>(pane.texts) / static_cast<double>(state.iterations());
+  state.counters["texts"] = static_cast<double>(pane.texts) / static_cast<double>(state.iterations() + 1);
 }
 
 // All six panes of the chart, each painted whole from a pending redraw, on
@@ -115,6 +119,9 @@ void paintAllPanes(benchmark::State& state, int bars) {
     panes.push_back(std::make_unique<PixelSurface>(1052, 400));
     view.InnerWindow[k] = panes.back().get();
   }
+  // One redraw before timing, as above.
+  for (size_t k = 1; k <= 6; ++k) view.IWRedrawPending[k] = -1;
+  for (int k = 1; k <= 6; ++k) hv::DrawChartWindows(view);
   for (auto _ : state) {
     for (size_t k = 1; k <= 6; ++k) view.IWRedrawPending[k] = -1;
     for (int k = 1; k <= 6; ++k) hv::DrawChartWindows(view);

@@ -138,6 +138,10 @@ struct ChartView {
   // Trace names of painting errors already reported for this chart: a
   // failing pass is reported once, not on every redraw tick.
   std::vector<std::string> paintErrorsReported;
+  // The bars whose signal-table rows hold fill or exit marks, ascending, as
+  // the table stood at hitRowsStamp: the price pane's marks visit only these.
+  std::vector<int32_t> hitRows;
+  SignalTable::Stamp hitRowsStamp;
 
   // --- Frame: the geometry the window's layout gave the pictures (read by
   // the border, title-bar and radar-frame painters), and the radar's band

@@ -3,6 +3,7 @@
 // window, export). Only the signal engine writes them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -113,6 +114,7 @@ class SignalTable {
 
   // Every row uncomputed: columns 0..26 of bars 1..numBars, all zero.
   void recreate(int numBars) {
+    epoch_ = Epoch{};
     numBars_ = numBars < 0 ? 0 : numBars;
     const size_t cells = static_cast<size_t>(numBars_) * kColumns;
     if (cells <= cells_.capacity()) {
@@ -128,13 +130,28 @@ class SignalTable {
   }
   int numBars() const { return numBars_; }
 
+  // Changes whenever the cells may have changed (a non-const access or a
+  // re-creation; a copy or a move takes a stamp of its own), so that a
+  // reader may keep what it derives from the cells while the stamp stays.
+  struct Stamp {
+    uint64_t epoch = 0, writes = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  Stamp stamp() const { return {epoch_.value, writes_}; }
+
   // Element (column, bar); outside the table raises error 9.
-  int32_t& operator()(int column, int bar) { return cells_[index(column, bar)]; }
+  int32_t& operator()(int column, int bar) {
+    ++writes_;
+    return cells_[index(column, bar)];
+  }
   int32_t operator()(int column, int bar) const { return cells_[index(column, bar)]; }
 
   // The 27 cells of a row, columns 0..26; a bar outside the table raises
   // error 9.
-  int32_t* row(int bar) { return &cells_[index(0, bar)]; }
+  int32_t* row(int bar) {
+    ++writes_;
+    return &cells_[index(0, bar)];
+  }
   const int32_t* row(int bar) const { return &cells_[index(0, bar)]; }
 
   // True once the engine has computed the row (column 0 not 0).
@@ -145,8 +162,24 @@ class SignalTable {
     if (column < 0 || column >= kColumns || bar < 1 || bar > numBars_) raise(err::SubscriptOutOfRange);
     return static_cast<size_t>(bar - 1) * kColumns + static_cast<size_t>(column);
   }
+  // A number no other table had: fresh for every table, copy and move.
+  struct Epoch {
+    uint64_t value = next();
+    Epoch() = default;
+    Epoch(const Epoch&) : value(next()) {}
+    Epoch& operator=(const Epoch&) {
+      value = next();
+      return *this;
+    }
+    static uint64_t next() {
+      static std::atomic<uint64_t> counter{0};
+      return ++counter;
+    }
+  };
   int numBars_ = 0;
   std::vector<int32_t, CallocAllocator<int32_t>> cells_;
+  Epoch epoch_;
+  uint64_t writes_ = 0;
 };
 
 // One RGB colour (red in the low byte) per bar 1..NumBars; 0 until the

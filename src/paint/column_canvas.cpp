@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -63,6 +65,37 @@ bool rangeOf(const float* p, int64_t n, float& lo, float& hi) {
   return !e.nan;
 }
 
+namespace {
+
+// The pixel stores of canvases that are gone, for the next ones: a pane's
+// store is over a megabyte, and memory fresh from the system costs a page
+// fault for every page on its first touch, on every redraw.
+std::vector<std::vector<Colour>>& spareStores() {
+  thread_local std::vector<std::vector<Colour>> spare;
+  return spare;
+}
+
+std::vector<Colour> untouchedStore(size_t n) {
+  std::vector<Colour> store;
+  if (std::vector<std::vector<Colour>>& spare = spareStores(); !spare.empty()) {
+    store = std::move(spare.back());
+    spare.pop_back();
+  }
+  store.assign(n, PixelCanvas::kUntouched);
+  return store;
+}
+
+}  // namespace
+
+PixelCanvas::~PixelCanvas() {
+  std::vector<std::vector<Colour>>& spare = spareStores();
+  if (spare.size() >= 4) return;
+  try {
+    spare.push_back(std::move(pixels_));
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 PixelCanvas::PixelCanvas(Surface& pane)
     : pane_(pane),
       w_(pane.WidthPixels()),
@@ -71,7 +104,7 @@ PixelCanvas::PixelCanvas(Surface& pane)
       top_(pane.ScaleTop()),
       ppx_(w_ / static_cast<double>(pane.ScaleWidth())),
       ppy_(h_ / static_cast<double>(pane.ScaleHeight())),
-      pixels_(static_cast<size_t>(std::max(w_, 0)) * static_cast<size_t>(std::max(h_, 0)), kUntouched),
+      pixels_(untouchedStore(static_cast<size_t>(std::max(w_, 0)) * static_cast<size_t>(std::max(h_, 0)))),
       touched_(static_cast<size_t>(std::max(w_, 0)), 0) {}
 
 int64_t PixelCanvas::nextColumnStart(int64_t i, int64_t end) const {

@@ -28,6 +28,9 @@ class PixelCanvas {
  public:
   // Takes the pane's size and scale as they are now.
   explicit PixelCanvas(Surface& pane);
+  ~PixelCanvas();
+  PixelCanvas(const PixelCanvas&) = delete;
+  PixelCanvas& operator=(const PixelCanvas&) = delete;
 
   int width() const { return w_; }
   int height() const { return h_; }

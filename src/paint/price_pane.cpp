@@ -121,6 +121,28 @@ bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarR
   return true;
 }
 
+bool rowHasMarks(const int32_t* row) {
+  int32_t any = 0;
+  for (int c = sigcol::FPlusFill; c <= sigcol::ZonePlusEntry; ++c) any |= static_cast<int32_t>(row[c] > 0);
+  for (int c = sigcol::FMinusFill; c <= sigcol::ShortExit; ++c) any |= static_cast<int32_t>(row[c] > 0);
+  return any != 0;
+}
+
+bool gMarkedRowsKept = true;
+
+// The bars of the table whose rows hold a mark, kept by the view for as long
+// as the table's cells stay as they were: a pane shows a few hundred marks
+// among a million rows, and scanning every row on every redraw costs more
+// than all the rest of the pane.
+const std::vector<int32_t>& markedRows(ChartView& view, const SignalTable& table) {
+  if (gMarkedRowsKept && view.hitRowsStamp == table.stamp()) return view.hitRows;
+  view.hitRows.clear();
+  for (int32_t i = 1; i <= table.numBars(); ++i)
+    if (rowHasMarks(table.row(i))) view.hitRows.push_back(i);
+  view.hitRowsStamp = table.stamp();
+  return view.hitRows;
+}
+
 void drawHits(ChartView& view, Surface& pane, const ChartDocument& doc, BarRange r, int32_t markerFontSize) {
   const PPV& ppv = doc.ppv;
   pane.setDrawWidth(view.BarWidthClass);
@@ -141,7 +163,7 @@ void drawHits(ChartView& view, Surface& pane, const ChartDocument& doc, BarRange
   };
   // Rows the signal engine has not made yet hold no fills.
   const int32_t lastRow = std::min(r.last, doc.signalTable.numBars());
-  for (int32_t i = r.first + 1; i <= lastRow; ++i) {
+  auto marks = [&](int32_t i) {
     const int32_t* row = doc.signalTable.row(i);
     for (int c = 10; c <= 14; ++c) {
       if (row[c] > 0) mark(i, row[c], longEntry, row[c] - static_cast<double>(entryLift), kGlyphLongEntry);
@@ -151,12 +173,24 @@ void drawHits(ChartView& view, Surface& pane, const ChartDocument& doc, BarRange
     }
     if (row[22] > 0) mark(i, row[22], longExit, row[22] - static_cast<double>(exitLift), kGlyphExit);
     if (row[23] > 0) mark(i, row[23], shortExit, row[23] - static_cast<double>(exitLift), kGlyphExit);
+  };
+  // A few bars of a long table whose list is not kept are read directly: a
+  // new list would read every row.
+  const SignalTable& table = doc.signalTable;
+  if (!(gMarkedRowsKept && view.hitRowsStamp == table.stamp()) && int64_t{lastRow - r.first} * 4 < table.numBars()) {
+    for (int32_t i = r.first + 1; i <= lastRow; ++i) marks(i);
+  } else {
+    const std::vector<int32_t>& rows = markedRows(view, table);
+    for (auto it = std::lower_bound(rows.begin(), rows.end(), r.first + 1); it != rows.end() && *it <= lastRow; ++it)
+      marks(*it);
   }
   pane.setFontSize(CSng(ppv[ppv::RightScaleFontSize]));
   setFontNameIgnoringFailure(pane, saved);
 }
 
 }  // namespace
+
+void setMarkedRowsKept(bool on) { gMarkedRowsKept = on; }
 
 std::vector<BalanceLineDraw> balanceLinesToDraw(const ChartDocument& doc, int32_t first, int32_t last) {
   struct SeriesLine {

@@ -53,6 +53,11 @@ int32_t setPriceScaleForMarkers(Surface& pane, float yMax, float yMin);
 // painter must return at once (AbortRedraw after a yield).
 bool drawPriceSeries(PaintPass& pass, Surface& pane, int32_t markerFontSize);
 
+// Switches off keeping the bars with fill and exit marks between redraws
+// (every redraw then scans the signal table; tests compare the two). On by
+// default.
+void setMarkedRowsKept(bool on);
+
 // Character codes of the marker glyphs in the "Wingdings" font.
 inline constexpr const char* kGlyphFractalUp = "\xC3\x99";     // 217
 inline constexpr const char* kGlyphFractalDown = "\xC3\x9A";   // 218

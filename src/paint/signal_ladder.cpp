@@ -97,7 +97,7 @@ std::string momGlyphs(int32_t code) {
 namespace {
 
 void drawLadder(ChartView& view, Surface& pane) {
-  ChartDocument& doc = *view.doc;
+  const ChartDocument& doc = *view.doc;
   const PPV& ppv = doc.ppv;
   const int b = CLng(ppv[ppv::LastVisibleBar]);
   // A bar the engine has not reached (or a table not yet made for these

@@ -10,6 +10,7 @@
 #include "paint/histogram.h"
 #include "paint/pane_painter.h"
 #include "paint/pixel_columns.h"
+#include "paint/price_pane.h"
 #include "platform/qt/qt_surface.h"
 
 namespace hv {
@@ -168,6 +169,54 @@ TEST_F(ColumnPixelsTest, HistogramsLeaveTheZeroLine) {
     }
     EXPECT_GE(zeroRow, 0) << "pane " << k;
     EXPECT_TRUE(compare(k, 432, 260, kZeroLineColour).same) << "pane " << k;
+  }
+}
+
+// Fill and exit marks: the bars with marks are kept between redraws while
+// the signal table stays as it was; the picture is the one a scan of every
+// row gives, before and after the table changes under a kept list.
+TEST_F(ColumnPixelsTest, MarksKeptBetweenRedrawsGiveTheSamePixelsAsAScan) {
+  struct Case {
+    const char* what;
+    int first, last;
+  };
+  // The last case shows too few bars to make the list: its rows are read.
+  const Case cases[] = {{"all bars", 1, 3000}, {"zoomed into the middle", 1000, 2500}, {"a few bars", 1200, 1400}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(test::walkBars(3000, 31), 328, 260);
+    setVisible(c.first, c.last);
+    doc.ppv[ppv::PPVOVHitsShow] = int32_t{1};
+    const PriceSeries& s = doc.series;
+    auto mark = [&](int bar, int column, int32_t price) { doc.signalTable(column, bar) = price; };
+    for (int bar = 7; bar <= 3000; bar += 53) {
+      mark(bar, sigcol::FPlusFill + bar % 5, s.high[static_cast<size_t>(bar)]);
+      if (bar % 3 == 0) mark(bar, sigcol::FMinusFill + bar % 5, s.low[static_cast<size_t>(bar)]);
+      if (bar % 4 == 0) mark(bar, sigcol::LongExit + bar % 2, s.close[static_cast<size_t>(bar)]);
+    }
+    auto same = [&](const char* when) {
+      setMarkedRowsKept(false);
+      const QImage scanned = paint(pane::Price, 432, 260);
+      setMarkedRowsKept(true);
+      const QImage kept = paint(pane::Price, 432, 260);
+      doc.ppv[ppv::PPVOVHitsShow] = int32_t{0};
+      const QImage unmarked = paint(pane::Price, 432, 260);
+      doc.ppv[ppv::PPVOVHitsShow] = int32_t{1};
+      EXPECT_FALSE(unmarked == kept) << when << ": no marks drawn";
+      EXPECT_TRUE(scanned == kept) << when;
+    };
+    same("first redraw");
+    same("kept list");
+    // The table changes under the kept list: marks come and go.
+    for (int bar = c.first + 11; bar <= c.last; bar += 71) mark(bar, sigcol::ZonePlusEntry, s.low[static_cast<size_t>(bar)]);
+    const int gone = 7 + 53 * 23;
+    doc.signalTable(sigcol::FPlusFill + gone % 5, gone) = 0;
+    setMarkedRowsKept(true);
+    const QImage stale = paint(pane::Price, 432, 260);
+    setMarkedRowsKept(false);
+    const QImage scanned = paint(pane::Price, 432, 260);
+    EXPECT_TRUE(stale == scanned) << "after the table changed";
+    setMarkedRowsKept(true);
   }
 }
 
