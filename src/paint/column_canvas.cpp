@@ -58,26 +58,27 @@ Extremes extremesOf(const float* p, int64_t n) {
 
 }  // namespace
 
-bool rangeOf(const float* p, int64_t n, float& lo, float& hi) {
-  const Extremes e = extremesOf(p, n);
-  lo = e.lo;
-  hi = e.hi;
-  return !e.nan;
-}
-
 namespace {
 
 // The pixel stores of canvases that are gone, for the next ones: a pane's
 // store is over a megabyte, and memory fresh from the system costs a page
-// fault for every page on its first touch, on every redraw.
+// fault for every page on its first touch, on every redraw. A store is put
+// back untouched throughout, so one of the right size is taken as it is.
 std::vector<std::vector<Colour>>& spareStores() {
   thread_local std::vector<std::vector<Colour>> spare;
   return spare;
 }
 
 std::vector<Colour> untouchedStore(size_t n) {
+  std::vector<std::vector<Colour>>& spare = spareStores();
+  for (size_t k = spare.size(); k-- > 0;) {
+    if (spare[k].size() != n) continue;
+    std::vector<Colour> store = std::move(spare[k]);
+    spare.erase(spare.begin() + static_cast<std::ptrdiff_t>(k));
+    return store;
+  }
   std::vector<Colour> store;
-  if (std::vector<std::vector<Colour>>& spare = spareStores(); !spare.empty()) {
+  if (!spare.empty()) {
     store = std::move(spare.back());
     spare.pop_back();
   }
@@ -90,6 +91,11 @@ std::vector<Colour> untouchedStore(size_t n) {
 PixelCanvas::~PixelCanvas() {
   std::vector<std::vector<Colour>>& spare = spareStores();
   if (spare.size() >= 4) return;
+  // Left untouched for the next canvas (a pass that ended early leaves
+  // drawn columns unflushed).
+  for (int x = 0; x < w_ && dirty_; ++x) {
+    if (touched_[static_cast<size_t>(x)]) std::fill_n(&at(x, 0), h_, kUntouched);
+  }
   try {
     spare.push_back(std::move(pixels_));
   } catch (const std::bad_alloc&) {
@@ -257,7 +263,6 @@ void PixelCanvas::flush() {
   for (int x = 0; x < w_; ++x) {
     if (!touched_[static_cast<size_t>(x)]) continue;
     touched_[static_cast<size_t>(x)] = 0;
-    const double ux = left_ + (x + 0.5) / ppx_;
     int y = 0;
     while (y < h_) {
       const Colour c = at(x, y);
@@ -267,13 +272,19 @@ void PixelCanvas::flush() {
       }
       int end = y + 1;
       while (end < h_ && at(x, end) == c) ++end;
-      // From the middle of the first pixel to the middle of the one past
-      // the run: the end pixel is left out.
-      pane_.Line(ux, top_ + (y + 0.5) / ppy_, ux, top_ + (end + 0.5) / ppy_, c);
+      run(x, y, end - 1, c);
       y = end;
     }
     std::fill_n(&at(x, 0), h_, kUntouched);
   }
+}
+
+void PixelCanvas::run(int x, int top, int bottom, Colour colour) {
+  // From the middle of the first pixel to the middle of the one past the
+  // run: the end pixel is left out.
+  const double ux = left_ + (x + 0.5) / ppx_;
+  const int end = bottom + 1;
+  pane_.Line(ux, top_ + (top + 0.5) / ppy_, ux, top_ + (end + 0.5) / ppy_, colour);
 }
 
 void PixelCanvas::fillUntouched(int x, int top, int bottom, Colour colour) {

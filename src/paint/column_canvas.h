@@ -63,6 +63,10 @@ class PixelCanvas {
   // Draws every touched pixel on the pane, column by column, as vertical
   // runs of one colour, and starts over with an untouched canvas.
   void flush();
+  // Draws rows top..bottom of column x on the pane at once, as flush draws
+  // a run (for drawings that know their runs and keep nothing in the
+  // canvas's pixels).
+  void run(int x, int top, int bottom, Colour colour);
 
  private:
   static constexpr double kFar = 1.0e6;
@@ -125,65 +129,5 @@ class ReverseColumn {
   double vLo_ = std::numeric_limits<double>::infinity(), vHi_ = -std::numeric_limits<double>::infinity();
   double vLoNear_ = vLo_, vHiNear_ = vHi_;
 };
-
-// Histogram bars at bar positions first..last: at each position up to
-// `layers` bars, drawn in layer order, each the line from (i, y) to (i, 0).
-// value(i, k, y) gives layer k's value at i (false: no bar there);
-// colour(i, k) its colour, asked only for bars that show. A bar leaves the
-// zero row alone (the line's end pixel), so the zero line drawn before
-// stays. One counted step per position; false when the painter must return.
-// range(a, b, lo, hi) gives the lowest and highest value of all bars at
-// positions a..b (false: not known), so that blocks of bars that cannot
-// paint anything are passed over whole.
-template <typename Value, typename ColourOf, typename Range>
-bool drawZeroAnchoredBars(PaintPass& pass, PixelCanvas& canvas, int64_t first, int64_t last, int layers,
-                          Value&& value, ColourOf&& colourOf, Range&& range);
-
-// The lowest and highest of p[0..n-1] (n >= 1); false when one is NaN.
-bool rangeOf(const float* p, int64_t n, float& lo, float& hi);
-
-template <typename Value, typename ColourOf, typename Range>
-bool drawZeroAnchoredBars(PaintPass& pass, PixelCanvas& canvas, int64_t first, int64_t last, int layers,
-                          Value&& value, ColourOf&& colourOf, Range&& range) {
-  constexpr int64_t kBlock = 16;
-  const int zero = canvas.row(0.0);
-  for (int64_t i = first; i <= last;) {
-    const int x = canvas.column(static_cast<double>(i));
-    const int64_t next = canvas.nextColumnStart(i, last);
-    if (x >= 0 && x < canvas.width()) {
-      // The painted rows are [above, zero - 1] and [zero + 1, below]; the
-      // values from lo to hi fall in rows above..below.
-      int above = zero, below = zero;
-      double lo = 0, hi = 0;
-      for (int64_t k = next - 1; k >= i; --k) {
-        if ((next - 1 - k) % kBlock == 0) {
-          const int64_t from = std::max(i, k - (kBlock - 1));
-          double blockLo, blockHi;
-          if (range(from, k, blockLo, blockHi) && blockLo >= lo && blockHi <= hi) {
-            k = from;
-            continue;
-          }
-        }
-        for (int layer = layers - 1; layer >= 0; --layer) {
-          double y;
-          if (!value(k, layer, y) || (y >= lo && y <= hi) || !(y - y == 0)) continue;
-          const int r = canvas.row(y);
-          if (r < above) {
-            canvas.fillRows(x, r, above - 1, colourOf(k, layer));
-            above = r;
-          } else if (r > below) {
-            canvas.fillRows(x, below + 1, r, colourOf(k, layer));
-            below = r;
-          }
-          lo = std::min(lo, y);
-          hi = std::max(hi, y);
-        }
-      }
-    }
-    if (!pass.steps(next - i)) return false;
-    i = next;
-  }
-  return true;
-}
 
 }  // namespace hv

@@ -2,7 +2,6 @@
 #include <utility>
 
 #include "base/variant.h"
-#include "paint/column_canvas.h"
 #include "paint/histogram.h"
 #include "paint/indicator_panes.h"
 #include "paint/paint_pass.h"
@@ -36,37 +35,11 @@ bool DrawGatorPane(PaintPass& pass, Surface& pane) {
       seriesAt(*v, first - 1);
       seriesAt(*v, std::min(last, last45 + reach));
     }
-    const float* up = ind.AligUp.data();
-    const float* down = ind.AligDn.data();
-    PixelCanvas canvas(pane);
-    const bool done = drawZeroAnchoredBars(
-        pass, canvas, first, last, 2,
-        [&](int64_t i, int layer, double& y) {
-          if (layer == 0) {
-            y = upper.sign * up[i];
-            return i <= last45 + 5;
-          }
-          y = lower.sign * down[i];
-          return i <= last45 + 3;
-        },
-        [&](int64_t i, int layer) {
-          const float* v = layer == 0 ? up : down;
-          const HistogramStyle& style = layer == 0 ? upper : lower;
-          return v[i] > v[i - 1] ? style.rising : style.falling;
-        },
-        [&](int64_t a, int64_t b, double& lo, double& hi) {
-          // Blocks where both histograms are drawn (the lower one reaches
-          // less far into the margin).
-          float ul, uh, dl, dh;
-          if (b > last45 + 3 || !rangeOf(up + a, b - a + 1, ul, uh) || !rangeOf(down + a, b - a + 1, dl, dh)) {
-            return false;
-          }
-          lo = std::min(upper.sign > 0 ? ul : -uh, lower.sign > 0 ? dl : -dh);
-          hi = std::max(upper.sign > 0 ? uh : -ul, lower.sign > 0 ? dh : -dl);
-          return true;
-        });
-    canvas.flush();
-    return done;
+    const ColumnHistogram<float> layers[] = {
+        {ind.AligUp.data(), upper.sign, last45 + 5, upper.rising, upper.falling},
+        {ind.AligDn.data(), lower.sign, last45 + 3, lower.rising, lower.falling},
+    };
+    return drawColumnHistograms(pass, pane, first, last, layers);
   }
   for (int64_t i = first; i <= last; ++i) {
     if (i <= last45 + 5) histogramBar(pane, ind.AligUp, i, upper);

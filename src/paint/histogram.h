@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "chart/ppv.h"
@@ -39,6 +40,31 @@ void histogramBar(Surface& pane, const std::vector<float>& s, int64_t i, const H
 // a time (paint/column_canvas.h) with the same pixels: at least two bars to
 // a column, a one-pixel solid copy pen, no wide rising bars.
 bool denseHistogramApplies(const Surface& pane, int64_t first, int64_t last, const HistogramStyle& style);
+
+// One histogram of a drawing by pixel columns: bar i is the line from
+// (i, sign x values[i]) to (i, 0), in rising when values[i] > values[i - 1],
+// else in falling; no bar after position `last`. The caller has checked
+// that positions first - 1 .. last are in range (first - 1 is not read when
+// the two colours are one).
+template <typename T>
+struct ColumnHistogram {
+  const T* values = nullptr;
+  float sign = 1;
+  int64_t last = 0;
+  Colour rising = 0, falling = 0;
+};
+// The histograms' bars at positions first..last, at each position drawn in
+// the order of the layers, with the pixels that drawing them line by line
+// gives (denseHistogramApplies holds): per pixel column the bars are taken
+// from the last to the first, and a bar paints only the rows beyond those
+// already painted above or below the zero row, whose own row it leaves
+// alone (the zero line drawn before stays). Runs of bars that cannot reach
+// beyond the painted rows are passed over a block at a time. One counted
+// step per position; false when the painter must return.
+bool drawColumnHistograms(PaintPass& pass, Surface& pane, int64_t first, int64_t last,
+                          std::span<const ColumnHistogram<float>> layers);
+bool drawColumnHistograms(PaintPass& pass, Surface& pane, int64_t first, int64_t last,
+                          std::span<const ColumnHistogram<int32_t>> layers);
 
 // A histogram over bars first..last with a yield step after each bar. False
 // when the painter must return (AbortRedraw after a yield).

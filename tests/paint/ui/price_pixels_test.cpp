@@ -2,6 +2,9 @@
 
 #include <QImage>
 #include <cmath>
+#include <iterator>
+#include <limits>
+#include <utility>
 
 #include "paint/paint_fixture.h"
 #include "base/variant.h"
@@ -169,6 +172,33 @@ TEST_F(ColumnPixelsTest, HistogramsLeaveTheZeroLine) {
     }
     EXPECT_GE(zeroRow, 0) << "pane " << k;
     EXPECT_TRUE(compare(k, 432, 260, kZeroLineColour).same) << "pane " << k;
+  }
+}
+
+// Values that draw nothing or leave the scale, among the indicator series
+// and the volumes: NaN, infinities, values far beyond the pane, a block of
+// them together; both drawings pass over or clip them alike.
+TEST_F(ColumnPixelsTest, UndefinedAndFarOffValuesGiveTheSamePixelsByColumns) {
+  load(test::walkBars(6000, 515), 328, 260);
+  setVisible(1, 6000);
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const float odd[] = {nan, inf, -inf, 3e30f, -3e30f, 1e7f, -1e7f};
+  IndicatorSeries& ind = doc.indicators;
+  int n = 0;
+  auto set = [&](int i) {
+    for (std::vector<float>* v : {&ind.AO, &ind.AC, &ind.AligUp, &ind.AligDn, &ind.RSI})
+      (*v)[static_cast<size_t>(i)] = odd[static_cast<size_t>(n) % std::size(odd)];
+    doc.series.volume[static_cast<size_t>(i)] = n % 2 == 0 ? INT32_MAX : -2000000000;
+    ++n;
+  };
+  for (int i = 100; i < 5900; i += 97) set(i);
+  for (int i = 3000; i < 3040; ++i) set(i);
+  for (const auto& [k, item] : {std::pair{pane::Volume, ppv::PPVOVVolColor}, std::pair{pane::AO, ppv::PPVOVAODecColor},
+                                std::pair{pane::AC, ppv::PPVOVACIncColor}, std::pair{pane::Gator, ppv::PPVOVAligLI},
+                                std::pair{pane::RSI, ppv::PPVOVEOAfterColor}}) {
+    const Comparison r = compare(k, 432, 260, static_cast<Colour>(CLng(doc.ppv[item])));
+    EXPECT_TRUE(r.same) << "pane " << k;
+    EXPECT_GT(r.coloured, 20) << "pane " << k;
   }
 }
 
