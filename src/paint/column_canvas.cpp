@@ -93,9 +93,7 @@ PixelCanvas::~PixelCanvas() {
   if (spare.size() >= 4) return;
   // Left untouched for the next canvas (a pass that ended early leaves
   // drawn columns unflushed).
-  for (int x = 0; x < w_ && dirty_; ++x) {
-    if (touched_[static_cast<size_t>(x)]) std::fill_n(&at(x, 0), h_, kUntouched);
-  }
+  clear();
   try {
     spare.push_back(std::move(pixels_));
   } catch (const std::bad_alloc&) {
@@ -111,7 +109,7 @@ PixelCanvas::PixelCanvas(Surface& pane)
       ppx_(w_ / static_cast<double>(pane.ScaleWidth())),
       ppy_(h_ / static_cast<double>(pane.ScaleHeight())),
       pixels_(untouchedStore(static_cast<size_t>(std::max(w_, 0)) * static_cast<size_t>(std::max(h_, 0)))),
-      touched_(static_cast<size_t>(std::max(w_, 0)), 0) {}
+      touched_(static_cast<size_t>(std::max(w_, 0)), Rows{h_, -1}) {}
 
 int64_t PixelCanvas::nextColumnStart(int64_t i, int64_t end) const {
   const int x = column(static_cast<double>(i));
@@ -142,9 +140,11 @@ bool PixelCanvas::wholeValuesInRows(int r0, int r1, double& lo, double& hi) cons
 }
 
 void PixelCanvas::fillRows(int x, int top, int bottom, Colour colour) {
-  if (x < 0 || x >= w_) return;
-  touch(x);
-  for (int y = std::max(top, 0); y <= std::min(bottom, h_ - 1); ++y) at(x, y) = colour;
+  top = std::max(top, 0);
+  bottom = std::min(bottom, h_ - 1);
+  if (x < 0 || x >= w_ || top > bottom) return;
+  touch(x, top, bottom);
+  std::fill_n(&at(x, top), bottom - top + 1, colour);
 }
 
 void PixelCanvas::line(double x1, double y1, double x2, double y2, Colour colour) {
@@ -180,15 +180,15 @@ void PixelCanvas::box(double x1, double y1, double x2, double y2, Colour colour,
 
 void PixelCanvas::span(int x0, int y0, int x1, int y1, Colour c, bool lastPixel) {
   if (x0 == x1) {
-    if (x0 < 0 || x0 >= w_) return;
-    touch(x0);
     const raster::Rows rows = raster::verticalRows(y0, y1, lastPixel, h_);
-    for (int y = rows.top; y <= rows.bottom; ++y) at(x0, y) = c;
+    if (x0 < 0 || x0 >= w_ || rows.top > rows.bottom) return;
+    touch(x0, rows.top, rows.bottom);
+    std::fill_n(&at(x0, rows.top), rows.bottom - rows.top + 1, c);
     return;
   }
   raster::bresenham(x0, y0, x1, y1, lastPixel, [&](int x, int y, int) {
     if (x >= 0 && x < w_ && y >= 0 && y < h_) {
-      touch(x);
+      touch(x, y, y);
       at(x, y) = c;
     }
   });
@@ -259,23 +259,32 @@ void PixelCanvas::columnWalk(const std::vector<float>& v, int64_t first, int64_t
 
 void PixelCanvas::flush() {
   if (!dirty_) return;
-  dirty_ = false;
   for (int x = 0; x < w_; ++x) {
-    if (!touched_[static_cast<size_t>(x)]) continue;
-    touched_[static_cast<size_t>(x)] = 0;
-    int y = 0;
-    while (y < h_) {
+    const Rows rows = touched_[static_cast<size_t>(x)];
+    int y = rows.top;
+    while (y <= rows.bottom) {
       const Colour c = at(x, y);
       if (c == kUntouched) {
         ++y;
         continue;
       }
       int end = y + 1;
-      while (end < h_ && at(x, end) == c) ++end;
+      while (end <= rows.bottom && at(x, end) == c) ++end;
       run(x, y, end - 1, c);
       y = end;
     }
-    std::fill_n(&at(x, 0), h_, kUntouched);
+  }
+  clear();
+}
+
+void PixelCanvas::clear() {
+  if (!dirty_) return;
+  dirty_ = false;
+  for (int x = 0; x < w_; ++x) {
+    Rows& rows = touched_[static_cast<size_t>(x)];
+    if (rows.top > rows.bottom) continue;
+    std::fill_n(&at(x, rows.top), rows.bottom - rows.top + 1, kUntouched);
+    rows = Rows{h_, -1};
   }
 }
 
@@ -288,9 +297,11 @@ void PixelCanvas::run(int x, int top, int bottom, Colour colour) {
 }
 
 void PixelCanvas::fillUntouched(int x, int top, int bottom, Colour colour) {
-  if (x < 0 || x >= w_) return;
-  touch(x);
-  for (int y = std::max(top, 0); y <= std::min(bottom, h_ - 1); ++y) {
+  top = std::max(top, 0);
+  bottom = std::min(bottom, h_ - 1);
+  if (x < 0 || x >= w_ || top > bottom) return;
+  touch(x, top, bottom);
+  for (int y = top; y <= bottom; ++y) {
     Colour& c = at(x, y);
     if (c == kUntouched) c = colour;
   }

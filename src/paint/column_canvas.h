@@ -56,7 +56,8 @@ class PixelCanvas {
   void fillRows(int x, int top, int bottom, Colour colour);
   void fillUntouched(int x, int top, int bottom, Colour colour);
   // The pixel, kUntouched while nothing was drawn there since the last flush.
-  // Kept column by column, as it is drawn and flushed.
+  // Kept column by column, as it is drawn and flushed; only the drawing
+  // above writes it (it marks the rows that the flush reads).
   Colour& at(int x, int y) { return pixels_[static_cast<size_t>(x) * static_cast<size_t>(h_) + static_cast<size_t>(y)]; }
   static constexpr Colour kUntouched = 0xFFFFFFFFu;  // no valid colour has this value
 
@@ -72,10 +73,15 @@ class PixelCanvas {
   static constexpr double kFar = 1.0e6;
   bool inside(double dx, double dy) const { return dx >= -2 && dx <= w_ + 1 && dy >= -2 && dy <= h_ + 1; }
   void span(int x0, int y0, int x1, int y1, Colour c, bool lastPixel);
-  void touch(int x) {
+  // Rows top..bottom (within the pane) of column x are drawn into.
+  void touch(int x, int top, int bottom) {
     dirty_ = true;
-    touched_[static_cast<size_t>(x)] = 1;
+    Rows& r = touched_[static_cast<size_t>(x)];
+    r.top = std::min(r.top, top);
+    r.bottom = std::max(r.bottom, bottom);
   }
+  // Leaves every drawn pixel untouched again.
+  void clear();
   // The walk of one column's points first..last (all inside the pane; lo
   // and hi their extreme values).
   void columnWalk(const std::vector<float>& v, int64_t first, int64_t last, int x, int lastRow, float lo, float hi,
@@ -85,7 +91,12 @@ class PixelCanvas {
   int w_, h_;
   double left_, top_, ppx_, ppy_;
   std::vector<Colour> pixels_;
-  std::vector<char> touched_;  // per column: drawn into since the last flush
+  // Per column, the rows drawn into since the last flush (none while top >
+  // bottom).
+  struct Rows {
+    int top, bottom;
+  };
+  std::vector<Rows> touched_;
   bool dirty_ = false;
 };
 
