@@ -85,6 +85,44 @@ bool drawBalanceLines(PaintPass& pass, Surface& pane, const ChartDocument& doc, 
   return true;
 }
 
+bool gMarkGroups = true;
+
+// Marks printed a group at a time (Surface::PrintEach), one counted step
+// each: a group ends with the step that yields, so the yields come after
+// the same marks as when each is printed and counted on its own.
+class MarkGroup {
+ public:
+  MarkGroup(PaintPass& pass, Surface& pane) : pass_(pass), pane_(pane) {}
+  // False when the painter must return.
+  bool add(const Surface::TextAt& text) {
+    if (!gMarkGroups) {
+      pane_.setCurrentX(text.x);
+      pane_.setCurrentY(text.y);
+      pane_.setForeColor(text.colour);
+      pane_.Print(text.text);
+      return pass_.step();
+    }
+    texts_[size_++] = text;
+    return size_ < room() || print();
+  }
+  // Prints and counts the marks held.
+  bool print() {
+    const size_t n = size_;
+    if (n == 0) return true;
+    size_ = 0;
+    pane_.PrintEach({texts_, n});
+    return pass_.steps(static_cast<int64_t>(n));
+  }
+
+ private:
+  // The steps up to and including the next one that yields.
+  size_t room() const { return static_cast<size_t>(std::clamp(26 - pass_.view().DoEventsCounter, 1, 26)); }
+  PaintPass& pass_;
+  Surface& pane_;
+  Surface::TextAt texts_[26];
+  size_t size_ = 0;
+};
+
 bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange r, int32_t markerFontSize) {
   const PPV& ppv = doc.ppv;
   const IndicatorSeries& ind = doc.indicators;
@@ -94,28 +132,49 @@ bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarR
   const std::string saved = pane.FontName();
   setFontNameIgnoringFailure(pane, kSymbolFont);
   pane.setFontSize(markerFontSize);
-  // Fractals are judged up to the last visible bar when the range changes;
-  // a bar past the flags computed so far has none.
-  auto flag = [](const std::vector<int32_t>& v, int32_t i) { return static_cast<size_t>(i) < v.size() && v[static_cast<size_t>(i)] != 0; };
   const float halfWidth = pane.TextWidth(kGlyphFractalUp) / 2;
   const float height = pane.TextHeight(kGlyphFractalUp);
   const Colour up = colourItem(ppv, ppv::PPVOVFractUPColor), down = colourItem(ppv, ppv::PPVOVFractDNColor);
-  for (int32_t i = r.first + 1; i <= r.last; ++i) {
-    if (flag(ind.FracUp, i)) {
-      pane.setCurrentX(i - halfWidth);
-      pane.setCurrentY(static_cast<double>(s.high[i]) - height);
-      pane.setForeColor(up);
-      pane.Print(kGlyphFractalUp);
-      if (!pass.step()) return false;
+  // The marks go to the surface in groups that end where the yield rhythm
+  // yields, so the pane shows the same marks at every yield.
+  MarkGroup group(pass, pane);
+  auto upMark = [&](int32_t i) {
+    return group.add({i - halfWidth, static_cast<double>(s.high[i]) - height, up, kGlyphFractalUp});
+  };
+  auto downMark = [&](int32_t i) { return group.add({i - halfWidth, static_cast<double>(s.low[i]), down, kGlyphFractalDown}); };
+  // Fractals are judged up to the last visible bar when the range changes;
+  // a bar past the flags computed so far has none.
+  const int32_t* upFlags = ind.FracUp.data();
+  const int32_t* downFlags = ind.FracDn.data();
+  const int64_t bothEnd = std::min<int64_t>({int64_t{r.last} + 1, static_cast<int64_t>(ind.FracUp.size()),
+                                             static_cast<int64_t>(ind.FracDn.size())});
+  // The bars with a mark are picked a stretch at a time without a branch
+  // per bar (marks stand at about one bar in four, at random): an up mark
+  // as 2i, a down mark as 2i + 1, in drawing order.
+  constexpr int64_t kStretch = 2048;
+  uint32_t picked[2 * kStretch];
+  int64_t i = r.first + 1;
+  for (; i < bothEnd;) {
+    const int64_t end = std::min(bothEnd, i + kStretch);
+    size_t n = 0;
+    for (int64_t k = i; k < end; ++k) {
+      picked[n] = static_cast<uint32_t>(2 * k);
+      n += upFlags[k] != 0;
+      picked[n] = static_cast<uint32_t>(2 * k + 1);
+      n += downFlags[k] != 0;
     }
-    if (flag(ind.FracDn, i)) {
-      pane.setCurrentX(i - halfWidth);
-      pane.setCurrentY(s.low[i]);
-      pane.setForeColor(down);
-      pane.Print(kGlyphFractalDown);
-      if (!pass.step()) return false;
+    for (size_t m = 0; m < n; ++m) {
+      const auto bar = static_cast<int32_t>(picked[m] >> 1);
+      if (!((picked[m] & 1) != 0 ? downMark(bar) : upMark(bar))) return false;
     }
+    i = end;
   }
+  auto flag = [](const std::vector<int32_t>& v, int64_t k) { return static_cast<size_t>(k) < v.size() && v[static_cast<size_t>(k)] != 0; };
+  for (; i <= r.last; ++i) {
+    if (flag(ind.FracUp, i) && !upMark(static_cast<int32_t>(i))) return false;
+    if (flag(ind.FracDn, i) && !downMark(static_cast<int32_t>(i))) return false;
+  }
+  if (!group.print()) return false;
   pane.setFontSize(CSng(ppv[ppv::RightScaleFontSize]));
   setFontNameIgnoringFailure(pane, saved);
   return true;
@@ -191,6 +250,7 @@ void drawHits(ChartView& view, Surface& pane, const ChartDocument& doc, BarRange
 }  // namespace
 
 void setMarkedRowsKept(bool on) { gMarkedRowsKept = on; }
+void setMarkGroupsEnabled(bool on) { gMarkGroups = on; }
 
 std::vector<BalanceLineDraw> balanceLinesToDraw(const ChartDocument& doc, int32_t first, int32_t last) {
   struct SeriesLine {
