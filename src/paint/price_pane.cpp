@@ -1,8 +1,13 @@
 #include "paint/price_pane.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/variant.h"
 #include "chart/chart_document.h"
@@ -123,6 +128,24 @@ class MarkGroup {
   size_t size_ = 0;
 };
 
+// The marks of four bars in drawing order, by mask (bit 2j an up mark of
+// bar j, bit 2j + 1 a down mark): code 2j or 2j + 1 for each.
+struct MarksOfFour {
+  uint8_t count = 0;
+  std::array<uint8_t, 8> code{};
+};
+constexpr std::array<MarksOfFour, 256> kMarksOfFour = [] {
+  std::array<MarksOfFour, 256> table{};
+  for (int mask = 0; mask < 256; ++mask) {
+    for (int bit = 0; bit < 8; ++bit) {
+      if ((mask >> bit & 1) != 0) table[static_cast<size_t>(mask)].code[table[static_cast<size_t>(mask)].count++] = static_cast<uint8_t>(bit);
+    }
+  }
+  return table;
+}();
+// Bits 0-3 spread to the even bits 0, 2, 4, 6.
+constexpr std::array<uint8_t, 16> kSpread = {0, 1, 4, 5, 16, 17, 20, 21, 64, 65, 68, 69, 80, 81, 84, 85};
+
 bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange r, int32_t markerFontSize) {
   const PPV& ppv = doc.ppv;
   const IndicatorSeries& ind = doc.indicators;
@@ -152,12 +175,29 @@ bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarR
   // per bar (marks stand at about one bar in four, at random): an up mark
   // as 2i, a down mark as 2i + 1, in drawing order.
   constexpr int64_t kStretch = 2048;
-  uint32_t picked[2 * kStretch];
+  uint32_t picked[2 * kStretch + 8];
   int64_t i = r.first + 1;
-  for (; i < bothEnd;) {
+  for (; gMarkGroups && i < bothEnd;) {
     const int64_t end = std::min(bothEnd, i + kStretch);
     size_t n = 0;
-    for (int64_t k = i; k < end; ++k) {
+    int64_t k = i;
+#if defined(__SSE2__)
+    // Four bars at a time: their flags as a mask, bit 2j for an up mark of
+    // bar j and 2j + 1 for a down mark, and the marks in order from a table.
+    const __m128i zero = _mm_setzero_si128();
+    auto marked = [&](const int32_t* p) {
+      const __m128i none = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero);
+      return ~_mm_movemask_ps(_mm_castsi128_ps(none)) & 15;
+    };
+    for (; k + 4 <= end; k += 4) {
+      const int mask = kSpread[static_cast<size_t>(marked(upFlags + k))] | kSpread[static_cast<size_t>(marked(downFlags + k))] << 1;
+      const MarksOfFour& m = kMarksOfFour[static_cast<size_t>(mask)];
+      const auto base = static_cast<uint32_t>(2 * k);
+      for (int e = 0; e < 8; ++e) picked[n + static_cast<size_t>(e)] = base + m.code[e];
+      n += m.count;
+    }
+#endif
+    for (; k < end; ++k) {
       picked[n] = static_cast<uint32_t>(2 * k);
       n += upFlags[k] != 0;
       picked[n] = static_cast<uint32_t>(2 * k + 1);

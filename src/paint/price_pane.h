@@ -58,7 +58,8 @@ bool drawPriceSeries(PaintPass& pass, Surface& pane, int32_t markerFontSize);
 // default.
 void setMarkedRowsKept(bool on);
 
-// Switches off printing the fractal marks in groups: each is then placed,
+// Switches off finding the fractal marks four bars at a time and printing
+// them in groups: each bar's flags are then read, and each mark placed,
 // coloured, printed and counted on its own (tests compare the two). On by
 // default.
 void setMarkGroupsEnabled(bool on);

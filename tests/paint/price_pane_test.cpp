@@ -175,6 +175,7 @@ TEST_F(PricePaneTest, FractalMarksInGroupsDrawAndYieldAsOneByOne) {
   onlyBars(2);
   doc.ppv[72] = int32_t{1};
   setVisible(1, 900);
+  doc.indicators.FracDn.resize(843);  // down marks judged up to bar 842 so far
   struct Run {
     std::vector<SurfaceOp> ops;
     std::vector<size_t> yieldsAfter;  // ops drawn before each yield
