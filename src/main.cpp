@@ -6,6 +6,8 @@
 // the tip of the day and the Open dialog follow. The program then runs on
 // events until the frame's shut-down ends it.
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSessionManager>
@@ -17,6 +19,7 @@
 #include "chart/ui/status_panel_hooks.h"
 #include "dateaxis/date_strip.h"
 #include "frame/frame_painters.h"
+#include "opendialog/ascii_definition_editor.h"
 #include "opendialog/open_dialog_state.h"
 #include "opendialog/ui/ascii_definitions_dialog.h"
 #include "opendialog/ui/load_window.h"
@@ -162,6 +165,11 @@ int main(int argc, char** argv) {
   // asking for a new extension with InputForm.
   hv::installASCIIDefinitionEditor(
       [](QWidget* owner) { hv::showASCIIDefinitionsDialog(owner, hv::showInputForm); });
+  // Deleting definitions renumbers the open ASCII charts' definitions too.
+  hv::installOpenChartItems([&frame](const std::function<void(hv::PPV&)>& each) {
+    for (QMdiSubWindow* sub : frame.mdiArea()->subWindowList())
+      if (auto* chart = qobject_cast<hv::Chart*>(sub->widget())) each(chart->document().ppv);
+  });
 
   // The TeleChart 2000 v4 component is not on this system: its start
   // reports it as not installed.

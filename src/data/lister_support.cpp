@@ -1,8 +1,6 @@
 #include "data/lister_support.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -84,14 +82,8 @@ std::string stem4(std::string_view fileName) {
 }
 
 DataFile DataFile::open(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) raise(errno == EACCES ? err::PathFileAccess : err::FileNotFound);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    raise(err::FileNotFound);
-  }
-  return DataFile(fd, static_cast<int64_t>(st.st_size));
+  const OpenedFile f = openRegularFile(path);
+  return DataFile(f.fd, f.size);
 }
 
 DataFile::DataFile(DataFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), size_(other.size_) {}

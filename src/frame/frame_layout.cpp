@@ -9,19 +9,6 @@ namespace hv {
 
 namespace {
 
-bool flagOn(const PPV& ppv, int item) {
-  try {
-    return CDbl(ppv[item]) != 0.0;
-  } catch (...) {
-    // "True" and "False" are texts that CBool reads; anything else is off.
-    try {
-      return CBool(ppv[item]);
-    } catch (...) {
-      return false;
-    }
-  }
-}
-
 template <class T>
 T at(const std::vector<T>& v, int i) {
   return i >= 0 && static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)] : T{};
@@ -40,12 +27,12 @@ int kindAt(const InnerWindowLayout& l, int p) {
 
 FrameSwitches frameSwitches(const PPV& ppv) {
   FrameSwitches s;
-  s.showRadar = flagOn(ppv, ppv::ShowRadar);
-  s.showDate = flagOn(ppv, ppv::ShowDate);
-  s.showSplitters = flagOn(ppv, ppv::ShowSplitters);
-  s.showTitleBars = flagOn(ppv, ppv::ShowTitleBars);
-  s.leftScale = flagOn(ppv, ppv::LeftScaleShow);
-  s.rightScale = flagOn(ppv, ppv::RightScaleShow);
+  s.showRadar = frameSwitchOn(ppv, ppv::ShowRadar);
+  s.showDate = frameSwitchOn(ppv, ppv::ShowDate);
+  s.showSplitters = frameSwitchOn(ppv, ppv::ShowSplitters);
+  s.showTitleBars = frameSwitchOn(ppv, ppv::ShowTitleBars);
+  s.leftScale = frameSwitchOn(ppv, ppv::LeftScaleShow);
+  s.rightScale = frameSwitchOn(ppv, ppv::RightScaleShow);
   return s;
 }
 
@@ -173,6 +160,19 @@ void storeFrameLayout(ChartView& view, const FrameLayout& layout) {
   view.RadarBox = layout.radar;
   view.ToolbarLeftBox = layout.toolbarLeft;
   view.ToolbarRightBox = layout.toolbarRight;
+}
+
+bool frameSwitchOn(const PPV& ppv, int item) {
+  try {
+    return CDbl(ppv[item]) != 0.0;
+  } catch (...) {
+    // "True" and "False" are texts that CBool reads; anything else is off.
+    try {
+      return CBool(ppv[item]);
+    } catch (...) {
+      return false;
+    }
+  }
 }
 
 }  // namespace hv

@@ -13,7 +13,9 @@
 
 namespace hv {
 
-
+// A frame switch of the chart's items: on for any non-zero number, or for
+// text that reads as True; off for anything else (never an error).
+bool frameSwitchOn(const PPV& ppv, int item);
 
 struct FrameSwitches {
   bool showRadar = true;

@@ -12,6 +12,7 @@
 #include "chart/bar_description.h"
 #include "chart/ppv.h"
 #include "frame/cross_hairs.h"
+#include "frame/frame_layout.h"
 #include "platform/error_reporting.h"
 #include "platform/surface.h"
 
@@ -32,18 +33,6 @@ std::string trim(std::string s) {
   if (b == std::string::npos) return {};
   const auto e = s.find_last_not_of(' ');
   return s.substr(b, e - b + 1);
-}
-
-bool flagOn(const PPV& ppv, int item) {
-  try {
-    return CDbl(ppv[item]) != 0.0;
-  } catch (...) {
-    try {
-      return CBool(ppv[item]);
-    } catch (...) {
-      return false;
-    }
-  }
 }
 
 double item(const PPV& ppv, int i) {
@@ -157,8 +146,8 @@ void DrawBottom3DwithDates(ChartView& view, int kind) {
     const FrameBox& P = view.IWBox[static_cast<size_t>(kind)];
     const double SL = S.left, ST = S.top, SR = S.left + S.width, SB = S.top + S.height;
     const double PL = P.left, PT = P.top, PR = P.left + P.width, PB = P.top + P.height;
-    const bool leftScale = flagOn(view.doc->ppv, ppv::LeftScaleShow);
-    const bool rightScale = flagOn(view.doc->ppv, ppv::RightScaleShow);
+    const bool leftScale = frameSwitchOn(view.doc->ppv, ppv::LeftScaleShow);
+    const bool rightScale = frameSwitchOn(view.doc->ppv, ppv::RightScaleShow);
     const bool shown = P.visible;
     line(bg, SL - 2, SB + 1, SR + 2, SB + 1, sc::Highlight3D);
     if (leftScale && shown) {
@@ -205,8 +194,8 @@ void DrawChart3DBoarders(ChartView& view) {
       const int k = layout.IWDisplayOrder[static_cast<size_t>(p)];
       return k >= 1 && k <= kIWCount ? k : 1;
     };
-    const bool splitters = flagOn(ppv, ppv::ShowSplitters);
-    const bool strip = flagOn(ppv, ppv::ShowDate) && bg.HeightTwips() > 2500;
+    const bool splitters = frameSwitchOn(ppv, ppv::ShowSplitters);
+    const bool strip = frameSwitchOn(ppv, ppv::ShowDate) && bg.HeightTwips() > 2500;
     if (splitters) {
       for (int p = 1; p <= n; ++p) {
         const int k = kindAt(p);
@@ -243,7 +232,7 @@ void DrawChart3DBoarders(ChartView& view) {
         line(bg, L - 2, B + 1, L + W + 2, B + 1, sc::Highlight3D);
       }
     }
-    const bool bars = splitters && flagOn(ppv, ppv::ShowTitleBars);
+    const bool bars = splitters && frameSwitchOn(ppv, ppv::ShowTitleBars);
     const int shown = countVisibleIW(layout);
     for (int p = 1; p <= n; ++p) {
       const int k = kindAt(p);
@@ -261,7 +250,7 @@ void drawRadarFrame(ChartView& view) {
   try {
     if (!view.Background || !view.doc) return;
     Surface& bg = *view.Background;
-    if (!flagOn(view.doc->ppv, ppv::ShowRadar) || bg.HeightTwips() <= 1000 || bg.WidthTwips() <= 3350) return;
+    if (!frameSwitchOn(view.doc->ppv, ppv::ShowRadar) || bg.HeightTwips() <= 1000 || bg.WidthTwips() <= 3350) return;
     const FrameBox& r = view.RadarBox;
     const double L = r.left, T = r.top, W = r.width, H = r.height;
     line(bg, L - 2, T - 2, L - 2, T + H + 2, sc::ButtonShadow);

@@ -33,6 +33,11 @@ bool sameEntries(const std::vector<ListFileEntry>& a, const std::vector<ListFile
   return true;
 }
 
+std::function<void(const std::function<void(PPV&)>&)>& openChartItems() {
+  static std::function<void(const std::function<void(PPV&)>&)> forEach;
+  return forEach;
+}
+
 }  // namespace
 
 std::optional<std::string> extensionFromInput(std::string_view typed) {
@@ -127,6 +132,10 @@ bool ASCIIDefinitionEditor::save() {
   });
   if (!written) return false;
   fixListFilesForDeletedDefinitions(deleted_);
+  if (!deleted_.empty() && openChartItems()) {
+    const std::vector<int>& deleted = deleted_;
+    openChartItems()([&](PPV& ppv) { renumberChartASCIIDefinition(ppv, deleted); });
+  }
   // The files now agree with the working copy.
   deleted_.clear();
   for (int i = 0; i < size(); ++i) origins_[static_cast<size_t>(i)] = i;
@@ -135,20 +144,40 @@ bool ASCIIDefinitionEditor::save() {
 
 // ------------------------------------------------------------ the list files
 
+std::optional<double> renumberedASCIIIndex(double index, const std::vector<int>& deletedOriginals) {
+  const std::set<int> deleted(deletedOriginals.begin(), deletedOriginals.end());
+  if (index == std::floor(index) && deleted.count(static_cast<int>(index))) return std::nullopt;
+  const auto before = static_cast<double>(std::distance(
+      deleted.begin(), std::find_if(deleted.begin(), deleted.end(), [&](int d) { return d >= index; })));
+  return index - before;
+}
+
+void renumberChartASCIIDefinition(PPV& ppv, const std::vector<int>& deletedOriginals) {
+  if (deletedOriginals.empty()) return;
+  try {
+    if (!iequals(CStr(ppv[ppv::DataSource]), "ASCII")) return;
+    const std::optional<double> index = renumberedASCIIIndex(CDbl(ppv[ppv::ListText2]), deletedOriginals);
+    ppv[ppv::ListText2] = index ? Variant(*index) : Variant(int32_t{-1});
+  } catch (...) {
+    // An item that is no number names no definition: nothing to renumber.
+  }
+}
+
+void installOpenChartItems(std::function<void(const std::function<void(PPV&)>&)> forEach) {
+  openChartItems() = std::move(forEach);
+}
+
 std::vector<ListFileEntry> renumberASCIIEntries(std::vector<ListFileEntry> entries,
                                                 const std::vector<int>& deletedOriginals) {
   if (deletedOriginals.empty()) return entries;
-  const std::set<int> deleted(deletedOriginals.begin(), deletedOriginals.end());
   std::vector<ListFileEntry> out;
   out.reserve(entries.size());
   for (ListFileEntry& e : entries) {
     if (e.field(lfe::Format) == "ASCII") {
       const double index = val(e.field(lfe::E));
-      if (index == std::floor(index) && deleted.count(static_cast<int>(index))) continue;
-      const auto before = static_cast<double>(
-          std::distance(deleted.begin(), std::find_if(deleted.begin(), deleted.end(),
-                                                      [&](int d) { return d >= index; })));
-      if (before > 0) e.field(lfe::E) = formatGeneral(index - before);
+      const std::optional<double> renumbered = renumberedASCIIIndex(index, deletedOriginals);
+      if (!renumbered) continue;
+      if (*renumbered != index) e.field(lfe::E) = formatGeneral(*renumbered);
     }
     out.push_back(std::move(e));
   }

@@ -8,11 +8,13 @@
 // leaves the lists pointing at the wrong layouts.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "chart/ppv.h"
 #include "opendialog/list_file_entry.h"
 #include "readers/ascii_definitions.h"
 
@@ -74,8 +76,8 @@ class ASCIIDefinitionEditor {
   // empty list deletes it) and stores the selected index (-1 with none)
   // under "ComboType.ListIndex"; a failure is reported and ends the save
   // before any list file changes. Then every list file is mended for the
-  // deletions (fixListFilesForDeletedDefinitions). True when ASCIIDef.txt
-  // was written.
+  // deletions (fixListFilesForDeletedDefinitions), and so are the open
+  // charts (the hook below). True when ASCIIDef.txt was written.
   bool save();
 
  private:
@@ -85,6 +87,21 @@ class ASCIIDefinitionEditor {
   std::vector<int> deleted_;
   int selected_ = -1;
 };
+
+// The definition index `index` after the definitions deletedOriginals were
+// deleted: a later one moves down by the number of deleted definitions
+// before it; nothing when it was deleted itself.
+std::optional<double> renumberedASCIIIndex(double index, const std::vector<int>& deletedOriginals);
+
+// An open chart's definition index (item ListText2 of an "ASCII" chart)
+// after deletedOriginals were deleted, so that its next reload reads its
+// file with its own definition; -1 when that definition is gone (the reload
+// then reports the missing definition instead of reading with another).
+// Charts of other sources are left alone.
+void renumberChartASCIIDefinition(PPV& ppv, const std::vector<int>& deletedOriginals);
+// The program's open charts' items, each handed to the function (the
+// program installs it; without it save() mends no chart).
+void installOpenChartItems(std::function<void(const std::function<void(PPV&)>&)> forEach);
 
 // The entries of a list after the definitions deletedOriginals (indexes as
 // the entries hold them) were deleted: an "ASCII" entry whose definition

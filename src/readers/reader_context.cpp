@@ -85,7 +85,7 @@ int64_t findStartRecord(double n, const LoadWindow& w, const RecordDateFn& recor
   return static_cast<int64_t>(r0 < last ? r0 : last);
 }
 
-void repairBar(PriceSeries& s, int k) {
+void repairBar(PriceSeries& s, int k, bool lowAtMostHigh) {
   if (k <= 1) return;
   int32_t& open = s.open[k];
   int32_t& high = s.high[k];
@@ -101,6 +101,7 @@ void repairBar(PriceSeries& s, int k) {
   }
   if (low == 0) {
     low = open;
+    if (lowAtMostHigh && high < low) low = high;
     if (close > 0 && close < low) low = close;
   }
 }

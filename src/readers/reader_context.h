@@ -74,8 +74,9 @@ int64_t findStartRecord(double n, const LoadWindow& window, const RecordDateFn& 
 
 // Fills missing prices of bar k (k > 1) from its neighbours: open from the
 // previous close, the previous close from the open, high and low from open
-// and close. Bar 1 is never repaired.
-void repairBar(PriceSeries& series, int k);
+// and close. Bar 1 is never repaired. The TradeStation Link records also
+// bring a missing low down to a high below it (lowAtMostHigh).
+void repairBar(PriceSeries& series, int k, bool lowAtMostHigh = false);
 
 // True when reading ends after a bar of this date: no bar count, an end date
 // E given and the date later than E + 1 day.

@@ -19,7 +19,7 @@ namespace {
 constexpr size_t kWindowSize = 64 * 1024;
 }  // namespace
 
-RecordReader RecordReader::open(const std::string& path) {
+OpenedFile openRegularFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) raise(errno == EACCES ? err::PathFileAccess : err::FileNotFound);
   struct stat st {};
@@ -27,7 +27,12 @@ RecordReader RecordReader::open(const std::string& path) {
     ::close(fd);
     raise(err::FileNotFound);
   }
-  return RecordReader(fd, static_cast<int64_t>(st.st_size));
+  return {fd, static_cast<int64_t>(st.st_size)};
+}
+
+RecordReader RecordReader::open(const std::string& path) {
+  const OpenedFile f = openRegularFile(path);
+  return RecordReader(f.fd, f.size);
 }
 
 RecordReader::RecordReader(int fd, int64_t size) : fd_(fd), size_(size) {}

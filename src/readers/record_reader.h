@@ -32,6 +32,15 @@ inline float leF32(const char* p) {
   return f;
 }
 
+// A regular file opened read-only, with its length: the descriptor for the
+// caller to close. Raises error 53 when the file does not exist or is not a
+// regular file, 75 when it cannot be read.
+struct OpenedFile {
+  int fd;
+  int64_t size;
+};
+OpenedFile openRegularFile(const std::string& path);
+
 class RecordReader {
  public:
   // Opens the file. Raises error 53 when it does not exist or is not a

@@ -40,27 +40,6 @@ DateTime lastRecordDate(std::string_view item, int32_t pivot) {
   return tsl::itemDate(item, pivot);
 }
 
-// Missing prices of bar k (k > 1) from the bar itself and the one before.
-void repairTSLBar(PriceSeries& s, int k) {
-  int32_t& open = s.open[k];
-  int32_t& high = s.high[k];
-  int32_t& low = s.low[k];
-  const int32_t close = s.close[k];
-  int32_t& previousClose = s.close[k - 1];
-  if (open == 0) open = previousClose;
-  if (previousClose == 0) previousClose = open;
-  if (high == 0) {
-    high = open;
-    if (low > high) high = low;
-    if (close > high) high = close;
-  }
-  if (low == 0) {
-    low = open;
-    if (high < low) low = high;
-    if (close > 0 && close < low) low = close;
-  }
-}
-
 }  // namespace
 
 void LoadFileTSL(LoadRequest& request, PriceSeries& series, bool showProgress) {
@@ -114,7 +93,7 @@ void LoadFileTSL(LoadRequest& request, PriceSeries& series, bool showProgress) {
       s.low[k] = fixedPrice(val(rec[5]));
       s.close[k] = fixedPrice(val(rec[6]));
       s.volume[k] = wholeVolume(val(rec[7]));
-      if (k > 1) repairTSLBar(s, k);
+      if (k > 1) repairBar(s, k, /*lowAtMostHigh=*/true);
     }
     ctx.finish();
   });

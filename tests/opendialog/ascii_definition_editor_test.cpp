@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "ascii_list_fixture.h"
+#include "base/variant.h"
 #include "opendialog/ascii_definition_editor.h"
 #include "open_dialog_fixture.h"
 #include "platform/settings_store.h"
@@ -130,6 +131,35 @@ TEST_F(ASCIIEditorFiles, DeleteReachesTheFilesOnlyWhenSaved) {
   // A second save renumbers nothing again.
   ASSERT_TRUE(editor.save());
   EXPECT_EQ(fileText("favor7.TXT"), listText({listLine("B3", "ASCII", "2")}));
+}
+
+TEST_F(ASCIIEditorFiles, SavedDeletionsRenumberTheOpenASCIICharts) {
+  // Open charts: ASCII ones on definitions 0, 1 (deleted), 3 and a bad
+  // item; a KR chart whose item happens to hold 3.
+  auto chart = [](const char* source, Variant definition) {
+    PPV ppv = makeLoadRequest();
+    ppv[ppv::DataSource] = Variant(source);
+    ppv[ppv::ListText2] = definition;
+    return ppv;
+  };
+  std::vector<PPV> charts = {chart("ASCII", Variant(int32_t{0})), chart("ascii", Variant(int32_t{1})),
+                             chart("ASCII", Variant(int32_t{3})), chart("ASCII", Variant("x")),
+                             chart("KR", Variant(int32_t{3}))};
+  installOpenChartItems([&](const std::function<void(PPV&)>& each) {
+    for (PPV& ppv : charts) each(ppv);
+  });
+  ASCIIDefinitionEditor editor;
+  editor.read();
+  editor.select(1);
+  editor.removeSelected();
+  EXPECT_EQ(CDbl(charts[2][ppv::ListText2]), 3);  // nothing before the save
+  ASSERT_TRUE(editor.save());
+  installOpenChartItems(nullptr);
+  EXPECT_EQ(CDbl(charts[0][ppv::ListText2]), 0);
+  EXPECT_EQ(CDbl(charts[1][ppv::ListText2]), -1);  // its definition is gone
+  EXPECT_EQ(CDbl(charts[2][ppv::ListText2]), 2);   // still the "dat" definition
+  EXPECT_EQ(CStr(charts[3][ppv::ListText2]), "x");
+  EXPECT_EQ(CDbl(charts[4][ppv::ListText2]), 3);
 }
 
 TEST_F(ASCIIEditorFiles, AddedThenDeletedDefinitionsLeaveTheListsAlone) {

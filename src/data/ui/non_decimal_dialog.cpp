@@ -10,6 +10,7 @@
 
 #include "data/price_divisor.h"
 #include "platform/qt/frame_icon.h"
+#include "platform/qt/ok_cancel_row.h"
 
 namespace hv {
 
@@ -37,18 +38,10 @@ frmNonDecimal::frmNonDecimal(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < 7; ++i) option_[i]->setChecked(i == id);
   });
 
-  auto* buttons = new QHBoxLayout;
-  auto* ok = new QPushButton("OK", this);
-  ok->setObjectName("cmdOK");
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("Cancel", this);
-  cancel->setObjectName("cmdCancel");
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &frmNonDecimal::cmdOK_Click);
-  connect(cancel, &QPushButton::clicked, this, &frmNonDecimal::cmdCancel_Click);
+  const OkCancelRow buttons = makeOkCancelRow(this, "cmdOK", "cmdCancel");
+  layout->addLayout(buttons.layout);
+  connect(buttons.ok, &QPushButton::clicked, this, &frmNonDecimal::cmdOK_Click);
+  connect(buttons.cancel, &QPushButton::clicked, this, &frmNonDecimal::cmdCancel_Click);
 }
 
 void frmNonDecimal::showEvent(QShowEvent* event) {

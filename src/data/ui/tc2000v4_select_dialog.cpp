@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "platform/qt/frame_icon.h"
+#include "platform/qt/ok_cancel_row.h"
 
 namespace hv {
 
@@ -43,20 +44,12 @@ frmTC2000v4Select::frmTC2000v4Select(QWidget* parent) : QDialog(parent) {
   note->setObjectName("lblNote");
   grid->addWidget(note, 3, 0, 1, 2);
 
-  auto* buttons = new QHBoxLayout;
-  auto* ok = new QPushButton("OK", this);
-  ok->setObjectName("cmdOK");
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("Cancel", this);
-  cancel->setObjectName("cmdCancel");
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  grid->addLayout(buttons, 4, 0, 1, 2);
+  const OkCancelRow buttons = makeOkCancelRow(this, "cmdOK", "cmdCancel");
+  grid->addLayout(buttons.layout, 4, 0, 1, 2);
 
   connect(cmbListName, &QComboBox::activated, this, [this](int) { cmbListName_Click(); });
-  connect(ok, &QPushButton::clicked, this, &frmTC2000v4Select::cmdOK_Click);
-  connect(cancel, &QPushButton::clicked, this, &frmTC2000v4Select::cmdCancel_Click);
+  connect(buttons.ok, &QPushButton::clicked, this, &frmTC2000v4Select::cmdOK_Click);
+  connect(buttons.cancel, &QPushButton::clicked, this, &frmTC2000v4Select::cmdCancel_Click);
 }
 
 void frmTC2000v4Select::showModel() {

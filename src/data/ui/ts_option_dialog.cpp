@@ -12,6 +12,7 @@
 #include "data/folder_catalog.h"
 #include "platform/error_reporting.h"
 #include "platform/qt/frame_icon.h"
+#include "platform/qt/ok_cancel_row.h"
 #include "platform/settings_store.h"
 
 namespace hv {
@@ -47,18 +48,10 @@ TSOption::TSOption(QWidget* parent) : QDialog(parent) {
   label2->setWordWrap(true);
   layout->addWidget(label2);
 
-  auto* buttons = new QHBoxLayout;
-  auto* ok = new QPushButton("OK", this);
-  ok->setObjectName("BtnOK");
-  ok->setDefault(true);
-  auto* cancel = new QPushButton("Cancel", this);
-  cancel->setObjectName("BtnCancel");
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &TSOption::BtnOK_Click);
-  connect(cancel, &QPushButton::clicked, this, &TSOption::btnCancel_Click);
+  const OkCancelRow buttons = makeOkCancelRow(this, "BtnOK", "BtnCancel");
+  layout->addLayout(buttons.layout);
+  connect(buttons.ok, &QPushButton::clicked, this, &TSOption::BtnOK_Click);
+  connect(buttons.cancel, &QPushButton::clicked, this, &TSOption::btnCancel_Click);
   setFixedWidth(420);
   Form_Load();
 }

@@ -5,7 +5,6 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include "platform/qt/edge_border.h"
 
 namespace hv {
 
@@ -107,38 +106,26 @@ QPixmap toolPicture(int index) {
 int openTBLeftTwips(int index) { return index >= 1 && index <= 7 ? kLeftTwips[index] : 0; }
 const char* openTBTip(int index) { return index >= 1 && index <= 7 ? kTips[index] : ""; }
 
-OpenToolButton::OpenToolButton(int index, QWidget* parent) : QLabel(parent), index_(index) {
+OpenToolButton::OpenToolButton(int index, QWidget* parent) : PictureButton(index, parent) {
   setObjectName("OpenTB");
   setProperty("Index", index);
   setPixmap(toolPicture(index));
   setAlignment(Qt::AlignCenter);
   setFixedSize(24, 24);
-  setMouseTracking(true);
   setToolTip(openTBTip(index));
 }
 
-void OpenToolButton::setBorder(OpenTBBorder border) {
-  if (border_ == border) return;
-  border_ = border;
-  update();
-}
-
-void OpenToolButton::paintEvent(QPaintEvent* e) {
-  QLabel::paintEvent(e);
-  if (border_ != OpenTBBorder::Erased) drawEdgeBorder(*this, border_ == OpenTBBorder::Raised);
-}
-
 void OpenToolButton::mouseMoveEvent(QMouseEvent* e) {
-  if (mouseMove) mouseMove(index_, e->buttons() == Qt::LeftButton);
+  if (mouseMove) mouseMove(index(), e->buttons() == Qt::LeftButton);
 }
 
 void OpenToolButton::mousePressEvent(QMouseEvent*) {
   // Any mouse button draws the pressed border.
-  if (mouseDown) mouseDown(index_);
+  if (mouseDown) mouseDown(index());
 }
 
 void OpenToolButton::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && click) click(index_);
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && click) click(index());
 }
 
 }  // namespace hv

@@ -4,20 +4,20 @@
 // button only reports the mouse.
 #pragma once
 
-#include <QLabel>
 #include <functional>
+
+#include "platform/qt/picture_button.h"
 
 namespace hv {
 
-enum class OpenTBBorder { Erased, Raised, Sunken };
+using OpenTBBorder = EdgeBorder;
 
-class OpenToolButton : public QLabel {
+class OpenToolButton : public PictureButton {
   Q_OBJECT
  public:
   OpenToolButton(int index, QWidget* parent);
-  int index() const { return index_; }
-  OpenTBBorder border() const { return border_; }
-  void setBorder(OpenTBBorder border);
+  OpenTBBorder border() const { return edgeBorder(); }
+  void setBorder(OpenTBBorder border) { setEdgeBorder(border); }
 
   // OpenTB_MouseDown, OpenTB_MouseMove (with whether exactly the left
   // button is held) and OpenTB_Click (a press and release over the button).
@@ -25,14 +25,9 @@ class OpenToolButton : public QLabel {
   std::function<void(int index, bool leftHeld)> mouseMove;
 
  protected:
-  void paintEvent(QPaintEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
-
- private:
-  int index_;
-  OpenTBBorder border_ = OpenTBBorder::Erased;
 };
 
 // The left edge of each button in the toolbar panel (twips), by index.

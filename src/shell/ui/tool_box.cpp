@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "platform/qt/edge_border.h"
 #include "shell/twips.h"
 
 namespace hv {
@@ -95,32 +94,39 @@ QPixmap picture(int index) {
 
 }  // namespace
 
-ToolBarButton::ToolBarButton(int index, QWidget* parent) : QLabel(parent), index_(index) {
-  setMouseTracking(true);
+namespace {
+
+EdgeBorder edgeOf(ButtonBorder border) {
+  switch (border) {
+    case ButtonBorder::Raised: return EdgeBorder::Raised;
+    case ButtonBorder::Sunken: return EdgeBorder::Sunken;
+    default: return EdgeBorder::Erased;
+  }
 }
 
-void ToolBarButton::setBorder(ButtonBorder border) {
-  if (border_ == border) return;
-  border_ = border;
-  update();
+}  // namespace
+
+ButtonBorder ToolBarButton::border() const {
+  switch (edgeBorder()) {
+    case EdgeBorder::Raised: return ButtonBorder::Raised;
+    case EdgeBorder::Sunken: return ButtonBorder::Sunken;
+    default: return ButtonBorder::Erased;
+  }
 }
 
-void ToolBarButton::paintEvent(QPaintEvent* e) {
-  QLabel::paintEvent(e);
-  if (border_ != ButtonBorder::Erased) drawEdgeBorder(*this, border_ == ButtonBorder::Raised);
-}
+void ToolBarButton::setBorder(ButtonBorder border) { setEdgeBorder(edgeOf(border)); }
 
 void ToolBarButton::mouseMoveEvent(QMouseEvent* e) {
-  ToolBarButtons_MouseMove(index_, e->buttons().testFlag(Qt::LeftButton));
+  ToolBarButtons_MouseMove(index(), e->buttons().testFlag(Qt::LeftButton));
 }
 
 void ToolBarButton::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) toolbarbuttons_MouseDown(index_);
+  if (e->button() == Qt::LeftButton) toolbarbuttons_MouseDown(index());
 }
 
 void ToolBarButton::mouseReleaseEvent(QMouseEvent* e) {
   // A click is a press and a release over the same button.
-  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) toolbarbuttons_Click(index_);
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) toolbarbuttons_Click(index());
 }
 
 ToolBox::ToolBox(QWidget* parent) : QWidget(parent) {

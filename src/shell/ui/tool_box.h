@@ -5,32 +5,25 @@
 // button draws the border it was given.
 #pragma once
 
-#include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
-#include <functional>
 
+#include "platform/qt/picture_button.h"
 #include "shell/toolbar.h"
 
 namespace hv {
 
-class ToolBarButton : public QLabel {
+class ToolBarButton : public PictureButton {
   Q_OBJECT
  public:
-  ToolBarButton(int index, QWidget* parent);
-  int index() const { return index_; }
-  ButtonBorder border() const { return border_; }
+  ToolBarButton(int index, QWidget* parent) : PictureButton(index, parent) {}
+  ButtonBorder border() const;
   void setBorder(ButtonBorder border);
 
  protected:
-  void paintEvent(QPaintEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
-
- private:
-  int index_;
-  ButtonBorder border_ = ButtonBorder::Erased;
 };
 
 class ToolBox : public QWidget {
