@@ -81,7 +81,8 @@ std::vector<Colour> untouchedStore(size_t n) {
     store = std::move(spare.back());
     spare.pop_back();
   }
-  store.assign(n, PixelCanvas::kUntouched);
+  // A kept store is untouched throughout (see ~PixelCanvas).
+  if (store.size() != n) store.assign(n, PixelCanvas::kUntouched);
   return store;
 }
 
@@ -90,6 +91,9 @@ std::vector<Colour> untouchedStore(size_t n) {
 PixelCanvas::~PixelCanvas() {
   std::vector<std::vector<Colour>>& spare = spareStores();
   if (spare.size() >= 4) return;
+  for (int x = 0; x < w_; ++x) {
+    if (touched_[static_cast<size_t>(x)]) std::fill_n(&at(x, 0), h_, kUntouched);
+  }
   try {
     spare.push_back(std::move(pixels_));
   } catch (const std::bad_alloc&) {
@@ -116,23 +120,6 @@ int64_t PixelCanvas::nextColumnStart(int64_t i, int64_t end) const {
   while (k > i + 1 && column(static_cast<double>(k - 1)) != x) --k;
   while (k <= end && column(static_cast<double>(k)) == x) ++k;
   return k;
-}
-
-bool PixelCanvas::wholeValuesInRows(int r0, int r1, double& lo, double& hi) const {
-  if (r0 > r1 || ppy_ == 0) return false;
-  // The rows' edges mapped back, widened, then settled on the forward
-  // mapping, which alone decides.
-  const double a = top_ + (r0 - 1e-6) / ppy_, b = top_ + (r1 + 1 - 1e-6) / ppy_;
-  const double limit = 4.0e9;
-  lo = std::floor(std::clamp(std::min(a, b), -limit, limit)) - 2;
-  hi = std::ceil(std::clamp(std::max(a, b), -limit, limit)) + 2;
-  auto in = [&](double v) {
-    const int r = row(v);
-    return r >= r0 && r <= r1;
-  };
-  for (int k = 0; k < 8 && lo <= hi && !in(lo); ++k) ++lo;
-  for (int k = 0; k < 8 && lo <= hi && !in(hi); ++k) --hi;
-  return lo <= hi && in(lo) && in(hi);
 }
 
 void PixelCanvas::fillRows(int x, int top, int bottom, Colour colour) {
@@ -283,38 +270,6 @@ void PixelCanvas::fillUntouched(int x, int top, int bottom, Colour colour) {
     Colour& c = at(x, y);
     if (c == kUntouched) c = colour;
   }
-}
-
-void ReverseColumn::settle() {
-  if (top_ > bottom_) return;
-  double lo, hi;
-  if (canvas_.wholeValuesInRows(top_, bottom_, lo, hi)) {
-    vLo_ = std::min(vLo_, lo);
-    vHi_ = std::max(vHi_, hi);
-  }
-  if (canvas_.wholeValuesInRows(top_ - 1, bottom_ + 1, lo, hi)) {
-    vLoNear_ = std::min(vLoNear_, lo);
-    vHiNear_ = std::max(vHiNear_, hi);
-  }
-}
-
-void ReverseColumn::paint(int r0, int r1, Colour colour) {
-  if (r0 > r1) return;
-  if (top_ > bottom_) {
-    canvas_.fillUntouched(x_, r0, r1, colour);
-    top_ = r0;
-    bottom_ = r1;
-    return;
-  }
-  if (r1 < top_ - 1 || r0 > bottom_ + 1) {
-    // Apart from the painted interval: painted, but the interval stays.
-    canvas_.fillUntouched(x_, r0, r1, colour);
-    return;
-  }
-  if (r0 < top_) canvas_.fillUntouched(x_, r0, top_ - 1, colour);
-  if (r1 > bottom_) canvas_.fillUntouched(x_, bottom_ + 1, r1, colour);
-  top_ = std::min(top_, r0);
-  bottom_ = std::max(bottom_, r1);
 }
 
 }  // namespace hv

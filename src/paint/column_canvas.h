@@ -38,8 +38,6 @@ class PixelCanvas {
   // surface maps them (far-off values held at a million pixels).
   int column(double x) const { return raster::pixelOf(std::clamp((x - left_) * ppx_, -kFar, kFar)); }
   int row(double y) const { return raster::pixelOf(std::clamp((y - top_) * ppy_, -kFar, kFar)); }
-  // The whole values lo..hi whose rows lie in r0..r1; false when none do.
-  bool wholeValuesInRows(int r0, int r1, double& lo, double& hi) const;
   // The first bar position after i (up to end + 1) that lies in another
   // column than i. REQUIRES: a positive scale width.
   int64_t nextColumnStart(int64_t i, int64_t end) const;
@@ -83,47 +81,6 @@ class PixelCanvas {
   std::vector<Colour> pixels_;
   std::vector<char> touched_;  // per column: drawn into since the last flush
   bool dirty_ = false;
-};
-
-// One pixel column painted from the last drawn figure to the first: rows
-// already painted keep their colour. It keeps the interval of rows it knows
-// to be painted and the values that fall in it, so that a figure whose
-// values all lie there is passed over without mapping it to pixels.
-class ReverseColumn {
- public:
-  ReverseColumn(PixelCanvas& canvas, int x) : canvas_(canvas), x_(x) {}
-  // True when every value in [lo, hi] falls in rows already painted.
-  bool covered(double lo, double hi) const { return lo >= vLo_ && hi <= vHi_; }
-  // True when vertical lines starting at values in [startLo, startHi] and
-  // ending at values in [endLo, endHi] would paint nothing new: the start
-  // falls in painted rows, the end (left out) at most one row beyond them.
-  bool coveredLines(double startLo, double startHi, double endLo, double endHi) const {
-    return startLo >= vLo_ && startHi <= vHi_ && endLo >= vLoNear_ && endHi <= vHiNear_;
-  }
-  // Paints the rows r0..r1 (r0 <= r1; any rows) not painted yet.
-  void paint(int r0, int r1, Colour colour);
-  // Widens the quick test to every whole value that falls in the painted
-  // rows (or one beyond), found from the rows; for figures at whole values.
-  void settle();
-  // Value v falls in row r: widens the quick test when r is painted.
-  void value(double v, int r) {
-    if (r >= top_ - 1 && r <= bottom_ + 1) {
-      vLoNear_ = std::min(vLoNear_, v);
-      vHiNear_ = std::max(vHiNear_, v);
-      if (r >= top_ && r <= bottom_) {
-        vLo_ = std::min(vLo_, v);
-        vHi_ = std::max(vHi_, v);
-      }
-    }
-  }
-
- private:
-  PixelCanvas& canvas_;
-  int x_;
-  int top_ = 1, bottom_ = 0;
-  // Values known to fall in the painted rows, and in them or one beyond.
-  double vLo_ = std::numeric_limits<double>::infinity(), vHi_ = -std::numeric_limits<double>::infinity();
-  double vLoNear_ = vLo_, vHiNear_ = vHi_;
 };
 
 // Histogram bars at bar positions first..last: at each position up to

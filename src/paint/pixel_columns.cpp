@@ -2,7 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <tuple>
+#include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "chart/chart_document.h"
 #include "paint/column_canvas.h"
@@ -19,6 +26,127 @@ bool& enabled() {
   return on;
 }
 
+// The whole values whose rows lie in a range of rows. The rows' edges are
+// found on the forward mapping (which alone decides) as they are first
+// asked for and kept for the rows of the pane and a few beyond.
+class RowValues {
+ public:
+  explicit RowValues(const PixelCanvas& canvas)
+      : canvas_(canvas),
+        up_(canvas.row(static_cast<double>(kMax)) < canvas.row(static_cast<double>(kMin))),
+        edges_(static_cast<size_t>(std::max(canvas.height(), 0) + 2 * kBeyond), kUnknown) {}
+
+  // The values from lo to hi (none when lo > hi) fall in rows r0..r1.
+  void inRows(int r0, int r1, int64_t& lo, int64_t& hi) const {
+    if (r0 > r1) {
+      lo = 1;
+      hi = 0;
+    } else if (up_) {
+      lo = edge(r1);
+      hi = edge(r0 - 1) - 1;
+    } else {
+      lo = edge(r0 - 1);
+      hi = edge(r1) - 1;
+    }
+  }
+
+ private:
+  static constexpr int64_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+  static constexpr int kBeyond = 4;
+  static constexpr int64_t kUnknown = std::numeric_limits<int64_t>::min();
+
+  // The lowest value (up to kMax + 1) past edge b, the edge below row b:
+  // with rows rising as values rise, the values in row b or above;
+  // otherwise those in the rows below b.
+  int64_t edge(int b) const {
+    const int64_t k = int64_t{b} + kBeyond;
+    if (k < 0 || k >= static_cast<int64_t>(edges_.size())) return search(b);
+    int64_t& e = edges_[static_cast<size_t>(k)];
+    if (e == kUnknown) e = search(b);
+    return e;
+  }
+  int64_t search(int b) const {
+    auto past = [&](int64_t v) {
+      const int r = canvas_.row(static_cast<double>(v));
+      return up_ ? r <= b : r > b;
+    };
+    int64_t lo = kMin, hi = kMax + 1;  // the answer lies in [lo, hi]
+    while (lo < hi) {
+      const int64_t mid = lo + (hi - lo) / 2;
+      if (past(mid)) {
+        hi = mid;
+      } else {
+        lo = mid + 1;
+      }
+    }
+    return lo;
+  }
+
+  const PixelCanvas& canvas_;
+  bool up_;
+  mutable std::vector<int64_t> edges_;
+};
+
+// Values of bars to test at once: the lowest and highest a start value (a
+// line's first point or a candle's body) and an end value (a line's left
+// out last point) may have for the bar to paint nothing new. An empty
+// range is held as [max, min].
+struct Coverage {
+  int32_t startLo = kNone.first, startHi = kNone.second, endLo = kNone.first, endHi = kNone.second;
+  static constexpr std::pair<int32_t, int32_t> kNone{std::numeric_limits<int32_t>::max(),
+                                                      std::numeric_limits<int32_t>::min()};
+  static std::pair<int32_t, int32_t> of(int64_t lo, int64_t hi) {
+    constexpr int64_t min = std::numeric_limits<int32_t>::min(), max = std::numeric_limits<int32_t>::max();
+    if (lo > hi || lo > max || hi < min) return kNone;
+    return {static_cast<int32_t>(std::max(lo, min)), static_cast<int32_t>(std::min(hi, max))};
+  }
+};
+
+// One pixel column painted from the last bar to the first: rows already
+// painted keep their colour. It keeps the interval of rows it painted and
+// the whole values that fall there (or one row beyond), so that bars whose
+// values all lie there are passed over without mapping them to pixels.
+class ReverseColumn {
+ public:
+  ReverseColumn(PixelCanvas& canvas, const RowValues& values, int x) : canvas_(canvas), values_(values), x_(x) {}
+
+  // Paints the rows r0..r1 (r0 <= r1; any rows) not painted yet.
+  void paint(int r0, int r1, Colour colour) {
+    if (r0 > r1) return;
+    if (top_ > bottom_) {
+      canvas_.fillUntouched(x_, r0, r1, colour);
+      setInterval(r0, r1);
+      return;
+    }
+    if (r1 < top_ - 1 || r0 > bottom_ + 1) {
+      // Apart from the painted interval: painted, but the interval stays.
+      canvas_.fillUntouched(x_, r0, r1, colour);
+      return;
+    }
+    if (r0 < top_) canvas_.fillUntouched(x_, r0, top_ - 1, colour);
+    if (r1 > bottom_) canvas_.fillUntouched(x_, bottom_ + 1, r1, colour);
+    setInterval(std::min(top_, r0), std::max(bottom_, r1));
+  }
+  const Coverage& coverage() const { return coverage_; }
+
+ private:
+  void setInterval(int top, int bottom) {
+    top_ = top;
+    bottom_ = bottom;
+    int64_t lo, hi;
+    values_.inRows(top, bottom, lo, hi);
+    std::tie(coverage_.startLo, coverage_.startHi) = Coverage::of(lo, hi);
+    values_.inRows(top - 1, bottom + 1, lo, hi);
+    std::tie(coverage_.endLo, coverage_.endHi) = Coverage::of(lo, hi);
+  }
+
+  PixelCanvas& canvas_;
+  const RowValues& values_;
+  int x_;
+  int top_ = 1, bottom_ = 0;
+  Coverage coverage_;
+};
+
 // Bars of formats 2 (OHLC) and 3 (candlesticks), column by column from the
 // last bar to the first. A bar sets pixels in its own column (the high-low
 // line, the candle's wicks and body) and may reach one neighbour: the open
@@ -26,17 +154,17 @@ bool& enabled() {
 // that crosses a column border sets one pixel there, a candle's body (0.2
 // bar to either side) its rows there. The ticks inside the bar's own column
 // are lines of no length and set nothing.
+template <bool kCandles>
 class DenseBars {
  public:
-  DenseBars(PixelCanvas& canvas, const ChartDocument& doc, int32_t format)
+  DenseBars(PixelCanvas& canvas, const ChartDocument& doc)
       : canvas_(canvas),
+        values_(canvas),
         high_(doc.series.high.data()),
         low_(doc.series.low.data()),
         open_(doc.series.open.data()),
         close_(doc.series.close.data()),
-        colours_(doc.barColours),
-        format_(format),
-        reach_(format == 2 ? 0.35 : 0.2) {}
+        colours_(doc.barColours) {}
 
   bool draw(PaintPass& pass, int32_t first, int32_t last) {
     // The first bar of each column from the first bar's column on; every
@@ -52,11 +180,11 @@ class DenseBars {
     int64_t counted = first - 1;
     const int from = std::max(0, firstColumn - 1), to = std::min(canvas_.width() - 1, lastColumn + 1);
     for (int x = from; x <= to; ++x) {
-      ReverseColumn column(canvas_, x);
+      ReverseColumn column(canvas_, values_, x);
       if (x + 1 <= lastColumn) {
         // The first bars of the next column that reach back into this one.
         int64_t k = begin(x + 1);
-        while (k <= end(x + 1) && canvas_.column(k - reach_) <= x) ++k;
+        while (k <= end(x + 1) && canvas_.column(k - kReach) <= x) ++k;
         for (--k; k >= begin(x + 1); --k) bar(column, static_cast<int32_t>(k), x, x + 1);
       }
       if (x >= firstColumn && x <= lastColumn) {
@@ -64,20 +192,22 @@ class DenseBars {
         // over whole; most are, once the column's tallest bars are in.
         for (int64_t k = end(x); k >= begin(x);) {
           const int64_t from = std::max(begin(x), k - (kBlock - 1));
-          if (!blockCovered(column, from, k)) {
-            // The quick test knows only the values met so far: take in
-            // every value of the painted rows and ask again.
-            column.settle();
-          }
-          if (!blockCovered(column, from, k)) {
-            for (int64_t j = k; j >= from; --j) bar(column, static_cast<int32_t>(j), x, x);
+          if (!covered(column.coverage(), from, k)) {
+            // Then quarters of the block, then bar by bar.
+            for (int64_t j = k; j >= from;) {
+              const int64_t quarter = std::max(from, j - (kBlock / 4 - 1));
+              if (!covered(column.coverage(), quarter, j)) {
+                for (; j >= quarter; --j) bar(column, static_cast<int32_t>(j), x, x);
+              }
+              j = quarter - 1;
+            }
           }
           k = from - 1;
         }
       }
       if (x - 1 >= firstColumn) {
         // The last bars of the column before that reach into this one.
-        for (int64_t k = end(x - 1); k >= begin(x - 1) && canvas_.column(k + reach_) >= x; --k) {
+        for (int64_t k = end(x - 1); k >= begin(x - 1) && canvas_.column(k + kReach) >= x; --k) {
           bar(column, static_cast<int32_t>(k), x, x - 1);
         }
       }
@@ -91,34 +221,50 @@ class DenseBars {
   }
 
  private:
-  static constexpr int64_t kBlock = 8;
+  static constexpr int64_t kBlock = 16;
+  static constexpr double kReach = kCandles ? 0.2 : 0.35;
+
   // Whether bars a..b would paint nothing new in their own column: their
   // lines start at the high (or a candle's open or close) and end at the
   // low or close, left out; the candle's body covers open to close.
-  bool blockCovered(const ReverseColumn& column, int64_t a, int64_t b) const {
-    int32_t startLo = high_[a], startHi = high_[a], endLo = low_[a], endHi = low_[a];
-    for (int64_t i = a; i <= b; ++i) {
-      startLo = std::min(startLo, high_[i]);
-      startHi = std::max(startHi, high_[i]);
-      endLo = std::min(endLo, low_[i]);
-      endHi = std::max(endHi, low_[i]);
-    }
-    if (format_ == 3) {
-      for (int64_t i = a; i <= b; ++i) {
-        startLo = std::min({startLo, open_[i], close_[i]});
-        startHi = std::max({startHi, open_[i], close_[i]});
+  bool covered(const Coverage& q, int64_t a, int64_t b) const {
+    int64_t i = a;
+#if defined(__SSE2__)
+    const __m128i startLo = _mm_set1_epi32(q.startLo), startHi = _mm_set1_epi32(q.startHi);
+    const __m128i endLo = _mm_set1_epi32(q.endLo), endHi = _mm_set1_epi32(q.endHi);
+    __m128i outside = _mm_setzero_si128();
+    auto load = [](const int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    auto start = [&](__m128i v) {
+      outside = _mm_or_si128(outside, _mm_or_si128(_mm_cmpgt_epi32(startLo, v), _mm_cmpgt_epi32(v, startHi)));
+    };
+    for (; i + 4 <= b + 1; i += 4) {
+      const __m128i l = load(low_ + i);
+      start(load(high_ + i));
+      outside = _mm_or_si128(outside, _mm_or_si128(_mm_cmpgt_epi32(endLo, l), _mm_cmpgt_epi32(l, endHi)));
+      if constexpr (kCandles) {
+        start(load(open_ + i));
+        start(load(close_ + i));
       }
     }
-    return column.coveredLines(startLo, startHi, endLo, endHi);
+    if (_mm_movemask_epi8(outside) != 0) return false;
+#endif
+    for (; i <= b; ++i) {
+      if (high_[i] < q.startLo || high_[i] > q.startHi || low_[i] < q.endLo || low_[i] > q.endHi) return false;
+      if constexpr (kCandles) {
+        if (std::min(open_[i], close_[i]) < q.startLo || std::max(open_[i], close_[i]) > q.startHi) return false;
+      }
+    }
+    return true;
   }
 
   // The pixels that bar i, whose own column is own, sets in column x.
   void bar(ReverseColumn& column, int32_t i, int x, int own) {
     const int32_t h = high_[i], l = low_[i], o = open_[i], c = close_[i];
-    if (x == own ? blockCovered(column, i, i) : column.covered(std::min({h, l, o, c}), std::max({h, l, o, c}))) return;
+    const Coverage& q = column.coverage();
+    if (x == own ? covered(q, i, i) : std::min({h, l, o, c}) >= q.startLo && std::max({h, l, o, c}) <= q.startHi) return;
     const Colour colour = colours_[i];
     const int rh = canvas_.row(h), rl = canvas_.row(l), ro = canvas_.row(o), rc = canvas_.row(c);
-    if (format_ == 2) {
+    if constexpr (!kCandles) {
       if (x == own) {
         vertical(column, rh, rl, colour);
       } else {
@@ -135,10 +281,6 @@ class DenseBars {
       if (x == own) vertical(column, rh, rl, colour);
       if (o > 0) column.paint(std::min(ro, rc), std::max(ro, rc), colour);
     }
-    column.value(h, rh);
-    column.value(l, rl);
-    column.value(o, ro);
-    column.value(c, rc);
   }
   // A vertical line from row r0 to row r1, its end pixel left out.
   static void vertical(ReverseColumn& column, int r0, int r1, Colour colour) {
@@ -147,10 +289,9 @@ class DenseBars {
   }
 
   PixelCanvas& canvas_;
+  RowValues values_;
   const int32_t *high_, *low_, *open_, *close_;
   const BarColourReader colours_;
-  int32_t format_;
-  double reach_;
   std::vector<int64_t> starts_;
 };
 
@@ -186,7 +327,9 @@ bool drawDenseBarsAndLines(PaintPass& pass, Surface& pane, const ChartDocument& 
       if (!pass.step()) return stop();
     }
   } else if (format == 2 || format == 3) {
-    if (!DenseBars(canvas, doc, format).draw(pass, first, last)) return stop();
+    const bool drawn = format == 2 ? DenseBars<false>(canvas, doc).draw(pass, first, last)
+                                   : DenseBars<true>(canvas, doc).draw(pass, first, last);
+    if (!drawn) return stop();
   }
   // The pen colour the bar-by-bar drawing leaves (it sets it for each bar).
   if ((format == 2 || format == 3) && first <= last) pane.setForeColor(colours[last]);

@@ -1,8 +1,13 @@
 #include "paint/price_pane.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/variant.h"
 #include "chart/chart_document.h"
@@ -85,6 +90,62 @@ bool drawBalanceLines(PaintPass& pass, Surface& pane, const ChartDocument& doc, 
   return true;
 }
 
+bool gMarkGroups = true;
+
+// Marks printed a group at a time (Surface::PrintEach), one counted step
+// each: a group ends with the step that yields, so the yields come after
+// the same marks as when each is printed and counted on its own.
+class MarkGroup {
+ public:
+  MarkGroup(PaintPass& pass, Surface& pane) : pass_(pass), pane_(pane) {}
+  // False when the painter must return.
+  bool add(const Surface::TextAt& text) {
+    if (!gMarkGroups) {
+      pane_.setCurrentX(text.x);
+      pane_.setCurrentY(text.y);
+      pane_.setForeColor(text.colour);
+      pane_.Print(text.text);
+      return pass_.step();
+    }
+    texts_[size_++] = text;
+    return size_ < room() || print();
+  }
+  // Prints and counts the marks held.
+  bool print() {
+    const size_t n = size_;
+    if (n == 0) return true;
+    size_ = 0;
+    pane_.PrintEach({texts_, n});
+    return pass_.steps(static_cast<int64_t>(n));
+  }
+
+ private:
+  // The steps up to and including the next one that yields.
+  size_t room() const { return static_cast<size_t>(std::clamp(26 - pass_.view().DoEventsCounter, 1, 26)); }
+  PaintPass& pass_;
+  Surface& pane_;
+  Surface::TextAt texts_[26];
+  size_t size_ = 0;
+};
+
+// The marks of four bars in drawing order, by mask (bit 2j an up mark of
+// bar j, bit 2j + 1 a down mark): code 2j or 2j + 1 for each.
+struct MarksOfFour {
+  uint8_t count = 0;
+  std::array<uint8_t, 8> code{};
+};
+constexpr std::array<MarksOfFour, 256> kMarksOfFour = [] {
+  std::array<MarksOfFour, 256> table{};
+  for (int mask = 0; mask < 256; ++mask) {
+    for (int bit = 0; bit < 8; ++bit) {
+      if ((mask >> bit & 1) != 0) table[static_cast<size_t>(mask)].code[table[static_cast<size_t>(mask)].count++] = static_cast<uint8_t>(bit);
+    }
+  }
+  return table;
+}();
+// Bits 0-3 spread to the even bits 0, 2, 4, 6.
+constexpr std::array<uint8_t, 16> kSpread = {0, 1, 4, 5, 16, 17, 20, 21, 64, 65, 68, 69, 80, 81, 84, 85};
+
 bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange r, int32_t markerFontSize) {
   const PPV& ppv = doc.ppv;
   const IndicatorSeries& ind = doc.indicators;
@@ -94,28 +155,66 @@ bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarR
   const std::string saved = pane.FontName();
   setFontNameIgnoringFailure(pane, kSymbolFont);
   pane.setFontSize(markerFontSize);
-  // Fractals are judged up to the last visible bar when the range changes;
-  // a bar past the flags computed so far has none.
-  auto flag = [](const std::vector<int32_t>& v, int32_t i) { return static_cast<size_t>(i) < v.size() && v[static_cast<size_t>(i)] != 0; };
   const float halfWidth = pane.TextWidth(kGlyphFractalUp) / 2;
   const float height = pane.TextHeight(kGlyphFractalUp);
   const Colour up = colourItem(ppv, ppv::PPVOVFractUPColor), down = colourItem(ppv, ppv::PPVOVFractDNColor);
-  for (int32_t i = r.first + 1; i <= r.last; ++i) {
-    if (flag(ind.FracUp, i)) {
-      pane.setCurrentX(i - halfWidth);
-      pane.setCurrentY(static_cast<double>(s.high[i]) - height);
-      pane.setForeColor(up);
-      pane.Print(kGlyphFractalUp);
-      if (!pass.step()) return false;
+  // The marks go to the surface in groups that end where the yield rhythm
+  // yields, so the pane shows the same marks at every yield.
+  MarkGroup group(pass, pane);
+  auto upMark = [&](int32_t i) {
+    return group.add({i - halfWidth, static_cast<double>(s.high[i]) - height, up, kGlyphFractalUp});
+  };
+  auto downMark = [&](int32_t i) { return group.add({i - halfWidth, static_cast<double>(s.low[i]), down, kGlyphFractalDown}); };
+  // Fractals are judged up to the last visible bar when the range changes;
+  // a bar past the flags computed so far has none.
+  const int32_t* upFlags = ind.FracUp.data();
+  const int32_t* downFlags = ind.FracDn.data();
+  const int64_t bothEnd = std::min<int64_t>({int64_t{r.last} + 1, static_cast<int64_t>(ind.FracUp.size()),
+                                             static_cast<int64_t>(ind.FracDn.size())});
+  // The bars with a mark are picked a stretch at a time without a branch
+  // per bar (marks stand at about one bar in four, at random): an up mark
+  // as 2i, a down mark as 2i + 1, in drawing order.
+  constexpr int64_t kStretch = 2048;
+  uint32_t picked[2 * kStretch + 8];
+  int64_t i = r.first + 1;
+  for (; gMarkGroups && i < bothEnd;) {
+    const int64_t end = std::min(bothEnd, i + kStretch);
+    size_t n = 0;
+    int64_t k = i;
+#if defined(__SSE2__)
+    // Four bars at a time: their flags as a mask, bit 2j for an up mark of
+    // bar j and 2j + 1 for a down mark, and the marks in order from a table.
+    const __m128i zero = _mm_setzero_si128();
+    auto marked = [&](const int32_t* p) {
+      const __m128i none = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero);
+      return ~_mm_movemask_ps(_mm_castsi128_ps(none)) & 15;
+    };
+    for (; k + 4 <= end; k += 4) {
+      const int mask = kSpread[static_cast<size_t>(marked(upFlags + k))] | kSpread[static_cast<size_t>(marked(downFlags + k))] << 1;
+      const MarksOfFour& m = kMarksOfFour[static_cast<size_t>(mask)];
+      const auto base = static_cast<uint32_t>(2 * k);
+      for (int e = 0; e < 8; ++e) picked[n + static_cast<size_t>(e)] = base + m.code[e];
+      n += m.count;
     }
-    if (flag(ind.FracDn, i)) {
-      pane.setCurrentX(i - halfWidth);
-      pane.setCurrentY(s.low[i]);
-      pane.setForeColor(down);
-      pane.Print(kGlyphFractalDown);
-      if (!pass.step()) return false;
+#endif
+    for (; k < end; ++k) {
+      picked[n] = static_cast<uint32_t>(2 * k);
+      n += upFlags[k] != 0;
+      picked[n] = static_cast<uint32_t>(2 * k + 1);
+      n += downFlags[k] != 0;
     }
+    for (size_t m = 0; m < n; ++m) {
+      const auto bar = static_cast<int32_t>(picked[m] >> 1);
+      if (!((picked[m] & 1) != 0 ? downMark(bar) : upMark(bar))) return false;
+    }
+    i = end;
   }
+  auto flag = [](const std::vector<int32_t>& v, int64_t k) { return static_cast<size_t>(k) < v.size() && v[static_cast<size_t>(k)] != 0; };
+  for (; i <= r.last; ++i) {
+    if (flag(ind.FracUp, i) && !upMark(static_cast<int32_t>(i))) return false;
+    if (flag(ind.FracDn, i) && !downMark(static_cast<int32_t>(i))) return false;
+  }
+  if (!group.print()) return false;
   pane.setFontSize(CSng(ppv[ppv::RightScaleFontSize]));
   setFontNameIgnoringFailure(pane, saved);
   return true;
@@ -191,6 +290,7 @@ void drawHits(ChartView& view, Surface& pane, const ChartDocument& doc, BarRange
 }  // namespace
 
 void setMarkedRowsKept(bool on) { gMarkedRowsKept = on; }
+void setMarkGroupsEnabled(bool on) { gMarkGroups = on; }
 
 std::vector<BalanceLineDraw> balanceLinesToDraw(const ChartDocument& doc, int32_t first, int32_t last) {
   struct SeriesLine {

@@ -58,6 +58,12 @@ bool drawPriceSeries(PaintPass& pass, Surface& pane, int32_t markerFontSize);
 // default.
 void setMarkedRowsKept(bool on);
 
+// Switches off finding the fractal marks four bars at a time and printing
+// them in groups: each bar's flags are then read, and each mark placed,
+// coloured, printed and counted on its own (tests compare the two). On by
+// default.
+void setMarkGroupsEnabled(bool on);
+
 // Character codes of the marker glyphs in the "Wingdings" font.
 inline constexpr const char* kGlyphFractalUp = "\xC3\x99";     // 217
 inline constexpr const char* kGlyphFractalDown = "\xC3\x9A";   // 218

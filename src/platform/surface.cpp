@@ -1,5 +1,6 @@
 #include "platform/surface.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -395,6 +396,26 @@ void Surface::Print(std::string_view text, bool newLine) {
   });
   currentX_ = saturatedSingle(x);
   currentY_ = saturatedSingle(y);
+}
+
+void Surface::PrintEach(std::span<const TextAt> texts) {
+  if (texts.empty()) return;
+  syncSize();
+  // Nothing between the texts changes the font or the scale.
+  const double lineHeight = pixelsPerUnitY_ != 0 ? lineHeightPixels() / pixelsPerUnitY_ : 0;
+  for (const TextAt& t : texts) {
+    currentX_ = toSingle(t.x);
+    currentY_ = toSingle(t.y);
+    foreColor_ = checkedColour(t.colour);
+    if (std::any_of(t.text.begin(), t.text.end(), [](char c) { return c == '\r' || c == '\n'; })) {
+      Print(t.text);
+      continue;
+    }
+    const double x = currentX_, y = currentY_;
+    if (!t.text.empty() && finite(x) && finite(y)) drawText(t.text, x, y);
+    currentX_ = saturatedSingle(scaleLeft_);
+    currentY_ = saturatedSingle(y + lineHeight);
+  }
 }
 
 float Surface::TextWidth(std::string_view text) const {

@@ -47,6 +47,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -213,6 +214,16 @@ class Surface {
   // the end of the text and CurrentY stays. Line breaks in the text start a
   // new line at ScaleLeft.
   void Print(std::string_view text, bool newLine = true);
+  // One text at each of many points, as setCurrentX(x), setCurrentY(y),
+  // setForeColor(colour) and Print(text) for each in turn would draw them,
+  // leaving CurrentX, CurrentY and ForeColor as the last one leaves them;
+  // for the marks of a chart, at a fraction of the cost per text.
+  struct TextAt {
+    double x, y;
+    Colour colour;
+    std::string_view text;
+  };
+  void PrintEach(std::span<const TextAt> texts);
   // Measures in the current font and scale, with the scale's sign. An empty
   // text is one line high. A surface without width or height measures 0.
   float TextWidth(std::string_view text) const;

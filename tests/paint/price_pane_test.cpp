@@ -167,6 +167,67 @@ TEST_F(PricePaneTest, FractalAndHitMarksSitAtTheirPricesInWingdings) {
   EXPECT_NE(pane(pane::Price).FontName(), "Wingdings");
 }
 
+// Fractal marks printed in groups give the calls, and the yields between
+// them, of marks printed and counted one by one, also when a yield among
+// the marks ends the pass.
+TEST_F(PricePaneTest, FractalMarksInGroupsDrawAndYieldAsOneByOne) {
+  load(walkBars(900, 5));
+  onlyBars(2);
+  doc.ppv[72] = int32_t{1};
+  setVisible(1, 900);
+  doc.indicators.FracDn.resize(843);  // down marks judged up to bar 842 so far
+  struct Run {
+    std::vector<SurfaceOp> ops;
+    std::vector<size_t> yieldsAfter;  // ops drawn before each yield
+    bool pending;
+  };
+  auto run = [&](bool groups, size_t abortAt) {
+    setMarkGroupsEnabled(groups);
+    view.DoEventsCounter = 7;
+    view.AbortRedraw = 0;
+    Run r;
+    view.yieldAndCheck = [&] {
+      r.yieldsAfter.push_back(pane(pane::Price).ops().size());
+      if (r.yieldsAfter.size() == abortAt) view.AbortRedraw = -1;
+      return true;
+    };
+    pending(pane::Price);
+    pane(pane::Price).clearOps();
+    DrawChartWindows(view);
+    r.ops = pane(pane::Price).ops();
+    r.pending = view.IWRedrawPending[pane::Price] != 0;
+    setMarkGroupsEnabled(true);
+    return r;
+  };
+  auto expectSame = [](const Run& a, const Run& b) {
+    EXPECT_EQ(a.yieldsAfter, b.yieldsAfter);
+    EXPECT_EQ(a.pending, b.pending);
+    ASSERT_EQ(a.ops.size(), b.ops.size());
+    for (size_t k = 0; k < a.ops.size(); ++k) {
+      // (A pass starts in the font the one before left.)
+      const bool print = a.ops[k].kind == SurfaceOp::Kind::Print;
+      EXPECT_TRUE(a.ops[k].kind == b.ops[k].kind && a.ops[k].text == b.ops[k].text && a.ops[k].x1 == b.ops[k].x1 &&
+                  a.ops[k].y1 == b.ops[k].y1 && a.ops[k].colour == b.ops[k].colour &&
+                  (!print || a.ops[k].fontSize == b.ops[k].fontSize))
+          << "op " << k;
+    }
+  };
+  const Run single = run(false, 0);
+  size_t marks = 0, amongMarks = 0;
+  for (const SurfaceOp& op : single.ops) marks += op.kind == SurfaceOp::Kind::Print && op.fontName == "Wingdings";
+  ASSERT_GT(marks, 100u);
+  for (size_t k = 0; k < single.yieldsAfter.size() && amongMarks == 0; ++k) {
+    const size_t at = single.yieldsAfter[k];
+    if (at > 0 && at < single.ops.size() && single.ops[at - 1].fontName == "Wingdings" && single.ops[at].fontName == "Wingdings")
+      amongMarks = k + 1;
+  }
+  ASSERT_GT(amongMarks, 0u);
+  expectSame(single, run(true, 0));
+  const Run stopped = run(true, amongMarks);
+  EXPECT_TRUE(stopped.pending);
+  expectSame(run(false, amongMarks), stopped);
+}
+
 TEST_F(PricePaneTest, MarkerGlyphsGrowWithTheBarsUpToAbout14Points) {
   load(walkBars(400));
   struct Case {

@@ -104,6 +104,56 @@ TEST(RecordingSurface, PrintAdvancesAsAPictureBox) {
   EXPECT_FLOAT_EQ(s.CurrentY(), 58);
 }
 
+// PrintEach draws what placing, colouring and printing each text in turn
+// draws, and leaves the surface in the same state; a bad colour or place
+// raises where the single calls would, after the texts before it.
+TEST(RecordingSurface, PrintEachDrawsAsEachTextPrintedInTurn) {
+  const std::vector<Surface::TextAt> texts = {
+      {12.5, 400, 0x0000FF, "\xC3\x99"},   // a symbol code
+      {13, 250.25, 0x80000008, "x"},         // a system colour
+      {14, std::nan(""), 0x00FF00, "n"},     // not drawn, but placed
+      {15, 300, 0x00FF00, ""},               // nothing to draw
+      {16, 310, 0x123456, "one\r\ntwo"},   // two lines
+      {17.25, 320, 0x00FF00, "z"},
+  };
+  auto setUp = [](RecordingSurface& s) {
+    s.Scale(10, 500, 30, -1000);
+    s.setFontName("Wingdings");
+    s.setFontSize(9);
+  };
+  RecordingSurface single(200, 100), each(200, 100);
+  setUp(single);
+  setUp(each);
+  for (const Surface::TextAt& t : texts) {
+    single.setCurrentX(t.x);
+    single.setCurrentY(t.y);
+    single.setForeColor(t.colour);
+    single.Print(t.text);
+  }
+  each.PrintEach(texts);
+  EXPECT_EQ(single.ops().size(), 5u);
+  ASSERT_EQ(each.ops().size(), single.ops().size());
+  for (size_t k = 0; k < single.ops().size(); ++k) {
+    const SurfaceOp &a = single.ops()[k], &b = each.ops()[k];
+    EXPECT_EQ(a.text, b.text) << k;
+    EXPECT_EQ(a.x1, b.x1) << k;
+    EXPECT_EQ(a.y1, b.y1) << k;
+    EXPECT_EQ(a.colour, b.colour) << k;
+    EXPECT_EQ(a.fontName, b.fontName) << k;
+  }
+  EXPECT_EQ(each.CurrentX(), single.CurrentX());
+  EXPECT_EQ(each.CurrentY(), single.CurrentY());
+  EXPECT_EQ(each.ForeColor(), single.ForeColor());
+
+  for (const auto& [bad, error] : {std::pair{Surface::TextAt{11, 1, 0x10000000u, "b"}, err::InvalidPropertyValue},
+                                   std::pair{Surface::TextAt{1e300, 1, 0, "b"}, err::Overflow}}) {
+    RecordingSurface s(200, 100);
+    const std::vector<Surface::TextAt> withBad = {{10, 1, 0xFF, "a"}, bad, {12, 1, 0xFF, "c"}};
+    EXPECT_EQ(errorOf([&] { s.PrintEach(withBad); }), error);
+    EXPECT_EQ(s.printedTexts(), std::vector<std::string>{"a"});
+  }
+}
+
 TEST(RecordingSurface, InvalidPropertyValuesRaise380AndLeaveTheValue) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   RecordingSurface s(100, 100);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 
 #include "paint/paint_fixture.h"
@@ -113,23 +114,41 @@ PriceSeries gappedBars(int n, uint32_t seed) {
   return s;
 }
 
+// Bars within a few hundred units: a pixel row holds one or two whole
+// prices, so a bar that ends a row too far is seen.
+PriceSeries narrowBars(int n, uint32_t seed) {
+  PriceSeries s = test::walkBars(n, seed);
+  int32_t lo = s.low[1], hi = s.high[1];
+  for (int i = 1; i <= n; ++i) {
+    lo = std::min(lo, s.low[static_cast<size_t>(i)]);
+    hi = std::max(hi, s.high[static_cast<size_t>(i)]);
+  }
+  for (int i = 1; i <= n; ++i)
+    for (auto* v : {&s.open, &s.high, &s.low, &s.close})
+      (*v)[static_cast<size_t>(i)] = 1000 + static_cast<int32_t>(int64_t{(*v)[static_cast<size_t>(i)] - lo} * 400 / (hi - lo));
+  return s;
+}
+
 TEST_F(ColumnPixelsTest, EveryPaneGivesTheSamePixelsByColumnsAsBarByBar) {
+  enum Bars { Walk, Gaps, Narrow };
   struct Case {
     const char* what;
     int bars, first, last, width;
-    bool gaps;
+    Bars kind;
   };
   // Pane widths include the two scales' 104 pixels.
   const Case cases[] = {
-      {"dense", 6000, 1, 6000, 432, false},
-      {"just over two bars a column", 3000, 1, 3000, 1160, false},
-      {"dense with gaps", 6000, 1, 6000, 432, true},
-      {"dense, zoomed into the middle", 9000, 2500, 8000, 532, false},
-      {"sparse", 400, 200, 330, 432, false},
+      {"dense", 6000, 1, 6000, 432, Walk},
+      {"just over two bars a column", 3000, 1, 3000, 1160, Walk},
+      {"dense with gaps", 6000, 1, 6000, 432, Gaps},
+      {"dense, a few prices a row", 6000, 1, 6000, 432, Narrow},
+      {"dense, zoomed into the middle", 9000, 2500, 8000, 532, Walk},
+      {"sparse", 400, 200, 330, 432, Walk},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    load(c.gaps ? gappedBars(c.bars, 4242) : test::walkBars(c.bars, 777), c.width - 104, 260);
+    load(c.kind == Gaps ? gappedBars(c.bars, 4242) : c.kind == Narrow ? narrowBars(c.bars, 2024) : test::walkBars(c.bars, 777),
+         c.width - 104, 260);
     setVisible(c.first, c.last);
     for (int format : {1, 2, 3}) {
       doc.ppv[60] = int32_t{format};
