@@ -41,8 +41,8 @@ namespace {
 
 constexpr int kRedrawIntervalMs = 10;
 // Scheduler tasks run back to back at most this many times before a pause
-// of one period.
-constexpr int kTasksWithoutPause = 16;
+// of one period; a chart's first complete redraw takes 17.
+constexpr int kTasksWithoutPause = 32;
 constexpr int kTitleBarHeight = 17;
 constexpr int kPaneLeft = 8;
 constexpr int kSplitterGap = 3;
@@ -324,8 +324,9 @@ void Chart::InitializeTimers() {
   const int count = paneKindCount(view_);
   for (int k = 1; k <= count; ++k) view_.IWRedrawPending[static_cast<size_t>(k)] = kPending;
   view_.ArrangePending = view_.BackgroundPending = view_.RadarFramePending = kPending;
-  redrawTimer_->setInterval(kRedrawIntervalMs);
-  redrawTimer_->start();
+  // The first redraw starts at the next turn of the event loop; the tick
+  // then keeps its period (RedrawTimer_Timer).
+  redrawTimer_->start(0);
   view_.RadarPending = kPending;
 }
 

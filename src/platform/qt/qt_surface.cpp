@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QPagedPaintDevice>
 #include <QPrinter>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -237,6 +238,7 @@ QPainter& QtSurface::painter() {
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     penRgb_ = 0xFFFFFFFF;
     penWidth_ = penStyle_ = penMode_ = -1;
+    painterFont_ = nullptr;
   }
   return painter_;
 }
@@ -461,60 +463,151 @@ void QtSurface::drawPoint(double x, double y, Colour colour) {
   changed();
 }
 
-const QFont& QtSurface::font() const {
-  if (!font_) {
+bool QtSurface::isCurrentFont(const FontKey& key) const {
+  return key.size == FontSize() && key.bold == FontBold() && key.italic == FontItalic() &&
+         key.symbol == symbolFont() && key.name == FontName();
+}
+
+QtSurface::FontEntry& QtSurface::fontEntry() const {
+  if (!fonts_.empty() && isCurrentFont(fonts_.front()->key)) return *fonts_.front();
+  auto found = std::find_if(fonts_.begin(), fonts_.end(), [&](const auto& e) { return isCurrentFont(e->key); });
+  if (found == fonts_.end()) {
+    constexpr size_t kFontsKept = 8;
+    if (fonts_.size() >= kFontsKept) {
+      if (painterFont_ == fonts_.back().get()) painterFont_ = nullptr;
+      fonts_.pop_back();
+    }
+    FontKey key{FontName(), FontSize(), FontBold(), FontItalic(), symbolFont()};
     // The symbol font's glyphs come from DejaVu Sans (decodeSurfaceText).
-    font_ = std::make_unique<QFont>(symbolFont() ? QString("DejaVu Sans")
-                                                 : QString::fromStdString(FontName()));
-    font_->setPointSizeF(FontSize());
-    font_->setBold(FontBold());
-    font_->setItalic(FontItalic());
-    metrics_ = std::make_unique<QFontMetricsF>(
-        *font_, device_ ? static_cast<QPaintDevice*>(device_) : screenMetricsDevice());
+    QFont f(key.symbol ? QString("DejaVu Sans") : QString::fromStdString(key.name));
+    f.setPointSizeF(key.size);
+    f.setBold(key.bold);
+    f.setItalic(key.italic);
+    fonts_.insert(fonts_.begin(), std::make_unique<FontEntry>(std::move(key), f,
+                                                              device_ ? static_cast<QPaintDevice*>(device_)
+                                                                      : screenMetricsDevice()));
+  } else {
+    std::rotate(fonts_.begin(), found, found + 1);
   }
-  return *font_;
+  return *fonts_.front();
 }
 
 void QtSurface::fontChanged() {
-  font_.reset();
-  metrics_.reset();
+  // The fonts are looked up by their settings when next used.
 }
 
 double QtSurface::textWidthPixels(std::string_view line) const {
-  font();
+  if (!device_) return shapedText(fontEntry(), line).width;
   const std::u32string text = decodeSurfaceText(line, symbolFont());
-  return metrics_->horizontalAdvance(
-      QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())));
+  return fontEntry().metrics.horizontalAdvance(QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-double QtSurface::lineHeightPixels() const {
-  font();
-  return metrics_->height();
+double QtSurface::lineHeightPixels() const { return fontEntry().height; }
+
+namespace {
+
+// Text a painter may lay out right to left, or with tab stops and other
+// controls: left to the painter's own handling.
+bool painterLaysOut(const QString& s) {
+  for (QChar c : s) {
+    const QChar::Direction d = c.direction();
+    if (c.unicode() < 0x20 || d == QChar::DirR || d == QChar::DirAL || d == QChar::DirRLE || d == QChar::DirRLO ||
+        d == QChar::DirRLI)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// One line of text in the current font with its width, kept per font and
+// string; its glyph runs are laid out when it is first drawn (layOut).
+QtSurface::ShapedText& QtSurface::shapedText(FontEntry& entry, std::string_view text) const {
+  const QByteArray key = QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
+  auto found = entry.shaped.find(key);
+  if (found != entry.shaped.end()) return *found;
+  constexpr qsizetype kStringsKept = 1024;
+  if (entry.shaped.size() >= kStringsKept) entry.shaped.clear();
+  ShapedText shaped;
+  const std::u32string codes = decodeSurfaceText(text, entry.key.symbol);
+  shaped.text = QString::fromUcs4(codes.data(), static_cast<qsizetype>(codes.size()));
+  shaped.width = entry.metrics.horizontalAdvance(shaped.text);
+  shaped.painterDraws = painterLaysOut(shaped.text);
+  return *entry.shaped.insert(QByteArray(text.data(), static_cast<qsizetype>(text.size())), std::move(shaped));
+}
+
+// The glyph runs as a painter on an image lays the text out.
+void QtSurface::layOut(const FontEntry& entry, ShapedText& shaped) {
+  shaped.laidOut = true;
+  if (shaped.painterDraws) return;
+  QTextLayout layout(shaped.text, entry.font, screenMetricsDevice());
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (!line.isValid()) {
+    layout.endLayout();
+    shaped.painterDraws = true;
+    return;
+  }
+  line.setPosition(QPointF(0, 0));
+  layout.endLayout();
+  shaped.runs = layout.glyphRuns();
+  shaped.ascent = line.ascent();
 }
 
 void QtSurface::drawText(std::string_view text, double x, double y) {
   if (WidthPixels() <= 0 || HeightPixels() <= 0) return;
   const double dx = toDeviceX(x), dy = toDeviceY(y);
   if (std::fabs(dx) > Far || std::fabs(dy) > Far) return;
-  const std::u32string codes = decodeSurfaceText(text, symbolFont());
-  const QString s = QString::fromUcs4(codes.data(), static_cast<qsizetype>(codes.size()));
-  const QFont& f = font();
+  FontEntry& entry = fontEntry();
   QPainter& p = painter();
   copyMode();  // text is a plain copy whatever the draw mode
   const QPointF topLeft(pixel(dx), pixel(dy));
+  ShapedText printed;
+  const ShapedText* shaped = &printed;
+  if (device_) {
+    const std::u32string codes = decodeSurfaceText(text, symbolFont());
+    printed.text = QString::fromUcs4(codes.data(), static_cast<qsizetype>(codes.size()));
+    printed.width = entry.metrics.horizontalAdvance(printed.text);
+    printed.painterDraws = true;
+  } else {
+    ShapedText& kept = shapedText(entry, text);
+    if (!kept.laidOut) layOut(entry, kept);
+    shaped = &kept;
+  }
   // The colours as they are: text knows neither the line style nor the
   // draw mode's colour rules.
   if (!FontTransparent()) {
     p.setPen(Qt::NoPen);
     p.setBrush(toQColor(resolveColour(BackColor())));
-    p.drawRect(QRectF(topLeft, QSizeF(metrics_->horizontalAdvance(s), metrics_->height())));
+    p.drawRect(QRectF(topLeft, QSizeF(shaped->width, entry.height)));
+    penWidth_ = -1;
   }
-  p.setPen(QPen(toQColor(resolveColour(ForeColor()))));
-  p.setBrush(Qt::NoBrush);
-  penRgb_ = 0xFFFFFFFF;
-  penWidth_ = penStyle_ = -1;
-  p.setFont(f);
-  p.drawText(topLeft + QPointF(0, metrics_->ascent()), s);
+  // The text pen (width 0 here) stays on the painter from one text to the
+  // next of the same colour.
+  const Colour fore = resolveColour(ForeColor());
+  if (penWidth_ != 0 || penRgb_ != fore) {
+    p.setPen(QPen(toQColor(fore)));
+    p.setBrush(Qt::NoBrush);
+    penRgb_ = fore;
+    penWidth_ = 0;
+    penStyle_ = -1;
+    penFill_ = false;
+  }
+  const bool shapesKept = !shaped->painterDraws && p.layoutDirection() != Qt::RightToLeft;
+  if (shapesKept) {
+    const QPointF origin(topLeft.x(), topLeft.y() + entry.ascent - shaped->ascent);
+    for (const QGlyphRun& run : shaped->runs) p.drawGlyphRun(origin, run);
+  } else {
+    if (painterFont_ != &entry) {
+      p.setFont(entry.font);
+      painterFont_ = &entry;
+    }
+    p.drawText(topLeft + QPointF(0, entry.ascent), shaped->text);
+  }
   changed();
 }
 

@@ -10,16 +10,28 @@
 // XOR marks are therefore raster XOR on the image itself: drawing the same
 // mark again restores the pixels, and nothing else needs to remember them.
 //
+// Text on an image is shaped once per font and string and then drawn from
+// the kept glyph runs: a pane prints the same marker glyph thousands of
+// times, and shaping it anew each time would cost more than the rest of the
+// pane. The pixels are those Qt's own text drawing gives.
+//
 // On a printer every figure goes through the QPainter; the page is measured
 // in printer pixels, its size in twips from the printable area, and opaque
 // text (FontTransparent off) gets a back-colour box under it.
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QByteArray>
+#include <QHash>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/surface.h"
 
@@ -83,7 +95,34 @@ class QtSurface : public PageSurface {
   void fillRect(int left, int top, int right, int bottom, Colour rgb);
   void span(int x0, int y0, int x1, int y1, Colour rgb, bool lastPixel);
   void wideLine(double x1, double y1, double x2, double y2, Colour rgb);
-  const QFont& font() const;
+  // One font as the surface's settings ask for it, its measures, and the
+  // glyph runs of the strings drawn with it on an image.
+  struct FontKey {
+    std::string name;
+    double size = 0;
+    bool bold = false, italic = false, symbol = false;
+  };
+  struct ShapedText {
+    QString text;  // as drawn (decodeSurfaceText)
+    double width = 0;  // in pixels
+    QList<QGlyphRun> runs;
+    double ascent = 0;  // of the laid-out line; the runs hang from its top
+    bool painterDraws = false;  // the painter lays this text out itself
+    bool laidOut = false;       // runs and ascent are set
+  };
+  struct FontEntry {
+    FontEntry(FontKey k, const QFont& f, const QPaintDevice* measuredOn)
+        : key(std::move(k)), font(f), metrics(f, measuredOn), ascent(metrics.ascent()), height(metrics.height()) {}
+    FontKey key;
+    QFont font;
+    QFontMetricsF metrics;
+    double ascent, height;  // in pixels
+    QHash<QByteArray, ShapedText> shaped;  // by the text as given
+  };
+  bool isCurrentFont(const FontKey& key) const;
+  FontEntry& fontEntry() const;
+  ShapedText& shapedText(FontEntry& entry, std::string_view text) const;
+  static void layOut(const FontEntry& entry, ShapedText& shaped);
 
   QPagedPaintDevice* device_ = nullptr;
   QImage image_;
@@ -93,12 +132,15 @@ class QtSurface : public PageSurface {
   std::uint32_t* bits_ = nullptr;
   qsizetype stride_ = 0;  // in pixels
   QImage* bitsOf_ = nullptr;
-  // Pen state last given to the painter.
+  // Pen state last given to the painter (width 0: the text pen).
   Colour penRgb_ = 0xFFFFFFFF;
   int penWidth_ = -1, penStyle_ = -1, penMode_ = -1;
   bool penFill_ = false;
-  mutable std::unique_ptr<QFont> font_;
-  mutable std::unique_ptr<QFontMetricsF> metrics_;
+  // The fonts used lately, the current one first; a pane switches between
+  // its scale font and the marker font several times per redraw.
+  mutable std::vector<std::unique_ptr<FontEntry>> fonts_;
+  // The font last given to the painter (entries stay while in fonts_).
+  mutable const FontEntry* painterFont_ = nullptr;
   std::function<void()> changed_;
   std::function<QSize()> sizeSource_;
   bool dirty_ = false;

@@ -235,6 +235,68 @@ TEST(QtSurface, TheSymbolGlyphsComeOut) {
   }
 }
 
+TEST(QtSurface, KeptTextShapesDrawTheSamePixelsAsThePainter) {
+  // Each string is drawn twice at one spot (overlapping ink blends) and once
+  // elsewhere, with the fonts alternating, as a pane draws its markers.
+  struct Case {
+    const char* font;
+    double size;
+    bool bold, italic;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Tahoma", 8, false, false, "1234.5625"},
+      {"Tahoma", 10, true, false, "Price \xE9t\xE9"},
+      {"Arial", 9, false, true, "Wj (AO)"},
+      {"Wingdings", 11, false, false, "\xD9"},
+      {"Wingdings", 6.6, false, false, "\xDA\xE9"},
+      {"Tahoma", 8, false, false, "a\tb"},  // left to the painter
+  };
+  constexpr int W = 240, H = 60;
+  QtSurface s(W, H);
+  s.Scale(0, 0, W, H);
+  s.setFontTransparent(true);
+  QImage expected(W, H, QImage::Format_RGB32);
+  expected.setDotsPerMeterX(3780);
+  expected.setDotsPerMeterY(3780);
+  expected.fill(Qt::white);
+  QPainter p(&expected);
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  const Colour colours[] = {Red, Blue, 0x008000};
+  for (int round = 0; round < 3; ++round) {
+    for (size_t k = 0; k < std::size(cases); ++k) {
+      const Case& c = cases[k];
+      const bool symbol = std::string(c.font) == "Wingdings";
+      const int x = static_cast<int>(k) * 38 + (round == 2 ? 5 : 0), y = round == 2 ? 30 : 3;
+      const Colour colour = colours[(k + round) % 3];
+      s.setFontName(c.font);
+      s.setFontSize(c.size);
+      s.setFontBold(c.bold);
+      s.setFontItalic(c.italic);
+      s.setForeColor(colour);
+      s.setCurrentX(x);
+      s.setCurrentY(y);
+      s.Print(c.text);
+
+      QFont f(symbol ? QString("DejaVu Sans") : QString(c.font));
+      f.setPointSizeF(c.size);
+      f.setBold(c.bold);
+      f.setItalic(c.italic);
+      const std::u32string codes = decodeSurfaceText(c.text, symbol);
+      p.setFont(f);
+      p.setPen(QColor(rgbOf(colour)));
+      p.drawText(QPointF(x, y + QFontMetricsF(f, &expected).ascent()),
+                 QString::fromUcs4(codes.data(), static_cast<qsizetype>(codes.size())));
+    }
+  }
+  p.end();
+  ASSERT_FALSE(ink(expected).isNull());
+  int differing = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) differing += s.image().pixel(x, y) != expected.pixel(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
 TEST(QtSurface, PaintPictureStretchesASourceRectangle) {
   QImage source(4, 2, QImage::Format_RGB32);
   source.fill(Qt::white);
