@@ -44,8 +44,9 @@ bool denseHistogramApplies(const Surface& pane, int64_t first, int64_t last, con
 // One histogram of a drawing by pixel columns: bar i is the line from
 // (i, sign x values[i]) to (i, 0), in rising when values[i] > values[i - 1],
 // else in falling; no bar after position `last`. The caller has checked
-// that positions first - 1 .. last are in range (first - 1 is not read when
-// the two colours are one).
+// that the positions from first - 1 to the lesser of the drawing's and the
+// layer's last are in range (first - 1 is not read when the two colours
+// are one).
 template <typename T>
 struct ColumnHistogram {
   const T* values = nullptr;
@@ -53,6 +54,7 @@ struct ColumnHistogram {
   int64_t last = 0;
   Colour rising = 0, falling = 0;
 };
+
 // The histograms' bars at positions first..last, at each position drawn in
 // the order of the layers, with the pixels that drawing them line by line
 // gives (denseHistogramApplies holds): per pixel column the bars are taken
