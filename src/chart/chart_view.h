@@ -126,9 +126,6 @@ struct ChartView {
   std::shared_ptr<DateAxisCache> dateAxisCache;
 
   // --- Kept by the pane painter between calls --------------------------------
-  // Per pane kind 1..6: the frame's layout shows TitleBar[k] above the pane,
-  // so the pane's title lives there and is not printed inside the pane.
-  std::array<bool, 7> TitleBarVisible{};
   // The multiplier notes of the left and right value scale of the pane that
   // was painted last (written by the value axis, drawn after the series).
   MultiplierLabel LeftMultiplierLabel, RightMultiplierLabel;

@@ -28,7 +28,8 @@ std::string priceWindowTitle(const PPV& ppv) {
 }
 
 void PrintWindowTitle(ChartView& view, Surface& pane, const std::string& title, int32_t kind) {
-  if (kind >= 1 && kind <= 6 && view.TitleBarVisible[static_cast<size_t>(kind)]) return;
+  // A pane whose title bar shows has its title there.
+  if (kind >= 1 && kind <= 6 && view.TitleBox[static_cast<size_t>(kind)].visible) return;
   const PPV& ppv = view.doc->ppv;
   setFontNameIgnoringFailure(pane, CStr(ppv[ppv::PPVIWTitleFontName]));
   pane.setFontSize(CSng(ppv[ppv::PPVIWTitleFontSize]));

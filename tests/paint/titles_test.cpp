@@ -63,7 +63,7 @@ TEST_F(TitlesTest, TitleStandsAtTheFirstBarsSlotUnlessTheTitleBarShows) {
   PrintWindowTitle(view, p, "AO", pane::AO);
   EXPECT_EQ(p.printedTexts(), std::vector<std::string>{"AO "});
 
-  view.TitleBarVisible[pane::AO] = true;
+  view.TitleBox[pane::AO].visible = true;  // the layout shows its title bar
   p.clearOps();
   p.setFontName("Tahoma");
   PrintWindowTitle(view, p, "AO", pane::AO);

@@ -40,6 +40,7 @@ namespace hv {
 namespace {
 
 constexpr int kRedrawIntervalMs = 10;
+constexpr Colour kInactiveCaptionColour = 0x80000003u;  // the system colour
 // Scheduler tasks run back to back at most this many times before a pause
 // of one period; a chart's first complete redraw takes 17.
 constexpr int kTasksWithoutPause = 32;
@@ -150,6 +151,15 @@ Chart::Chart(QWidget* parent)
     title->setMouseTracking(true);
     title->installEventFilter(this);
     title->hide();
+    // The title bar's design: the inactive-caption colour that clearing it
+    // paints, and its caption font.
+    title->surface().setBackColor(kInactiveCaptionColour);
+    try {
+      title->surface().setFontName("MS Sans Serif");
+    } catch (...) {
+      // A font the system lacks keeps the default one.
+    }
+    title->surface().setFontSize(8.25);
     titles_[static_cast<size_t>(k)] = title;
     view_.TitleBar[static_cast<size_t>(k)] = &title->surface();
   }
