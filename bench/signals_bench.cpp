@@ -1,6 +1,8 @@
 // Signal engine costs on a history of one million bars.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "chart/chart_document.h"
 #include "chart/chart_fixtures.h"  // the tests' random-walk bars
 #include "chart/indicators.h"
@@ -90,5 +92,43 @@ void BM_BrokerText_1MBars(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BrokerText_1MBars)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The first run on 100,000 random-walk bars with a flat stretch (open, high,
+// low and close all equal, as in a suspended security's minute bars) of
+// range(0) bars in the middle.
+void BM_SignalEngine_FirstRun_100kBarsFlat(benchmark::State& state) {
+  const int bars = 100000, flat = static_cast<int>(state.range(0));
+  hv::ChartDocument d;
+  d.series = hv::test::walkBars(bars, 7);
+  const int from = std::max(1, bars / 2 - flat / 2);
+  for (int i = from; i < from + flat && i <= bars; ++i) {
+    d.series.open[i] = d.series.high[i] = d.series.low[i] = d.series.close[i] = 500000;
+  }
+  hv::calcBarIndicators(d.series, d.indicators);
+  hv::Sys_OV_CalcFractal(d.series, bars, d.indicators);
+  d.TickSize = 1;
+  d.ppv = hv::PPV(hv::kPPVCount);
+  const std::pair<int, int32_t> items[] = {{91, 65280}, {92, 8421504}, {93, 255}, {94, 16711680}, {95, 1},
+                                           {100, 1},    {101, 1},      {102, 1},   {103, 1},        {104, 1},
+                                           {105, 1},    {106, 1},      {107, 1},   {108, 1}};
+  for (auto [item, value] : items) d.ppv[item] = value;
+  d.ppv[hv::ppv::FirstVisibleBar] = int32_t{1};
+  for (auto _ : state) {
+    d.signalTable.recreate(bars);
+    runTo(d, bars);
+    benchmark::DoNotOptimize(d.signalTable.row(bars));
+  }
+}
+BENCHMARK(BM_SignalEngine_FirstRun_100kBarsFlat)
+    ->Arg(0)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -14,6 +14,25 @@
 
 namespace hv {
 
+// Nearest-bar tables for one side of the market, seen from its own
+// direction as the entry stops see it (the sell side negates prices and
+// oscillators). Each entry k holds the latest bar at or before k where
+// something holds, 0 when none, so that walks back over long runs of equal
+// or steady bars take constant time.
+struct SideWalkTables {
+  // The lowest bar s from which the bars are valid up to k (for every bar
+  // after s the extreme does not advance and the oscillator does not fall
+  // back).
+  std::vector<int32_t> aoValidFrom, acValidFrom;
+  std::vector<int32_t> notRising;  // the extreme falls from the bar before (bars 2..)
+  // The latest bar where a rule's pattern holds, 0 when none or when a later
+  // bar up to k is off the rule's side of the zero line: an AO saucer with
+  // three bars on the side (bars 37..); AC three bars against the zero line
+  // (8..), two bars with it and through it (5..).
+  std::vector<int32_t> aoSaucer, acThreeAgainst, acTwoWith, acThroughZero;
+  std::vector<int32_t> aoBelow;  // AO below the zero line
+};
+
 struct SignalEngineCache {
   int numBars = 0;
   int32_t tick = 0;
@@ -21,15 +40,30 @@ struct SignalEngineCache {
   // For bar k (1..n): the latest bar before k with a higher High, and with
   // a lower Low (0 when none).
   std::vector<int32_t> prevHigher, prevLower;
+  // For bar k (0..n): the earliest bar after k with a higher High, and with
+  // a lower Low (n + 1 when none).
+  std::vector<int32_t> nextHigher, nextLower;
   std::vector<int8_t> zone;  // Sys_OV_GreenRed of bars 0..n
   // No High or Low plus or minus the tick leaves the 32-bit range, so no
   // stop price can overflow.
   bool stopsFit = false;
+  SideWalkTables buy, sell;
 
   bool builtFor(const PriceSeries& bars, int32_t tickSize) const {
     return numBars == bars.numBars() && tick == tickSize && highs == bars.high.data();
   }
 };
+
+// The fractal flags of one run (they depend on the last visible bar, so
+// they are derived per run, for bars 0..top): for bar k the latest bar at or
+// before k with an up fractal and with a down fractal (0 when none), and
+// the earliest bar after k with an up or a down fractal (top + 1 when none).
+struct FractalWalkTables {
+  int top = 0;
+  std::vector<int32_t> prevUp, prevDn, nextUp, nextDn;
+};
+// REQUIRES: the flags hold bars 0..top.
+void buildFractalWalkTables(const IndicatorSeries& ind, int top, FractalWalkTables& t);
 
 // REQUIRES: AO and AC hold bars 0..NumBars.
 std::shared_ptr<const SignalEngineCache> buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind,

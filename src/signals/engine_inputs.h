@@ -35,6 +35,9 @@ struct EngineInputs {
   int32_t tick;  // TickSize, in the bars' fixed-point units
   SignalSwitches on;
   const SignalEngineCache& cache;  // built from these bars, indicators and tick
+  // The fractal flags' tables of this run, for bars up to the last row
+  // less two; none on short runs, whose searches walk the flags.
+  const FractalWalkTables* fractals = nullptr;
 };
 
 // Values that start at 0 in every run and carry from bar to bar.

@@ -1,11 +1,17 @@
 #include "signals/entry_stops.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace hv {
 
 namespace {
+
+std::atomic<bool> gPlainWalks{false};
+
+// The walks back bar by bar, in place of the cache's tables.
+bool plainWalks() { return gPlainWalks.load(std::memory_order_relaxed); }
 
 // One side of the market seen from its own direction. The sell side negates
 // prices and oscillators, so that "above", "rising" and "one tick beyond"
@@ -33,6 +39,20 @@ struct View {
   // The mirrored value of a table price.
   int64_t mirror(int32_t price) const { return Buy ? int64_t{price} : -int64_t{price}; }
 
+  const SideWalkTables& walks() const { return Buy ? in.cache.buy : in.cache.sell; }
+  bool fractalTables() const { return in.fractals != nullptr && !plainWalks(); }
+  // The latest bar at or before k (from bar 3) with this side's own
+  // fractal, with the other one, and with one the skip counts count.
+  int prevOwn(int k) const { return (Buy ? in.fractals->prevUp : in.fractals->prevDn)[k]; }
+  int prevOther(int k) const { return (Buy ? in.fractals->prevDn : in.fractals->prevUp)[k]; }
+  int prevCounted(int k) const {
+    return Buy ? std::max(in.fractals->prevUp[k], in.fractals->prevDn[k]) : in.fractals->prevDn[k];
+  }
+  int nextOwn(int k) const { return (Buy ? in.fractals->nextUp : in.fractals->nextDn)[k]; }
+  // The earliest bar after k whose extreme passes bar k's, and whose other
+  // extreme falls short of bar k's (n + 1 when none).
+  int nextBeyond(int k) const { return (Buy ? in.cache.nextHigher : in.cache.nextLower)[k]; }
+  int nextOtherShort(int k) const { return (Buy ? in.cache.nextLower : in.cache.nextHigher)[k]; }
   // The latest bar before k whose extreme passes bar k's (0 when none).
   int prevBeyond(int k) const { return (Buy ? in.cache.prevHigher : in.cache.prevLower)[k]; }
   // True when a bar from first to last has an extreme beyond x.
@@ -80,6 +100,10 @@ class SkipStarts {
   int operator()(int skip) {
     while (known_ < skip) {
       int j = start_[known_];
+      if (v_.fractalTables()) {
+        j = j >= 3 ? v_.prevCounted(j) : j;
+        if (j == 0) return 0;
+      }
       while (j >= 3 && !(v_.ownFractal(j) || (Buy && v_.otherFractal(j)))) --j;
       if (j < 3) return 0;
       start_[++known_] = j - 1;
@@ -93,10 +117,35 @@ class SkipStarts {
   int known_ = 0;
 };
 
+// The search below through the run's fractal tables and the nearest-bar
+// tables: each scan and each "any bar beyond" check takes constant time, and
+// the moves to a later fractal visit only fractal bars.
+template <bool Buy>
+std::optional<int32_t> fractalSearchByTables(const View<Buy>& v, int i, int j) {
+  int u = v.prevOwn(j);
+  if (u == 0) return std::nullopt;
+  const int d = v.prevOther(u);
+  if (d == 0) return std::nullopt;
+  if (v.prevBeyond(u) >= d) return std::nullopt;
+  if (v.nextOtherShort(d) <= u) return std::nullopt;
+
+  int32_t s = v.stop(v.ext(u));
+  if (v.nextBeyond(u) <= i) return 0;  // taken out
+  for (int w = v.nextOwn(u); w <= i - 2; w = v.nextOwn(w)) {
+    if (v.ext(w) < v.ext(u)) {
+      u = w;
+      s = v.stop(v.ext(w));
+      if (v.nextBeyond(w) <= i) return 0;
+    }
+  }
+  return s;
+}
+
 // One search of the fractal family, scanning down from bar j. Empty when it
 // finds no valid pair; otherwise the stop or 0.
 template <bool Buy>
 std::optional<int32_t> fractalSearch(const View<Buy>& v, int i, int j) {
+  if (v.fractalTables() && j >= 3) return fractalSearchByTables(v, i, j);
   while (j >= 3 && !v.ownFractal(j)) --j;
   if (j < 3) return std::nullopt;
   int u = j;
@@ -153,7 +202,9 @@ std::optional<int32_t> balanceLineStopOf(const View<Buy>& v, const SignalTable& 
   }
   if (i <= 7) return std::nullopt;
 
-  const int b = walkBack(i, 19, [&](int k) { return v.ext(k - 1) <= v.ext(k); });
+  const int b = plainWalks() ? walkBack(i, 19, [&](int k) { return v.ext(k - 1) <= v.ext(k); })
+                : i <= 19     ? i
+                              : std::max(v.walks().notRising[i], 19);
   if (b <= 19) return 0;
   int ref = 0;
   const bool beyondJaw = double(v.ext(b)) > v.jaw(b) || double(v.ext(b - 1)) > v.jaw(b - 1);
@@ -195,10 +246,16 @@ std::optional<int32_t> balanceLineStopOf(const View<Buy>& v, const SignalTable& 
 template <bool Buy>
 int32_t aoStopOf(const View<Buy>& v, int i) {
   const auto ao = [&v](int k) { return v.ao(k); };
-  const int valid = validFrom(v, i, ao);
+  const bool plain = plainWalks();
+  const SideWalkTables& t = v.walks();
+  const int valid = plain ? validFrom(v, i, ao) : t.aoValidFrom[i];
   int32_t r = 0;
-  // Rule 1: a saucer on the side of the zero line.
-  if (i >= (Buy ? 37 : 38)) {
+  // Rule 1: a saucer on the side of the zero line. It fires at the latest
+  // saucer when every bar from there to i has three bars on the side.
+  if (!plain && i >= (Buy ? 37 : 38)) {
+    const int s = t.aoSaucer[i];
+    if (s >= 37 && s >= valid) r = v.stop(v.ext(i));
+  } else if (i >= (Buy ? 37 : 38)) {
     for (int s = i; s >= 37; --s) {
       if (!(ao(s) > 0 && ao(s - 1) > 0 && ao(s - 2) > 0)) break;
       if (ao(s - 1) < ao(s) && ao(s - 1) < ao(s - 2)) {
@@ -245,7 +302,11 @@ int32_t aoStopOf(const View<Buy>& v, int i) {
   if (i > 35 && r == 0) {
     int z = i;
     const int lowest = std::max(valid - 1, 1);
-    while (z >= lowest && !(ao(z) < 0)) --z;
+    if (plain) {
+      while (z >= lowest && !(ao(z) < 0)) --z;
+    } else {
+      z = t.aoBelow[i];
+    }
     if (z >= lowest && z < i && ao(z + 1) > 0) r = v.stop(v.ext(i));
   }
   return r;
@@ -254,8 +315,26 @@ int32_t aoStopOf(const View<Buy>& v, int i) {
 template <bool Buy>
 std::optional<int32_t> acStopOf(const View<Buy>& v, int i) {
   const auto ac = [&v](int k) { return v.ac(k); };
-  const int valid = validFrom(v, i, ac);
   const bool shortWalks = v.in.cache.stopsFit;
+  const SideWalkTables& t = v.walks();
+  if (!plainWalks()) {
+    // Each rule fires at its latest pattern when its walk back from i
+    // reaches it: the walk ends at the valid bar, at the rule's lowest bar,
+    // and at the latest bar on the wrong side of the zero line. Without
+    // short walks a pattern before the valid bar can still raise an
+    // overflow, so those runs take the walks below.
+    const int valid = t.acValidFrom[i];
+    if (shortWalks) {
+      const int s1 = t.acThreeAgainst[i];
+      if (i > 47 && s1 >= 8 && s1 >= valid) return v.stop(v.ext(i));
+      const int s2 = t.acTwoWith[i];
+      if (i > (Buy ? 42 : 41) && s2 >= 5 && s2 >= valid) return v.stop(v.ext(i));
+      const int s3 = t.acThroughZero[i];
+      if (i > 42 && s3 >= 5 && s3 >= valid) return v.stop(v.ext(i));
+      return std::nullopt;
+    }
+  }
+  const int valid = plainWalks() ? validFrom(v, i, ac) : t.acValidFrom[i];
   bool found = false;
   int32_t r = 0;
   // Rule 1: three bars turning against the zero line.
@@ -297,6 +376,8 @@ std::optional<int32_t> acStopOf(const View<Buy>& v, int i) {
 }
 
 }  // namespace
+
+void usePlainWalks(bool on) { gPlainWalks.store(on, std::memory_order_relaxed); }
 
 int32_t fractalStop(const EngineInputs& in, Side side, int i) {
   return side == Side::Long ? fractalStopOf(View<true>{in}, i) : fractalStopOf(View<false>{in}, i);

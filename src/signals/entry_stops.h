@@ -45,4 +45,8 @@ int32_t aoStop(const EngineInputs& in, Side side, int i);
 // found a signal: the column is then left as it is.
 std::optional<int32_t> acStop(const EngineInputs& in, Side side, int i);
 
+// For tests: true makes every stop walk back bar by bar as the rules read,
+// in place of the cache's nearest-bar tables (the two give the same cells).
+void usePlainWalks(bool on);
+
 }  // namespace hv

@@ -19,6 +19,8 @@ namespace hv {
 namespace {
 
 constexpr const char* kTrace = "Chart: Sys_OV_CalcTrades";
+// Rows from which a run derives its fractal tables.
+constexpr int kFractalTablesFrom = 512;
 
 // Every series the run reads must reach the bars it reads: the walks never
 // go past them, so one check up front keeps the loop free of them.
@@ -70,7 +72,6 @@ class Run {
       buildSignalEngineCache(doc_.series, doc_.indicators, doc_.TickSize, *marks_.cache);
       marks_.cacheCurrent = true;
     }
-    const EngineInputs in{doc_.series, doc_.indicators, doc_.TickSize, readSignalSwitches(doc_.ppv), *marks_.cache};
 
     // Rows 7..ledgerBar are computed and reconciled; walking them again
     // would change no cell and end in the position kept with them. The fill
@@ -82,6 +83,17 @@ class Run {
       first = marks_.ledgerBar + 1;
       run.position = marks_.ledgerPosition;
     }
+    // A run of many rows searches the fractal flags through tables of its
+    // own (the flags change with the last visible bar).
+    const FractalWalkTables* fractals = nullptr;
+    if (last - first + 1 >= kFractalTablesFrom) {
+      // Kept between runs so that their memory is not touched afresh each time.
+      thread_local FractalWalkTables storage;
+      buildFractalWalkTables(doc_.indicators, last - 2, storage);
+      fractals = &storage;
+    }
+    const EngineInputs in{doc_.series, doc_.indicators, doc_.TickSize, readSignalSwitches(doc_.ppv), *marks_.cache,
+                          fractals};
     // On a long run the families that need no earlier row are computed
     // ahead on a second thread.
     std::optional<StopsAhead> ahead;
