@@ -100,13 +100,14 @@ namespace {
 // The first run on 100,000 random-walk bars with a flat stretch (open, high,
 // low and close all equal, as in a suspended security's minute bars) of
 // range(0) bars in the middle.
-void BM_SignalEngine_FirstRun_100kBarsFlat(benchmark::State& state) {
+void firstRunFlat(benchmark::State& state, int dipEvery) {
   const int bars = 100000, flat = static_cast<int>(state.range(0));
   hv::ChartDocument d;
   d.series = hv::test::walkBars(bars, 7);
   const int from = std::max(1, bars / 2 - flat / 2);
   for (int i = from; i < from + flat && i <= bars; ++i) {
     d.series.open[i] = d.series.high[i] = d.series.low[i] = d.series.close[i] = 500000;
+    if (dipEvery != 0 && (i - from) % dipEvery == dipEvery - 1) d.series.low[i] = d.series.close[i] = 499990;
   }
   hv::calcBarIndicators(d.series, d.indicators);
   hv::Sys_OV_CalcFractal(d.series, bars, d.indicators);
@@ -123,9 +124,20 @@ void BM_SignalEngine_FirstRun_100kBarsFlat(benchmark::State& state) {
     benchmark::DoNotOptimize(d.signalTable.row(bars));
   }
 }
+
+void BM_SignalEngine_FirstRun_100kBarsFlat(benchmark::State& state) { firstRunFlat(state, 0); }
 BENCHMARK(BM_SignalEngine_FirstRun_100kBarsFlat)
     ->Arg(0)
     ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same with a bar every tenth bar of the stretch trading a little lower.
+void BM_SignalEngine_FirstRun_100kBarsFlatWithDips(benchmark::State& state) { firstRunFlat(state, 10); }
+BENCHMARK(BM_SignalEngine_FirstRun_100kBarsFlatWithDips)
+    ->Arg(0)
     ->Arg(20000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
