@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace hv {
 
@@ -191,8 +192,31 @@ int32_t fractalStopOf(const View<Buy>& v, int i) {
   return r;
 }
 
+// True when a row from first to last (finished rows) holds an active stop
+// in `column` whose mirrored price is below `limit`.
 template <bool Buy>
-std::optional<int32_t> balanceLineStopOf(const View<Buy>& v, const SignalTable& table, int i, int& reachedBar) {
+bool activeStopBelow(const View<Buy>& v, const SignalTable& table, int column, int first, int last, int64_t limit,
+                     StopColumnBlocks* blocks) {
+  const auto below = [&](int k) {
+    const int32_t cell = table(column, k);
+    return cell > 0 && v.mirror(cell) < limit;
+  };
+  constexpr int kRows = StopColumnBlocks::kRows;
+  int k = first;
+  if (blocks && !plainWalks()) {
+    for (; k <= last && k % kRows != 0; ++k)
+      if (below(k)) return true;
+    for (; k + kRows - 1 <= last; k += kRows)
+      if (blocks->least(table, column, Buy ? 0 : 1, k / kRows) < limit) return true;
+  }
+  for (; k <= last; ++k)
+    if (below(k)) return true;
+  return false;
+}
+
+template <bool Buy>
+std::optional<int32_t> balanceLineStopOf(const View<Buy>& v, const SignalTable& table, int i, int& reachedBar,
+                                         StopColumnBlocks* blocks) {
   const int column = Buy ? sigcol::BLPlus : sigcol::BLMinus;
   const int32_t previous = table(column, i - 1);
   if (previous != 0) {
@@ -216,10 +240,7 @@ std::optional<int32_t> balanceLineStopOf(const View<Buy>& v, const SignalTable& 
       if (c <= 18) return 0;
       // An active stop of this family between c and b, nearer than c's own.
       const int64_t cStop = v.mirror(v.stop(v.ext(c)));
-      for (int k = c + 1; k <= b - 1; ++k) {
-        const int32_t cell = table(column, k);
-        if (cell > 0 && v.mirror(cell) < cStop) return 0;
-      }
+      if (activeStopBelow(v, table, column, c + 1, b - 1, cStop, blocks)) return 0;
       ref = c;
     }
   } else {
@@ -384,9 +405,27 @@ int32_t fractalStop(const EngineInputs& in, Side side, int i) {
 }
 
 std::optional<int32_t> balanceLineStop(const EngineInputs& in, const SignalTable& table, Side side, int i,
-                                       int& reachedBar) {
-  return side == Side::Long ? balanceLineStopOf(View<true>{in}, table, i, reachedBar)
-                            : balanceLineStopOf(View<false>{in}, table, i, reachedBar);
+                                       int& reachedBar, StopColumnBlocks* blocks) {
+  return side == Side::Long ? balanceLineStopOf(View<true>{in}, table, i, reachedBar, blocks)
+                            : balanceLineStopOf(View<false>{in}, table, i, reachedBar, blocks);
+}
+
+int64_t StopColumnBlocks::least(const SignalTable& table, int column, int s, int block) {
+  const size_t b = static_cast<size_t>(block);
+  if (known_[s].size() <= b) {
+    known_[s].resize(std::max(b + 1, known_[s].size() * 2), 0);
+    least_[s].resize(known_[s].size());
+  }
+  if (!known_[s][b]) {
+    int64_t least = std::numeric_limits<int64_t>::max();
+    for (int k = block * kRows; k < (block + 1) * kRows; ++k) {
+      const int32_t cell = table(column, k);
+      if (cell > 0) least = std::min(least, s == 0 ? int64_t{cell} : -int64_t{cell});
+    }
+    least_[s][b] = least;
+    known_[s][b] = 1;
+  }
+  return least_[s][b];
 }
 
 int32_t aoStop(const EngineInputs& in, Side side, int i) {

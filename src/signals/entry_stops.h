@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "chart/signal_table.h"
 #include "signals/engine_inputs.h"
@@ -32,8 +33,25 @@ int32_t fractalStop(const EngineInputs& in, Side side, int i);
 // stop one tick beyond a reference bar found by walks back along rising
 // highs (falling lows) and the jaw, or 0; for i = 7 returns nothing.
 // Reads columns 2 / 8 of earlier rows of `table`.
+// `blocks` (optional) keeps, for one run, the nearest active stop of each
+// block of finished rows of the BL columns, so the check of the stops
+// between two bars reads blocks instead of every row.
+class StopColumnBlocks;
 std::optional<int32_t> balanceLineStop(const EngineInputs& in, const SignalTable& table, Side side, int i,
-                                       int& reachedBar);
+                                       int& reachedBar, StopColumnBlocks* blocks = nullptr);
+
+class StopColumnBlocks {
+ public:
+  static constexpr int kRows = 64;
+  // For side s (0 buy, 1 sell): the least mirrored price of the active
+  // (positive) stops in rows block*kRows .. block*kRows + kRows - 1 of
+  // `column`, computed once. REQUIRES: those rows are finished.
+  int64_t least(const SignalTable& table, int column, int s, int block);
+
+ private:
+  std::vector<int64_t> least_[2];
+  std::vector<uint8_t> known_[2];
+};
 
 // AO+ / AO-: saucer (buy from bar 37, sell from bar 38), twin troughs or
 // peaks (from 37), zero-line cross (from 36); the stop is one tick beyond

@@ -38,19 +38,19 @@ void requireSizes(const ChartDocument& doc, int last) {
   if (!ok) raise(err::SubscriptOutOfRange);
 }
 
-void balanceLineStops(const EngineInputs& in, SignalTable& table, int i, RunState& run) {
+void balanceLineStops(const EngineInputs& in, SignalTable& table, int i, RunState& run, StopColumnBlocks& blocks) {
   const SignalSwitches& on = in.on;
   int32_t* row = table.row(i);
   if (on.balanceLines)
-    if (auto s = balanceLineStop(in, table, Side::Long, i, run.blPlusReached)) row[sigcol::BLPlus] = *s;
+    if (auto s = balanceLineStop(in, table, Side::Long, i, run.blPlusReached, &blocks)) row[sigcol::BLPlus] = *s;
   if (on.balanceLines && on.shorts)
-    if (auto s = balanceLineStop(in, table, Side::Short, i, run.blMinusReached)) row[sigcol::BLMinus] = *s;
+    if (auto s = balanceLineStop(in, table, Side::Short, i, run.blMinusReached, &blocks)) row[sigcol::BLMinus] = *s;
 }
 
 // The eight families in their order: F+, F-, BL+, BL-, AO+, AO-, AC+, AC-.
-void entryStops(const EngineInputs& in, SignalTable& table, int i, RunState& run) {
+void entryStops(const EngineInputs& in, SignalTable& table, int i, RunState& run, StopColumnBlocks& blocks) {
   fractalStops(in, table, i);
-  balanceLineStops(in, table, i, run);
+  balanceLineStops(in, table, i, run, blocks);
   oscillatorStops(in, table, i);
 }
 
@@ -113,9 +113,9 @@ class Run {
       if (!table.rowComputed(i)) {
         current_ = i;
         if (ahead && ahead->ready(i)) {
-          balanceLineStops(in, table, i, run);
+          balanceLineStops(in, table, i, run, blocks_);
         } else {
-          entryStops(in, table, i, run);
+          entryStops(in, table, i, run, blocks_);
         }
         int32_t* row = table.row(i);
         row[sigcol::ACState] = acStateCode(in.ind, i);
@@ -162,6 +162,8 @@ class Run {
 
   ChartDocument& doc_;
   SignalTable::EngineMarks& marks_;
+  // The BL columns' blocks of the rows this run has finished.
+  StopColumnBlocks blocks_;
   bool coloured_ = false;
   int current_ = 0;  // the row being computed, 0 between rows
 };

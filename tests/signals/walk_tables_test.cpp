@@ -14,6 +14,7 @@
 #include "chart/indicators.h"
 #include "signals/entry_stops.h"
 #include "signals/signal_engine.h"
+#include "signal_fixture.h"
 #include "support/scoped_services.h"
 
 namespace hv {
@@ -134,6 +135,56 @@ TEST(WalkTables, ShortHistoriesGiveTheCellsOfTheWalks) {
 TEST(WalkTables, LongHistoriesGiveTheCellsOfTheWalks) {
   expectSame({21000, 6, {3, 400, 7, 1500, 1}, true}, kAll, 21000);
   expectSame({21000, 7, {900, 300}, false}, kAll, 21000);
+  expectSame({21000, 2024, {}, false}, kAll, 21000);
+  expectSame({21000, 99, {}, false}, kAll & ~1u, 21000);
+}
+
+// The balance-line check for an active stop between the reference bar c
+// (bar 20) and bar b (bar 383, the last of a block) reads rows in blocks: a
+// nearer stop found in the first, a middle and the last block, at odd and
+// even rows, on both sides; a greyed or farther stop, or one at c or b, is
+// passed over.
+TEST(WalkTables, ActiveStopsBetweenTwoBarsAreFoundInEveryBlock) {
+  struct Case {
+    Side side;
+    int row;
+    int32_t cell;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {Side::Long, 0, 0, 1101},      {Side::Long, 21, 1050, 0},      {Side::Long, 63, 1050, 0},
+      {Side::Long, 64, 1050, 0},     {Side::Long, 127, 1050, 0},     {Side::Long, 191, 1100, 0},
+      {Side::Long, 333, 1050, 0},    {Side::Long, 382, 1050, 0},     {Side::Long, 20, 1050, 1101},
+      {Side::Long, 383, 1050, 1101},
+      {Side::Long, 150, 1101, 1101}, {Side::Long, 150, -1050, 1101}, {Side::Short, 0, 0, 799},
+      {Side::Short, 129, 850, 0},    {Side::Short, 256, 800, 0},     {Side::Short, 256, 799, 799},
+      {Side::Short, 381, -850, 799},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.side == Side::Long ? "buy " : "sell ") << c.row << " " << c.cell);
+    test::SignalDoc t(400);
+    const bool buy = c.side == Side::Long;
+    // Bar 383 below bar 382, bar 20 beyond bar 382; the bars beyond the jaw
+    // and the zone against the side.
+    if (buy) {
+      t.bar(383, 990, 900);
+      t.bar(20, 1100, 900);
+      test::SignalDoc::fill(t.doc.indicators.AO, 382, {5, 4});
+      test::SignalDoc::fill(t.doc.indicators.AC, 382, {5, 4});
+    } else {
+      t.lines(2000, 0, 0);
+      t.bar(383, 1000, 910);
+      t.bar(20, 1000, 800);
+      test::SignalDoc::fill(t.doc.indicators.AO, 382, {-5, -4});
+      test::SignalDoc::fill(t.doc.indicators.AC, 382, {-5, -4});
+    }
+    if (c.row != 0) t.doc.signalTable(buy ? sigcol::BLPlus : sigcol::BLMinus, c.row) = c.cell;
+    const EngineInputs in = t.inputs();
+    StopColumnBlocks blocks;
+    int reached = 0;
+    EXPECT_EQ(balanceLineStop(in, t.doc.signalTable, c.side, 383, reached, &blocks), c.expected);
+    EXPECT_EQ(balanceLineStop(in, t.doc.signalTable, c.side, 383, reached), c.expected);
+  }
 }
 
 }  // namespace
