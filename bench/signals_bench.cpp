@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "chart/chart_document.h"
 #include "chart/chart_fixtures.h"  // the tests' random-walk bars
@@ -13,21 +14,26 @@ namespace {
 
 constexpr int kBars = 1000000;
 
-// A document with its indicators and fractals over every bar, and a fresh
-// table; the signal engine is what the benchmarks run.
+// The document of these bars with its indicators and fractals over every
+// bar, every signal switch on, and a fresh table.
+void prepare(hv::ChartDocument& d, hv::PriceSeries bars, int n) {
+  d.series = std::move(bars);
+  hv::calcBarIndicators(d.series, d.indicators);
+  hv::Sys_OV_CalcFractal(d.series, n, d.indicators);
+  d.TickSize = 1;
+  d.ppv = hv::PPV(hv::kPPVCount);
+  const std::pair<int, int32_t> items[] = {{91, 65280}, {92, 8421504}, {93, 255}, {94, 16711680}, {95, 1},
+                                           {100, 1},    {101, 1},      {102, 1},   {103, 1},        {104, 1},
+                                           {105, 1},    {106, 1},      {107, 1},   {108, 1}};
+  for (auto [item, value] : items) d.ppv[item] = value;
+  d.ppv[hv::ppv::FirstVisibleBar] = int32_t{1};
+}
+
+// The million-bar document; the signal engine is what the benchmarks run.
 hv::ChartDocument& document() {
   static hv::ChartDocument doc = [] {
     hv::ChartDocument d;
-    d.series = hv::test::walkBars(kBars, 2024);
-    hv::calcBarIndicators(d.series, d.indicators);
-    hv::Sys_OV_CalcFractal(d.series, kBars, d.indicators);
-    d.TickSize = 1;
-    d.ppv = hv::PPV(hv::kPPVCount);
-    const std::pair<int, int32_t> items[] = {{91, 65280}, {92, 8421504}, {93, 255}, {94, 16711680}, {95, 1},
-                                             {100, 1},    {101, 1},      {102, 1},   {103, 1},        {104, 1},
-                                             {105, 1},    {106, 1},      {107, 1},   {108, 1}};
-    for (auto [item, value] : items) d.ppv[item] = value;
-    d.ppv[hv::ppv::FirstVisibleBar] = int32_t{1};
+    prepare(d, hv::test::walkBars(kBars, 2024), kBars);
     return d;
   }();
   return doc;
@@ -102,22 +108,14 @@ namespace {
 // range(0) bars in the middle.
 void firstRunFlat(benchmark::State& state, int dipEvery) {
   const int bars = 100000, flat = static_cast<int>(state.range(0));
-  hv::ChartDocument d;
-  d.series = hv::test::walkBars(bars, 7);
+  hv::PriceSeries s = hv::test::walkBars(bars, 7);
   const int from = std::max(1, bars / 2 - flat / 2);
   for (int i = from; i < from + flat && i <= bars; ++i) {
-    d.series.open[i] = d.series.high[i] = d.series.low[i] = d.series.close[i] = 500000;
-    if (dipEvery != 0 && (i - from) % dipEvery == dipEvery - 1) d.series.low[i] = d.series.close[i] = 499990;
+    s.open[i] = s.high[i] = s.low[i] = s.close[i] = 500000;
+    if (dipEvery != 0 && (i - from) % dipEvery == dipEvery - 1) s.low[i] = s.close[i] = 499990;
   }
-  hv::calcBarIndicators(d.series, d.indicators);
-  hv::Sys_OV_CalcFractal(d.series, bars, d.indicators);
-  d.TickSize = 1;
-  d.ppv = hv::PPV(hv::kPPVCount);
-  const std::pair<int, int32_t> items[] = {{91, 65280}, {92, 8421504}, {93, 255}, {94, 16711680}, {95, 1},
-                                           {100, 1},    {101, 1},      {102, 1},   {103, 1},        {104, 1},
-                                           {105, 1},    {106, 1},      {107, 1},   {108, 1}};
-  for (auto [item, value] : items) d.ppv[item] = value;
-  d.ppv[hv::ppv::FirstVisibleBar] = int32_t{1};
+  hv::ChartDocument d;
+  prepare(d, std::move(s), bars);
   for (auto _ : state) {
     d.signalTable.recreate(bars);
     runTo(d, bars);
