@@ -216,16 +216,9 @@ void BrokerWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void BrokerWindow::closeEvent(QCloseEvent* e) {
-  const SideWindowsLink& link = sideWindowsLink();
   // Closed with its own close box: the toolbar's command saves the place
   // and clears the flag (it closes this window again, which does nothing).
-  if (link.brokerWindowShown && link.brokerWindowShown() && link.closedByUser) {
-    try {
-      link.closedByUser(6);
-    } catch (...) {
-      ReportUnexpectedError("Broker: Form_Unload", currentErrorNumber());
-    }
-  }
+  sideWindowClosedByUser(sideWindowsLink().brokerWindowShown, 6, "Broker: Form_Unload");
   e->accept();
 }
 

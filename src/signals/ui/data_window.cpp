@@ -108,14 +108,7 @@ void DataWindow::Sys_OV_UpdateDataWindow(const ChartDocument& doc, const DataWin
 }
 
 void DataWindow::closeEvent(QCloseEvent* e) {
-  const SideWindowsLink& link = sideWindowsLink();
-  if (link.dataWindowShown && link.dataWindowShown() && link.closedByUser) {
-    try {
-      link.closedByUser(3);
-    } catch (...) {
-      ReportUnexpectedError("Details Window: Form_Unload", currentErrorNumber());
-    }
-  }
+  sideWindowClosedByUser(sideWindowsLink().dataWindowShown, 3, "Details Window: Form_Unload");
   e->accept();
 }
 

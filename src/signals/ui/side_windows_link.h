@@ -35,4 +35,9 @@ struct SideWindowsLink {
 
 SideWindowsLink& sideWindowsLink();
 
+// A side window closed with its own close box: when its flag (shown) is set,
+// the toolbar command of its button runs (closedByUser); an error there is
+// reported under trace.
+void sideWindowClosedByUser(const std::function<bool()>& shown, int button, const char* trace);
+
 }  // namespace hv
