@@ -145,11 +145,12 @@ bool ASCIIDefinitionEditor::save() {
 // ------------------------------------------------------------ the list files
 
 std::optional<double> renumberedASCIIIndex(double index, const std::vector<int>& deletedOriginals) {
-  const std::set<int> deleted(deletedOriginals.begin(), deletedOriginals.end());
-  if (index == std::floor(index) && deleted.count(static_cast<int>(index))) return std::nullopt;
-  const auto before = static_cast<double>(std::distance(
-      deleted.begin(), std::find_if(deleted.begin(), deleted.end(), [&](int d) { return d >= index; })));
-  return index - before;
+  // Each definition is deleted once: the indexes are distinct.
+  if (std::find(deletedOriginals.begin(), deletedOriginals.end(), index) != deletedOriginals.end()) {
+    return std::nullopt;
+  }
+  const auto before = std::count_if(deletedOriginals.begin(), deletedOriginals.end(), [&](int d) { return d < index; });
+  return index - static_cast<double>(before);
 }
 
 void renumberChartASCIIDefinition(PPV& ppv, const std::vector<int>& deletedOriginals) {
