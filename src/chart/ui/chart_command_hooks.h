@@ -1,0 +1,32 @@
+// The chart commands that live in layers above the chart window: the two
+// property dialogs (src/dialogs/ui) and printing (src/print). The chart
+// window, its menus and its pop-ups (src/interaction/ui) call them through
+// these hooks; the program fills them at start-up (src/main.cpp). A command
+// whose hook is empty is shown greyed and does nothing.
+#pragma once
+
+#include <functional>
+
+namespace hv {
+
+class Chart;
+
+struct ChartCommandHooks {
+  // OVProperties / ChartProperties, modal over the frame, on this chart.
+  std::function<void(Chart&)> openIndicatorProperties;
+  std::function<void(Chart&)> openChartProperties;
+  // Sys_PrintDLG: the print set-up dialog, then the print; answers whether
+  // the chart printed (false on Cancel or an error).
+  std::function<bool(Chart&)> printWithSetup;
+  // Sys_OV_Print: prints the chart on the current printer at once; answers
+  // whether it printed.
+  std::function<bool(Chart&)> print;
+};
+
+// The program's hooks (one set for every chart).
+inline ChartCommandHooks& chartCommandHooks() {
+  static ChartCommandHooks hooks;
+  return hooks;
+}
+
+}  // namespace hv
