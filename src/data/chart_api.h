@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "base/item_array.h"
 #include "base/load_request.h"
@@ -39,9 +40,16 @@ class ChartApi {
   virtual void PutPPV(const PPV& ppv) = 0;
   virtual void LoadOver(LoadRequest& request) = 0;
 
-  virtual void Sys_PrintDLG() {}
-  virtual void Sys_OV_Print() {}
+  // The print set-up dialog, then the print; answers whether the chart
+  // printed (false on Cancel or a failure).
+  virtual bool Sys_PrintDLG() { return false; }
+  // Prints the chart on the current printer at once; answers whether it
+  // printed.
+  virtual bool Sys_OV_Print() { return false; }
   virtual void Launch_InitBrokerWindow() {}
+  // Builds the order summary of the chart's last bar, shows it in the broker
+  // window (minimised or not) and answers its plain text; "" on a failure.
+  virtual std::string GetCurrentBrokerWindow() { return {}; }
   virtual void Launch_InitDataWindow() {}
   virtual void RemoveCrossHairs() {}
   virtual void MnuCloseAll_Click() {}

@@ -1,7 +1,11 @@
 #include "opendialog/open_loop.h"
 
+#include <memory>
+#include <utility>
+
 #include "base/runtime_error.h"
 #include "base/variant.h"
+#include "data/chart_api.h"
 #include "data/create_chart.h"
 #include "data/load_dispatcher.h"
 #include "data/select_data.h"
@@ -9,8 +13,10 @@
 #include "opendialog/open_dialog_state.h"
 #include "platform/error_reporting.h"
 #include "platform/message_box.h"
+#include "platform/program_folder.h"
 #include "platform/yield.h"
 #include "readers/load_host.h"
+#include "signals/combined_summary.h"
 
 namespace hv {
 
@@ -25,6 +31,73 @@ class ProgramLoadFlow : public LoadFlow {
   }
   bool loadInProgress() override { return hv::loadInProgress(); }
 };
+
+using Clock = std::chrono::steady_clock;
+
+// The chart the last LoadCurrentFile opened: the frame's active chart when
+// the row made one, it is not the chart active before the load, and it is
+// still open.
+std::shared_ptr<ChartApi> chartOpenedSince(const std::shared_ptr<ChartApi>& before, const PriceSeries& work) {
+  if (work.closeUBound() < 2) return nullptr;
+  std::shared_ptr<ChartApi> now = activeChart();
+  if (!now || now == before || now->isClosed()) return nullptr;
+  return now;
+}
+
+// Closes the chart (a failure to close is passed over) and lets events run
+// until it has closed, for at most wait: a chart busy drawing closes itself
+// when its drawing ends, and one that never does must not hold the batch.
+void closeChartWithin(ChartApi& chart, std::chrono::milliseconds wait) {
+  try {
+    chart.closeChart();
+  } catch (...) {
+  }
+  const Clock::time_point end = Clock::now() + wait;
+  while (!chart.isClosed() && Clock::now() < end) yieldToEvents();
+}
+
+// Closes the frame's active chart again and again until none is left. A
+// chart that stays active for wait after its close ends the round: the
+// command then runs beside the charts left.
+void closeAllCharts(std::chrono::milliseconds wait) {
+  std::shared_ptr<ChartApi> chart = activeChart();
+  while (chart) {
+    closeChartWithin(*chart, wait);
+    yieldToEvents();
+    std::shared_ptr<ChartApi> next = activeChart();
+    const Clock::time_point end = Clock::now() + wait;
+    while (next && next == chart && Clock::now() < end) {
+      yieldToEvents();
+      next = activeChart();
+    }
+    if (next == chart) return;
+    chart = std::move(next);
+  }
+}
+
+// Calls one of the chart's print procedures; a failure counts as not
+// printed.
+template <typename F>
+bool printed(F print) {
+  try {
+    return print();
+  } catch (...) {
+    return false;
+  }
+}
+
+// The closing message of a batch command: count securities were done
+// ("printed", "processed").
+void showClosingMessage(int32_t count, const std::string& done, const std::string& none, const std::string& warning,
+                        const std::string& complete) {
+  if (count == 0) {
+    showMessageBox(warning, none);
+  } else if (count == 1) {
+    showMessageBox(complete, "The selected security has been " + done + ".");
+  } else {
+    showMessageBox(complete, "The " + std::to_string(count) + " selected securites have been " + done + ".");
+  }
+}
 
 }  // namespace
 
@@ -144,6 +217,136 @@ void OpenController::BtnOpen_Click() {
     }
   });
   if (!ok && !enabledAgain) host_.setControlsEnabled(true);
+  endRun();
+}
+
+void OpenController::BtnExtra1_Click() {
+  if (running()) return;
+  if (!ValidateLoadDates(host_.loadOptions())) return;
+  AbortLoading() = false;
+  if (LoadingInProgress == 1) return;
+  beginRun();
+  bool disabled = false;
+  int32_t count = 0;
+  const bool ok = guarded("frmLoadWindow: BtnExtra1_Click", [&] {
+    host_.setControlsEnabled(false);
+    disabled = true;
+    setAbortCaption(true);
+    bool printedOnce = false;
+    LoadRequest request = makeLoadRequest();
+    const int rows = host_.grid().rowCount();
+    for (int r = 1; r <= rows && r <= host_.grid().rowCount(); ++r) {
+      yieldToEvents();
+      SecurityGrid& grid = host_.grid();
+      grid.setCurrentRow(r);
+      if (grid.isHighlighted(r)) {
+        const std::shared_ptr<ChartApi> before = activeChart();
+        LoadCurrentFile(request);
+        if (std::shared_ptr<ChartApi> chart = chartOpenedSince(before, work_)) {
+          // The first chart goes through the set-up dialog; the printer
+          // chosen there prints the others.
+          const bool first = !printedOnce;
+          const bool done = first ? printed([&] { return chart->Sys_PrintDLG(); })
+                                  : printed([&] { return chart->Sys_OV_Print(); });
+          printedOnce = true;
+          if (done) ++count;
+          closeChartWithin(*chart, closeWait_);
+          // The set-up dialog cancelled (or failed): the user wants no
+          // printing.
+          if (first && !done) break;
+        }
+        if (AbortLoading()) break;
+      }
+      host_.focusExitButton();
+    }
+  });
+  setAbortCaption(false);
+  if (disabled) host_.setControlsEnabled(true);
+  if (ok) showClosingMessage(count, "printed", "No securites were printed.", "Print Warning", "Printing Complete");
+  endRun();
+}
+
+void OpenController::BtnExtra2_Click(SummaryWindow& window) {
+  if (running()) return;
+  if (!ValidateLoadDates(host_.loadOptions())) return;
+  beginRun();
+  bool disabled = false;
+  bool hidden = false;
+  bool unload = false;
+  int32_t count = 0;
+  const bool ok = guarded("frmLoadWindow: BtnExtra2_Click", [&] {
+    AbortLoading() = false;
+    closeAllCharts(closeWait_);
+    work_.clear();
+    work_.resize(1);
+    AbortLoading() = false;
+    if (LoadingInProgress == 1) return;
+    host_.setControlsEnabled(false);
+    disabled = true;
+    setAbortCaption(true);
+    window.setShownFlag(true);
+    window.hide();
+    bool windowPlaced = false;
+    RichTextDocument combined;
+    RichTextDocument newest;
+    LoadRequest request = makeLoadRequest();
+    const int rows = host_.grid().rowCount();
+    for (int r = 1; r <= rows && r <= host_.grid().rowCount(); ++r) {
+      yieldToEvents();
+      SecurityGrid& grid = host_.grid();
+      grid.setCurrentRow(r);
+      if (!grid.isHighlighted(r)) continue;
+      const std::shared_ptr<ChartApi> before = activeChart();
+      LoadCurrentFile(request);
+      if (std::shared_ptr<ChartApi> chart = chartOpenedSince(before, work_)) {
+        // The first chart that opens places and shows the broker window; a
+        // failure there skips the row, and the next chart tries again.
+        if (!windowPlaced) {
+          try {
+            chart->Launch_InitBrokerWindow();
+            windowPlaced = true;
+          } catch (...) {
+          }
+        }
+        if (windowPlaced) {
+          // The chart's summary goes through the broker window's text box.
+          // A chart that built none (a failure) would leave the previous
+          // security's text there: it adds nothing.
+          std::string text;
+          try {
+            text = chart->GetCurrentBrokerWindow();
+          } catch (...) {
+          }
+          if (!text.empty()) {
+            newest = window.document();
+            prependSummary(combined, newest);
+            ++count;
+          }
+          window.hide();
+        }
+        closeChartWithin(*chart, closeWait_);
+      }
+      yieldToEvents();
+      if (AbortLoading()) break;
+    }
+    if (count > 0) {
+      writeRichTextFile(programFile(kCombinedSummaryFile), combined);
+      if (count > 1) writeRichTextFile(programFile(kLastSummaryFile), newest);
+      window.showCombined(combined);
+      SaveLoadOptions(host_.loadOptions(), host_.drivePath(), host_.dirPath());
+      host_.hideDialog();
+      hidden = true;
+    }
+    window.setShownFlag(count > 0);
+    // An aborted last load leaves the dialog open for the next try.
+    unload = !(AbortLoading() && work_.closeUBound() < 2);
+  });
+  setAbortCaption(false);
+  if (disabled) host_.setControlsEnabled(true);
+  if (ok) showClosingMessage(count, "processed", "No securites were found.", "Summary Warning", "Summary Complete");
+  // A hidden dialog is always unloaded: hidden but loaded, it would keep
+  // the frame disabled with nothing on screen to close.
+  if (hidden || (ok && unload)) closePending_ = true;
   endRun();
 }
 

@@ -5,10 +5,12 @@
 // without widgets in tests.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "base/load_request.h"
 #include "base/price_series.h"
+#include "base/rich_text.h"
 #include "opendialog/load_options.h"
 #include "opendialog/security_grid.h"
 
@@ -46,6 +48,27 @@ class OpenDialogHost {
   virtual void setProgressToZero() = 0;
   // Unloads the window (the close is safe: no run is going).
   virtual void closeDialog() = 0;
+  // Gives the Done/Abort button the focus when it is visible.
+  virtual void focusExitButton() {}
+  // Hides the window; it stays loaded until closeDialog.
+  virtual void hideDialog() {}
+};
+
+// The broker window as the combined summary uses it.
+class SummaryWindow {
+ public:
+  virtual ~SummaryWindow() = default;
+  // Sets or clears the broker window's flag (the frame's toolbar shows it
+  // open).
+  virtual void setShownFlag(bool shown) = 0;
+  // Hides the window; it stays loaded with its text.
+  virtual void hide() = 0;
+  // The text box's contents as rich text (the summary a chart put there).
+  virtual RichTextDocument document() = 0;
+  // Loads the joined text into the box, colours it when the window's colour
+  // option is on, puts the selection at the start and shows the window
+  // captioned "Combined Kestrova Signal Summary", with the focus.
+  virtual void showCombined(const RichTextDocument& doc) = 0;
 };
 
 inline constexpr const char* kDoneCaption = "&Done";
@@ -63,6 +86,22 @@ class OpenController {
   // Loads the grid's current row into the request (the batch buttons call
   // it with their own request, one row at a time).
   void LoadCurrentFile(LoadRequest& request);
+  // "&Print": prints the chart of every highlighted row on one page, the
+  // first through the print set-up dialog (a Cancel there ends the batch),
+  // the others at once with the printer chosen; each chart is closed after
+  // its print. Ends with a message counting the charts that printed.
+  void BtnExtra1_Click();
+  // "&Summary": closes every chart, then opens each highlighted row in turn,
+  // has its chart put the order summary of its last bar into the broker
+  // window and joins that in front of the summaries before (newest first);
+  // writes the joined text to brokertext.rtf (the last security's own to
+  // brokertext2.rtf), shows it in the broker window, and unloads the dialog
+  // unless an aborted load leaves nothing to show. With nothing to show the
+  // broker window stays hidden and its flag cleared.
+  void BtnExtra2_Click(SummaryWindow& window);
+  // How long the batch commands wait for a closed chart to go.
+  void setChartCloseWait(std::chrono::milliseconds wait) { closeWait_ = wait; }
+
   // Done closes the dialog (deferred until a running run ends); Abort asks
   // the load and the loop to stop.
   void BtnExit_Click();
@@ -85,6 +124,7 @@ class OpenController {
   int running_ = 0;
   bool closePending_ = false;
   bool abortCaption_ = false;
+  std::chrono::milliseconds closeWait_{5000};
 };
 
 }  // namespace hv

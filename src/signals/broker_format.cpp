@@ -42,6 +42,32 @@ void BrokerTextBox::setText(const std::string& utf8) {
   paragraphs_.assign(paragraphStarts_.size(), BrokerParagraphFormat{});
 }
 
+void BrokerTextBox::setDocument(const RichTextDocument& doc, double fontSize) {
+  chars_.clear();
+  formats_.clear();
+  paragraphs_.clear();
+  paragraphStarts_.clear();
+  for (const RichTextParagraph& par : doc.paragraphs) {
+    paragraphStarts_.push_back(length());
+    paragraphs_.push_back({par.centred, par.bulletIndent});
+    for (const RichTextRun& run : par.runs) {
+      const BrokerCharFormat f{run.bold, run.colour < 0 ? 0 : run.colour, run.fontSize > fontSize};
+      const size_t before = chars_.size();
+      chars_ += decodeUtf8(run.text);
+      formats_.resize(chars_.size(), f);
+      // A line break inside a paragraph becomes a blank: each line of the
+      // box is one paragraph.
+      for (size_t i = before; i < chars_.size(); ++i)
+        if (chars_[i] == U'\r' || chars_[i] == U'\n') chars_[i] = U' ';
+    }
+    chars_ += U"\r\n";
+    formats_.resize(chars_.size(), BrokerCharFormat{});
+  }
+  // What follows the last line break: an empty last paragraph.
+  paragraphStarts_.push_back(length());
+  paragraphs_.emplace_back();
+}
+
 std::string BrokerTextBox::text() const {
   std::string out;
   out.reserve(chars_.size());
@@ -119,7 +145,8 @@ RichTextDocument BrokerTextBox::document(const std::string& fontName, double fon
 namespace {
 
 // The phrases that mark the kinds of order line, in the order they are
-// coloured, with the colour each takes.
+// coloured, with the colour each takes ("No Long orders." and "No Short
+// orders." follow them).
 enum class Kind { LongEntry, LongExit, ShortEntry, ShortExit };
 struct Phrase {
   const char* text;
@@ -138,8 +165,6 @@ constexpr Phrase kPhrases[] = {
     {"Opposite Direction Short Exit Strategy", Kind::ShortExit},
     {"Green Line Short Exit Strategy", Kind::ShortExit},
     {"Red Line Short Exit Strategy", Kind::ShortExit},
-    {"No Long orders.", Kind::LongEntry},
-    {"No Short orders.", Kind::ShortEntry},
 };
 
 void formatSteps(BrokerTextBox& box, const std::string& text, const BrokerColours& colours, bool useColour) {
@@ -189,17 +214,23 @@ void formatSteps(BrokerTextBox& box, const std::string& text, const BrokerColour
   }
 
   if (useColour) {
-    for (const Phrase& ph : kPhrases) {
-      const int32_t colour = ph.kind == Kind::LongEntry    ? colours.longEntry
-                             : ph.kind == Kind::LongExit   ? colours.longExit
-                             : ph.kind == Kind::ShortEntry ? colours.shortEntry
-                                                           : colours.shortExit;
-      ColorBrokerText(box, s, text, ph.text, colour);
-    }
+    colourOrderPhrases(box, s, text, colours);
+    ColorBrokerText(box, s, text, "No Long orders.", colours.longEntry);
+    ColorBrokerText(box, s, text, "No Short orders.", colours.shortEntry);
   }
 }
 
 }  // namespace
+
+void colourOrderPhrases(BrokerTextBox& box, int32_t start, const std::string& text, const BrokerColours& colours) {
+  for (const Phrase& ph : kPhrases) {
+    const int32_t colour = ph.kind == Kind::LongEntry    ? colours.longEntry
+                           : ph.kind == Kind::LongExit   ? colours.longExit
+                           : ph.kind == Kind::ShortEntry ? colours.shortEntry
+                                                         : colours.shortExit;
+    ColorBrokerText(box, start, text, ph.text, colour);
+  }
+}
 
 void sys_OV_PlaceFormatBrokerWindowText(BrokerTextBox& box, const std::string& text, const BrokerColours& colours,
                                         bool useColour) {

@@ -42,6 +42,12 @@ class BrokerTextBox {
  public:
   // Replaces the text: every character plain and black, no paragraph format.
   void setText(const std::string& utf8);
+  // Replaces the contents with a rich text (a summary saved from a box of
+  // this font size, or several joined): one line per paragraph, each ended
+  // by CR LF, so that document() gives the same paragraphs back. A run
+  // larger than fontSize is the heading's larger text; a run in the
+  // default colour is black.
+  void setDocument(const RichTextDocument& doc, double fontSize);
   std::string text() const;   // UTF-8, with its CR LF line ends
   int32_t length() const { return static_cast<int32_t>(chars_.size()); }
   const std::u32string& chars() const { return chars_; }
@@ -94,6 +100,11 @@ void sys_OV_PlaceFormatBrokerWindowText(BrokerTextBox& box, const std::string& t
 // last position is not coloured.
 void ColorBrokerText(BrokerTextBox& box, int32_t start, const std::string& text, const std::string& phrase,
                      int32_t colour);
+
+// Colours the twelve order and exit phrases (entries, then the exit
+// strategies, long before short) in the colours of their kinds, searching
+// text from string position start as ColorBrokerText does.
+void colourOrderPhrases(BrokerTextBox& box, int32_t start, const std::string& text, const BrokerColours& colours);
 
 // The grey of the bracketed remarks.
 inline constexpr int32_t kBrokerGrey = 0x808080;

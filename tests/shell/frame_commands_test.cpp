@@ -123,7 +123,10 @@ class FakeChart : public testing::NullChart {
  public:
   std::vector<std::string>& log;
   explicit FakeChart(std::vector<std::string>& l) : log(l) {}
-  void Sys_OV_Print() override { log.push_back("print"); }
+  bool Sys_OV_Print() override {
+    log.push_back("print");
+    return true;
+  }
   void Launch_InitBrokerWindow() override {
     log.push_back("broker");
     BrokerWindowShown = true;

@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "base/paths.h"
+#include "platform/settings_store.h"
+#include "readers/fixture_writer.h"
+#include "signals/combined_summary.h"
+#include "support/scoped_services.h"
+
 namespace hv {
 namespace {
 
@@ -166,6 +172,73 @@ TEST(BrokerFormat, PositionsCountCharactersNotBytes) {
   EXPECT_TRUE(doc.paragraphs[0].runs.at(0).bold);
   EXPECT_EQ(doc.paragraphs[5].runs.at(0).text, "Place a buy stop to buy");
   EXPECT_EQ(doc.paragraphs[5].runs.at(0).colour, kLongEntry);
+}
+
+// --- The combined summary ------------------------------------------------------------
+
+// Every character's and paragraph's format of two boxes, line ends aside.
+void expectSameFormats(const BrokerTextBox& a, const BrokerTextBox& b) {
+  ASSERT_EQ(a.text(), b.text());
+  ASSERT_EQ(a.paragraphCount(), b.paragraphCount());
+  for (int32_t i = 0; i < a.length(); ++i) {
+    const char32_t c = a.chars()[static_cast<size_t>(i)];
+    if (c == U'\r' || c == U'\n') continue;
+    EXPECT_EQ(a.charFormat(i), b.charFormat(i)) << "position " << i;
+  }
+  for (size_t k = 0; k < a.paragraphCount(); ++k) EXPECT_EQ(a.paragraphFormat(k), b.paragraphFormat(k)) << k;
+}
+
+TEST(CombinedSummary, ASummaryComesBackFromItsRichTextFileAsFormatted) {
+  test::TempFolder dir;
+  for (bool colour : {true, false}) {
+    BrokerTextBox box;
+    sys_OV_PlaceFormatBrokerWindowText(box, kGolden, kColours, colour);
+    writeRichTextFile(dir.path() + "brokertext2.rtf", box.document("Tahoma", 8));
+    const auto read = readRichText(readWholeFile(dir.path() + "brokertext2.rtf"));
+    ASSERT_TRUE(read.has_value());
+    BrokerTextBox loaded;
+    loaded.setDocument(*read, 8);
+    expectSameFormats(box, loaded);
+  }
+}
+
+TEST(CombinedSummary, JoinedTextTakesTheSettingsColoursAndFixedNoOrderColours) {
+  test::ScopedSettings settings;
+  SaveSetting("Indicators", "PPVOVHitsLEntryCol", "123");
+  SaveSetting("Indicators", "PPVOVHitsSEntryCol", "456");
+  SaveSetting("Indicators", "PPVOVHitsSExitCol", "not a colour");  // reads as the default
+  const BrokerColours colours = combinedSummaryColours();
+  EXPECT_EQ(colours.longEntry, 123);
+  EXPECT_EQ(colours.longExit, 0xFF0000);
+  EXPECT_EQ(colours.shortEntry, 456);
+  EXPECT_EQ(colours.shortExit, 0xFF00FF);
+
+  // Two summaries formatted in other colours, joined and coloured anew.
+  const std::string second = "Beta\r\nProduced: Friday, January 5, 2024\r\n\r\nbar\r\n\r\n"
+                             "(No Long orders.)\r\n"
+                             "Place a sell stop to sell 1 unit if price falls to 9 or lower. (F-)\r\n \r\n\r\n";
+  RichTextDocument joined;
+  for (const std::string& text : {kGolden, second}) {
+    BrokerTextBox one;
+    sys_OV_PlaceFormatBrokerWindowText(one, text, kColours, true);
+    prependSummary(joined, one.document("Tahoma", 8));
+  }
+  BrokerTextBox box;
+  box.setDocument(joined, 8);
+  colourCombinedSummary(box, colours);
+  const auto coloured = [&](int32_t colour) {
+    return runs(box, 0, [&](int32_t i) { return box.charFormat(i).colour == colour; });
+  };
+  EXPECT_EQ(box.text().find("Beta"), 0u);  // the newest first
+  EXPECT_EQ(coloured(0xFF00), std::vector<std::string>{"No Long orders."});
+  EXPECT_EQ(coloured(0xFF), std::vector<std::string>{"No Short orders."});
+  EXPECT_EQ(coloured(123), std::vector<std::string>{"Place a buy stop to buy"});
+  EXPECT_EQ(coloured(456), std::vector<std::string>{"Place a sell stop to sell"});
+  EXPECT_EQ(coloured(0xFF00FF), std::vector<std::string>{" Short Five Consecutive Bars Exit Strategy"});
+  EXPECT_TRUE(coloured(kShortExit).empty());  // nothing left in the single summaries' colours
+  // The remarks keep their grey; headings, bullets and figures their form.
+  EXPECT_EQ(coloured(kBrokerGrey).front(), "(");
+  EXPECT_TRUE(box.charFormat(0).bold && box.charFormat(0).larger && box.paragraphFormat(0).centred);
 }
 
 }  // namespace

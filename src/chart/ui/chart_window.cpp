@@ -109,6 +109,10 @@ class Chart::Handle : public ChartApi {
   void Launch_InitDataWindow() override {
     if (Chart* w = live()) w->Launch_InitDataWindow();
   }
+  std::string GetCurrentBrokerWindow() override {
+    Chart* w = live();
+    return w ? w->GetCurrentBrokerWindow() : std::string();
+  }
   void RemoveCrossHairs() override {
     if (Chart* w = live()) w->RemoveCrossHairs();
   }
@@ -745,12 +749,17 @@ void Chart::TimerBroker_Timer() {
   if (isMinimised()) return;
   brokerTimer_->stop();
   if (closed_ || !loaded_) return;
-  // BuildSignalSummary: any failure ends it silently, the window keeping
-  // its text.
+  BuildSignalSummary();
+}
+
+std::string Chart::BuildSignalSummary() {
+  // Any failure ends it silently, the broker window keeping its text.
   try {
     const BrokerText summary = buildBrokerText(doc_, brokerRequests_.BrokerBar);
     if (sideWindowHooks().showBrokerText) sideWindowHooks().showBrokerText(summary);
+    return summary.text;
   } catch (...) {
+    return {};
   }
 }
 
@@ -774,6 +783,13 @@ void Chart::Launch_InitDataWindow() {
 void Chart::Launch_UpdateDataWindow(int32_t bar, float value) {
   dataPoint_ = {bar, value, mouseWindowIndex_};
   armDataTimer();
+}
+
+std::string Chart::GetCurrentBrokerWindow() {
+  if (closed_ || !loaded_) return {};
+  brokerTimer_->stop();
+  brokerRequests_.BrokerBar = doc_.NumBars();
+  return BuildSignalSummary();
 }
 
 void Chart::Launch_UpdateBrokerWindow(int32_t bar) {

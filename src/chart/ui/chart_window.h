@@ -107,6 +107,14 @@ class Chart : public QWidget, public ChartWindowLink {
   // The bar under the pointer; a new bar rebuilds the order summary after
   // the pointer rested on it for 333 ms.
   void Launch_UpdateBrokerWindow(int32_t bar);
+  // The order summary of the last bar, built from the document at once
+  // (also while the window is minimised, when the timer's build would not
+  // run) and shown in the broker window; answers its plain text, "" on a
+  // failure.
+  std::string GetCurrentBrokerWindow();
+  // Builds the summary of BrokerBar and shows it in the broker window;
+  // answers its plain text, "" on a failure (the window keeps its text).
+  std::string BuildSignalSummary();
   const DataWindowPoint& dataWindowPoint() const { return dataPoint_; }
 
   ChartDocument& document() { return doc_; }

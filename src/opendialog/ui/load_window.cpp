@@ -38,6 +38,7 @@
 #include "data/ui/ts_option_dialog.h"
 #include "opendialog/folder_search.h"
 #include "opendialog/open_dialog_state.h"
+#include "opendialog/ui/broker_summary_window.h"
 #include "opendialog/ui/dialog_layout.h"
 #include "opendialog/ui/open_toolbar.h"
 #include "opendialog/ui/security_grid_model.h"
@@ -404,6 +405,8 @@ void LoadWindow::buildControls() {
   BtnExit = place(new QPushButton("&Done", this), "BtnExit", twipsRect(7260, 6585, 1000, 360));
   BtnExit->setToolTip(kDoneTip);
   connect(BtnOpen, &QPushButton::clicked, this, [this] { controller_.BtnOpen_Click(); });
+  connect(BtnExtra1, &QPushButton::clicked, this, [this] { controller_.BtnExtra1_Click(); });
+  connect(BtnExtra2, &QPushButton::clicked, this, [this] { controller_.BtnExtra2_Click(brokerSummaryWindow()); });
   connect(BtnExit, &QPushButton::clicked, this, [this] { controller_.BtnExit_Click(); });
   Command1 = place(new QPushButton("Command1", this), "Command1", twipsRect(8400, 120, 1275, 315));
   connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -810,6 +813,12 @@ void LoadWindow::showStatus(int panel, const std::string& text) {
 }
 
 void LoadWindow::closeDialog() { close(); }
+
+void LoadWindow::focusExitButton() {
+  if (BtnExit->isVisible()) BtnExit->setFocus();
+}
+
+void LoadWindow::hideDialog() { hide(); }
 
 void LoadWindow::closeEvent(QCloseEvent* e) {
   if (!controller_.requestClose()) {

@@ -105,6 +105,8 @@ class LoadWindow : public QWidget, public OpenDialogHost {
   void showAbortCaption(bool abort) override;
   void setProgressToZero() override;
   void closeDialog() override;
+  void focusExitButton() override;
+  void hideDialog() override;
 
   // The load host's view of the progress bar and the status panels.
   void showProgress(float max, float value);

@@ -24,6 +24,7 @@
 #include "platform/qt/frame_icon.h"
 #include "platform/qt/rich_text_view.h"
 #include "platform/settings_store.h"
+#include "signals/combined_summary.h"
 #include "signals/ui/print_rich_text.h"
 #include "signals/ui/side_windows_link.h"
 
@@ -133,6 +134,21 @@ void BrokerWindow::ColorBrokerText(int32_t start, const std::string& text, const
                                    int32_t colour) {
   hv::ColorBrokerText(box_, start, text, phrase, colour);
   render();
+}
+
+void BrokerWindow::showCombinedSummary(const RichTextDocument& doc) {
+  text_->setUpdatesEnabled(false);
+  box_.setDocument(doc, fontSize_);
+  if (useColour()) colourCombinedSummary(box_, combinedSummaryColours());
+  render();
+  text_->setUpdatesEnabled(true);
+  setWindowTitle(kCombinedSummaryCaption);
+  show();
+  if (isVisible()) {
+    raise();
+    activateWindow();
+    text_->setFocus();
+  }
 }
 
 void BrokerWindow::MnuClipboard_Click() {

@@ -33,6 +33,14 @@ class BrokerWindow : public QWidget {
   // from position start (from 1).
   void ColorBrokerText(int32_t start, const std::string& text, const std::string& phrase, int32_t colour);
 
+  // The text box's contents as rich text, in the box's font.
+  RichTextDocument document() const { return box_.document(fontName_, fontSize_); }
+  // The combined summary: loads doc into the box (colouring it for the
+  // combined text when the colour option is on), puts the selection at the
+  // start, captions the window "Combined Kestrova Signal Summary", shows it
+  // and gives it the focus.
+  void showCombinedSummary(const RichTextDocument& doc);
+
   void MnuClipboard_Click();
   void MnuFont_Click();
   void mnuPrintRTF_Click();

@@ -242,6 +242,28 @@ TEST_F(ChartWindowTest, MinimisedChartAnswersTheHandshakeAtOnceAndDrawsNothing) 
   EXPECT_EQ(GetSetting("CHTProperties", "Windowstate"), "0");
 }
 
+TEST_F(ChartWindowTest, BatchSummaryOfAMinimisedChartIsItsOwn) {
+  dir.write("ACME.PRO", test::krDaily(60));
+  Chart* c = open(request("ACME.PRO"));
+  ASSERT_NE(c, nullptr);
+  ASSERT_TRUE(idle(c));
+  SideWindowHooks& hooks = sideWindowHooks();
+  const SideWindowHooks old = hooks;
+  std::vector<std::string> shown;
+  hooks.showBrokerText = [&](const BrokerText& t) { shown.push_back(t.text); };
+  c->showMinimized();
+  std::shared_ptr<ChartApi> api = c->chartApi();
+  // Built from the document at once: the timer's build skips a minimised
+  // chart and would leave the previous security's text in the window.
+  const std::string text = api->GetCurrentBrokerWindow();
+  EXPECT_EQ(text, buildBrokerText(c->document(), c->document().NumBars()).text);
+  EXPECT_NE(text.find("ACME"), std::string::npos);
+  EXPECT_EQ(shown, std::vector<std::string>{text});
+  api->closeChart();
+  EXPECT_EQ(api->GetCurrentBrokerWindow(), "");
+  hooks = old;
+}
+
 TEST_F(ChartWindowTest, FailingPainterIsReportedOnceAndTheChartGoesOnRedrawing) {
   dir.write("ACME.PRO", test::krDaily(30));
   onPaint = [](const char* name, ChartView&) {

@@ -17,6 +17,7 @@
 #include "chart/ppv.h"
 #include "platform/message_box.h"
 #include "platform/settings_store.h"
+#include "signals/combined_summary.h"
 #include "signals/ui/broker_window.h"
 #include "signals/ui/data_window.h"
 #include "signals/ui/print_rich_text.h"
@@ -119,6 +120,40 @@ TEST_F(SideWindowsTest, FormattedSummaryAndTheColourOptionThatPersists) {
   doc = again.BrokerText()->document();
   EXPECT_EQ(colourAt("Place a buy"), QColor(Qt::black));
   EXPECT_NE(doc->findBlockByNumber(5).textList(), nullptr);
+}
+
+TEST_F(SideWindowsTest, CombinedSummaryShowsTheJoinedTextUnderItsCaption) {
+  for (bool colour : {true, false}) {
+    SCOPED_TRACE(colour);
+    BrokerWindow& w = BrokerWindow::instance();
+    if (w.useColour() != colour) w.MnuColor_Click();
+    w.sys_OV_PlaceFormatBrokerWindowText(kSummary, kColours);
+    RichTextDocument joined;
+    prependSummary(joined, w.document());
+    prependSummary(joined, w.document());
+    w.hide();
+    w.showCombinedSummary(joined);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), "Combined Kestrova Signal Summary");
+    QTextDocument* doc = w.BrokerText()->document();
+    EXPECT_EQ(doc->toPlainText().count("Acme (NYSE) - ACM"), 2);
+    EXPECT_FALSE(w.BrokerText()->textCursor().hasSelection());
+    EXPECT_EQ(w.BrokerText()->textCursor().position(), 0);
+    const auto colourAt = [&](const QString& word, int from = 0) {
+      QTextCursor c = doc->find(word, from);
+      c.setPosition(c.selectionStart() + 1);
+      return c.charFormat().foreground().color();
+    };
+    const int second = doc->find("Acme", 1).selectionStart();
+    for (int from : {0, second}) {
+      // The settings' long entry colour, and red for "No Short orders."
+      // whatever the summary had; off, everything stays black.
+      EXPECT_EQ(colourAt("Place a buy", from), colour ? QColor(0x01, 0xC9, 0x24) : QColor(Qt::black));
+      EXPECT_EQ(colourAt("No Short", from), colour ? QColor(0xFF, 0, 0) : QColor(Qt::black));
+    }
+    EXPECT_EQ(doc->findBlockByNumber(0).blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_NE(doc->findBlockByNumber(5).textList(), nullptr);
+  }
 }
 
 TEST_F(SideWindowsTest, CopyOffersRichAndPlainText) {
