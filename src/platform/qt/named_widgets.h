@@ -1,7 +1,8 @@
-// Small makers of the controls the shell's windows carry: each gets its
-// documented name as objectName, so code and tests find it by that name.
+// Small makers of the controls windows carry: each gets its documented name
+// as objectName, so code and tests find it by that name.
 #pragma once
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -17,6 +18,12 @@ inline QPushButton* namedButton(QWidget* parent, const char* name, const QString
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
   return b;
+}
+
+inline QCheckBox* namedCheckBox(QWidget* parent, const char* name, const QString& caption) {
+  auto* c = new QCheckBox(caption, parent);
+  c->setObjectName(name);
+  return c;
 }
 
 }  // namespace hv
