@@ -56,6 +56,8 @@ ChartProperties::ChartProperties(std::shared_ptr<ChartApi> chart, QWidget* frame
 void ChartProperties::build() {
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName("SSTab1");
+  // Every tab stays in sight: the dialog widens to show them all.
+  tabs_->setUsesScrollButtons(false);
   tabs_->setMinimumSize(twipsToPixels(5775), twipsToPixels(2115));
   std::array<QGridLayout*, kChartTabCount> grids{};
   for (int t = 0; t < kChartTabCount; ++t) {

@@ -46,8 +46,8 @@ std::optional<std::string> pickPicture(QWidget* owner, const std::string& folder
 }  // namespace
 
 QStringList pictureFileFilters() {
-  // Both letter cases, for file systems that tell them apart.
-  return {"(*.bmp) (*.bmp *.BMP)", "(*.gif) (*.gif *.GIF)"};
+  // Both letter cases: a desktop's own file dialog may tell them apart.
+  return {"(*.bmp *.BMP)", "(*.gif *.GIF)"};
 }
 
 CommonDialogs standardCommonDialogs() { return {pickColour, pickFont, pickPicture}; }

@@ -160,6 +160,8 @@ OVProperties::OVProperties(std::shared_ptr<ChartApi> chart, QWidget* frame, Samp
 void OVProperties::build() {
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName("OVTAB");
+  // Every tab stays in sight: the dialog widens to show them all.
+  tabs_->setUsesScrollButtons(false);
   tabs_->setMinimumSize(twipsToPixels(5955), twipsToPixels(2835));
   std::vector<std::array<QVBoxLayout*, 4>> columns;
   for (const char* caption : indicatorTabCaptions()) {
@@ -170,6 +172,7 @@ void OVProperties::build() {
       c = new QVBoxLayout;
       row->addLayout(c);
     }
+    row->addStretch();
     columns.push_back(cols);
     tabs_->addTab(page, caption);
   }
@@ -201,6 +204,8 @@ void OVProperties::build() {
       case Kind::Font:
       case Kind::Default: {
         auto* button = namedButton(page, c.name, c.caption);
+        // Without a sample above it, the button stands at the foot of the tab.
+        if (c.kind == Kind::Default && col->count() == 0) col->addStretch();
         col->addWidget(button);
         if (c.kind == Kind::Colour) {
           connect(button, &QPushButton::clicked, this, [this, item = c.item, name = QString(c.name)] {
