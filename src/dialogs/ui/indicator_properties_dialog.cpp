@@ -205,7 +205,10 @@ void OVProperties::build() {
       case Kind::Default: {
         auto* button = namedButton(page, c.name, c.caption);
         // Without a sample above it, the button stands at the foot of the tab.
-        if (c.kind == Kind::Default && col->count() == 0) col->addStretch();
+        if (c.kind == Kind::Default && col->count() == 0) {
+          col->addStretch();
+          col->setProperty("footed", true);
+        }
         col->addWidget(button);
         if (c.kind == Kind::Colour) {
           connect(button, &QPushButton::clicked, this, [this, item = c.item, name = QString(c.name)] {
@@ -255,7 +258,8 @@ void OVProperties::build() {
     }
   }
   for (auto& cols : columns)
-    for (QVBoxLayout* c : cols) c->addStretch();
+    for (QVBoxLayout* c : cols)
+      if (!c->property("footed").toBool()) c->addStretch();
 
   const DialogButtons buttons = makeDialogButtons(this, "BtnCancel");
   apply_ = buttons.apply;
