@@ -8,16 +8,20 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSessionManager>
 #include <QTextEdit>
 
 #include "base/text.h"
+#include "chart/ui/chart_command_hooks.h"
 #include "chart/ui/chart_window.h"
 #include "chart/ui/side_window_hooks.h"
 #include "chart/ui/status_panel_hooks.h"
 #include "dateaxis/date_strip.h"
+#include "dialogs/ui/chart_properties_dialog.h"
+#include "dialogs/ui/indicator_properties_dialog.h"
 #include "frame/frame_painters.h"
 #include "opendialog/ascii_definition_editor.h"
 #include "opendialog/open_dialog_state.h"
@@ -28,6 +32,7 @@
 #include "platform/settings_store.h"
 #include "platform/qt/hv_application.h"
 #include "platform/memory_policy.h"
+#include "platform/qt/surface_widget.h"
 #include "platform/qt/qt_platform.h"
 #include "shell/globals.h"
 #include "shell/settings_helpers.h"
@@ -117,6 +122,31 @@ void installSideWindows(hv::MainWindow& frame) {
   };
 }
 
+// The property dialogs, modal over the frame on the chart whose command
+// opened them.
+void installPropertyDialogs(hv::MainWindow& frame) {
+  // The chart properties' samples read the price pane's back colour.
+  auto paneColour = [](hv::Chart& chart) {
+    QPointer<hv::Chart> c(&chart);
+    return [c]() -> hv::Colour { return c ? c->innerWindow(1)->surface().BackColor() : 0xFFFFFF; };
+  };
+  hv::ChartCommandHooks& hooks = hv::chartCommandHooks();
+  hooks.openIndicatorPropertiesOnTab = [&frame](hv::Chart& chart, int tab) {
+    if (tab == hv::kRememberedTab)
+      tab = hv::storedTab(hv::kIndicatorSection, hv::kIndicatorTabCount, hv::kIndicatorMenuTab);
+    hv::showIndicatorProperties(&frame, chart.chartApi(), tab);
+  };
+  hooks.openChartPropertiesOnTab = [&frame, paneColour](hv::Chart& chart, int tab) {
+    hv::showChartProperties(&frame, chart.chartApi(), paneColour(chart), tab);
+  };
+  // Without a tab chosen: the indicator dialog shows the balance lines, the
+  // chart dialog the tab it stored.
+  hooks.openIndicatorProperties = [](hv::Chart& chart) {
+    hv::chartCommandHooks().openIndicatorPropertiesOnTab(chart, -1);
+  };
+  hooks.openChartProperties = [](hv::Chart& chart) { hv::chartCommandHooks().openChartPropertiesOnTab(chart, -1); };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,6 +171,7 @@ int main(int argc, char** argv) {
   hv::MainWindow frame;
   hv::installFrameLinks(frame);
   installSideWindows(frame);
+  installPropertyDialogs(frame);
   // The charts' status read-outs go to the frame's status bar.
   hv::statusPanelHooks().panelText = [&frame](int panel) { return frame.statusPanelText(panel).toStdString(); };
   hv::statusPanelHooks().setPanelText = [&frame](int panel, const std::string& text) {

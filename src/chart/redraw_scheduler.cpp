@@ -25,10 +25,12 @@ int paneKindCount(const ChartView& v) {
 
 int32_t barWidthClass(const ItemArray& p, int stripWidth) {
   if (Val(p[ppv::PPVUseThickLines]) != 1) return 1;
-  // The slots across the strip: the visible bars plus the right margin.
-  double slots = CDbl(p[ppv::LastVisibleBar]) + CDbl(p[ppv::RightMargin]) - CDbl(p[ppv::FirstVisibleBar]);
+  // The slots across the strip: the visible bars plus the right margin. The
+  // margin and the thickness are read as the numbers their texts begin with:
+  // a stored "5x" must not stop every redraw tick with a type mismatch.
+  double slots = CDbl(p[ppv::LastVisibleBar]) + Val(p[ppv::RightMargin]) - CDbl(p[ppv::FirstVisibleBar]);
   if (slots < 1) slots = 1;
-  const float x = static_cast<float>(static_cast<float>(stripWidth / slots) * CDbl(p[ppv::PPVChartThickness]) / 5.0);
+  const float x = static_cast<float>(static_cast<float>(stripWidth / slots) * Val(p[ppv::PPVChartThickness]) / 5.0);
   static constexpr float kBounds[] = {10, 40, 90, 130, 170, 250, 350, 500, 750, 1000, 1500, 2500, 3500, 5000, 7500};
   int32_t cls = 1;
   for (float bound : kBounds) {

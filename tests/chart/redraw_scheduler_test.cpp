@@ -102,6 +102,13 @@ TEST_F(SchedulerTest, BarWidthClassFromTheWidthOfOneSlot) {
     doc.ppv[ppv::RightMargin] = c.margin;
     EXPECT_EQ(barWidthClass(doc.ppv, c.width), c.cls) << c.first << ".." << c.last << " +" << c.margin;
   }
+  // Texts with letters after their number (typed into a property box) read
+  // as that number: 50 slots, x = 20 * 5 / 5.
+  doc.ppv[ppv::PPVChartThickness] = Variant("5x");
+  doc.ppv[ppv::RightMargin] = Variant("8 bars");
+  doc.ppv[ppv::FirstVisibleBar] = 1;
+  doc.ppv[ppv::LastVisibleBar] = 43;
+  EXPECT_EQ(barWidthClass(doc.ppv, 1000), 2);
 }
 
 TEST_F(SchedulerTest, NewBarWidthClassRedrawsEveryPaneOnce) {

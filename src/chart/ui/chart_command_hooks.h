@@ -15,6 +15,11 @@ struct ChartCommandHooks {
   // OVProperties / ChartProperties, modal over the frame, on this chart.
   std::function<void(Chart&)> openIndicatorProperties;
   std::function<void(Chart&)> openChartProperties;
+  // The same, opened on a chosen tab (0 to 10 / 0 to 6); kRememberedTab
+  // opens the indicator dialog on the tab it stored when it last closed
+  // (the chart menu's "Indicators...").
+  std::function<void(Chart&, int tab)> openIndicatorPropertiesOnTab;
+  std::function<void(Chart&, int tab)> openChartPropertiesOnTab;
   // Sys_PrintDLG: the print set-up dialog, then the print; answers whether
   // the chart printed (false on Cancel or an error).
   std::function<bool(Chart&)> printWithSetup;
@@ -22,6 +27,8 @@ struct ChartCommandHooks {
   // whether it printed.
   std::function<bool(Chart&)> print;
 };
+
+inline constexpr int kRememberedTab = -2;
 
 // The program's hooks (one set for every chart).
 inline ChartCommandHooks& chartCommandHooks() {

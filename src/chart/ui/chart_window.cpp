@@ -22,6 +22,7 @@
 #include "chart/ppv.h"
 #include "chart/redraw_scheduler.h"
 #include "chart/reload.h"
+#include "chart/ui/chart_command_hooks.h"
 #include "chart/ui/side_window_hooks.h"
 #include "chart/ui/status_panel_hooks.h"
 #include "data/load_dispatcher.h"
@@ -267,6 +268,16 @@ void Chart::buildMenus() {
     });
   });
   connect(all, &QAction::triggered, this, &Chart::MnuFAIW_Click);
+  // Stand-in entries until the chart's own pop-ups open the property dialogs.
+  chartMenu_->addSeparator();
+  QAction* indicators = chartMenu_->addAction("&Indicator Properties...");
+  QAction* properties = chartMenu_->addAction("&Chart Properties...");
+  connect(chartMenu_, &QMenu::aboutToShow, this, [indicators, properties] {
+    indicators->setEnabled(bool(chartCommandHooks().openIndicatorProperties));
+    properties->setEnabled(bool(chartCommandHooks().openChartProperties));
+  });
+  connect(indicators, &QAction::triggered, this, [this] { chartCommandHooks().openIndicatorProperties(*this); });
+  connect(properties, &QAction::triggered, this, [this] { chartCommandHooks().openChartProperties(*this); });
 }
 
 void Chart::Form_Load() {

@@ -734,4 +734,10 @@ void applyDesktopSystemColours() {
   }
 }
 
+QColor colourToQColor(Colour c) { return toQColor(resolveColour(c)); }
+
+Colour colourFromQColor(const QColor& c) {
+  return static_cast<Colour>(c.red()) | static_cast<Colour>(c.green()) << 8 | static_cast<Colour>(c.blue()) << 16;
+}
+
 }  // namespace hv

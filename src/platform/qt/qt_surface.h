@@ -152,4 +152,9 @@ class QtSurface : public PageSurface {
 // colours keep the classic scheme. Drawing looks them up as it goes.
 void applyDesktopSystemColours();
 
+// A colour value as a QColor (system colours looked up), and a QColor as the
+// colour value 0x00BBGGRR.
+QColor colourToQColor(Colour c);
+Colour colourFromQColor(const QColor& c);
+
 }  // namespace hv

@@ -1,22 +1,4 @@
-// Small makers of the controls the shell's windows carry: each gets its
-// documented name as objectName, so code and tests find it by that name.
+// The shell's windows take their named controls from platform/qt.
 #pragma once
 
-#include <QLabel>
-#include <QPushButton>
-
-namespace hv {
-
-inline QLabel* namedLabel(QWidget* parent, const char* name, const QString& text = {}) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  return l;
-}
-
-inline QPushButton* namedButton(QWidget* parent, const char* name, const QString& caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  return b;
-}
-
-}  // namespace hv
+#include "platform/qt/named_widgets.h"

@@ -1,14 +1,11 @@
 #include "shell/ui/small_dialogs.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/program_folder.h"
@@ -23,40 +20,6 @@ namespace hv {
 namespace {
 constexpr const char* kMakerPhone = "+1 (555) 010-4400";
 }  // namespace
-
-// ---------------------------------------------------------------- Confirmation
-
-ConfirmationDialog::ConfirmationDialog(QWidget* owner) : QDialog(owner) {
-  setObjectName("Confirmation");
-  setWindowTitle("Halvane");
-  setWindowIcon(frameIcon());
-  auto* panel = new QFrame(this);
-  panel->setObjectName("Panel1");
-  panel->setFrameShape(QFrame::StyledPanel);
-  auto* text = namedLabel(panel, "Label1", "Your selection has been successfully saved as the Default Setting.");
-  text->setWordWrap(true);
-  auto* inner = new QVBoxLayout(panel);
-  inner->addWidget(text);
-  auto* ok = namedButton(this, "BtnOK", "&OK");
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(panel);
-  layout->addWidget(ok, 0, Qt::AlignHCenter);
-  timer_ = new QTimer(this);
-  timer_->setObjectName("Timer1");
-  timer_->setInterval(2000);
-  timer_->setSingleShot(true);
-  connect(timer_, &QTimer::timeout, this, &QDialog::accept);
-  timer_->start();  // the timer starts with the window
-}
-
-void ConfirmationDialog::keyPressEvent(QKeyEvent*) { accept(); }
-
-void showConfirmation(QWidget* owner) {
-  ConfirmationDialog dlg(owner);
-  dlg.exec();
-}
 
 // ----------------------------------------------------------------- EnterPoints
 

@@ -1,33 +1,19 @@
-// The small windows other windows open: the self-closing notice
-// Confirmation, the Fibonacci prompt EnterPoints, the one-line InputForm and
-// the closing window frmExit.
+// The small windows other windows open: the Fibonacci prompt EnterPoints,
+// the one-line InputForm and the closing window frmExit. The self-closing
+// notice Confirmation stands lower (platform/qt/confirmation.h), where the
+// chart and the property dialogs reach it too.
 #pragma once
 
 #include <QDialog>
 #include <QString>
 
+#include "platform/qt/confirmation.h"
+
 class QLabel;
 class QLineEdit;
 class QTextEdit;
-class QTimer;
 
 namespace hv {
-
-// Confirmation: "saved as the Default Setting"; closes itself after two
-// seconds, on its OK button or on any key.
-class ConfirmationDialog : public QDialog {
-  Q_OBJECT
- public:
-  explicit ConfirmationDialog(QWidget* owner = nullptr);
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override;
-
- private:
-  QTimer* timer_;
-};
-// Shows Confirmation modally.
-void showConfirmation(QWidget* owner);
 
 // EnterPoints: shown without blocking the chart windows while the user
 // clicks the two points of a Fibonacci set. The chart writes the pointer's

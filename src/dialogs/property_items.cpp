@@ -1,0 +1,180 @@
+#include "dialogs/property_items.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/checked.h"
+#include "base/runtime_error.h"
+#include "frame/frame_layout.h"
+#include "platform/settings_store.h"
+
+namespace hv {
+
+namespace {
+
+bool switchOn(const PPV& copy, int item, SwitchReading reading) {
+  switch (reading) {
+    case SwitchReading::EqualsOne: return ppvSwitchOn(copy[item]);
+    case SwitchReading::LeadingOne: return Val(copy[item]) == 1;
+    case SwitchReading::NonZero: return frameSwitchOn(copy, item);
+  }
+  return false;
+}
+
+// A font size a sample box can take.
+float checkedFontSize(float size) {
+  if (!(size > 0 && size <= 2160)) raise(err::InvalidPropertyValue);
+  return size;
+}
+
+}  // namespace
+
+const EditedItems::Slot& EditedItems::slot(int item) const {
+  if (item < 1 || item > kPPVCount) raise(err::SubscriptOutOfRange);
+  return slots_[static_cast<size_t>(item)];
+}
+
+EditedItems::Slot& EditedItems::slot(int item) {
+  return const_cast<Slot&>(static_cast<const EditedItems*>(this)->slot(item));
+}
+
+void EditedItems::loadItem(const PPV& copy, const EditedItemSpec& spec) {
+  const Variant& v = copy[spec.item];
+  Slot& s = slot(spec.item);
+  s.shown = false;
+  switch (spec.form) {
+    case ItemForm::Check:
+      s.value = int16_t{switchOn(copy, spec.item, spec.reading) ? int16_t{1} : int16_t{0}};
+      break;
+    case ItemForm::Colour: {
+      const int32_t c = CLng(v);
+      if (!isValidColour(static_cast<Colour>(c))) raise(err::InvalidPropertyValue);
+      s.value = c;
+      break;
+    }
+    case ItemForm::FontName:
+      if (CStr(v).empty()) raise(err::InvalidPropertyValue);
+      s.value = CStr(v);
+      break;
+    case ItemForm::FontSize: s.value = checkedFontSize(CSng(v)); break;
+    case ItemForm::Number:
+    case ItemForm::Text: s.value = CStr(v); break;
+    case ItemForm::Option: {
+      const int32_t n = CLng(v);
+      // No option of that number: none is selected.
+      if (n < 1 || n > 3) raise(err::InvalidPropertyValue);
+      s.value = n;
+      break;
+    }
+    case ItemForm::Whole: s.value = CLng(v); break;
+    case ItemForm::RsiLength: s.value = rsiLengthText(v); break;
+  }
+  s.shown = true;
+}
+
+int32_t EditedItems::load(const PPV& copy, std::span<const EditedItemSpec> specs) {
+  int32_t first = 0;
+  for (const EditedItemSpec& spec : specs) {
+    try {
+      loadItem(copy, spec);
+    } catch (...) {
+      if (first == 0) first = currentErrorNumber();
+    }
+  }
+  return first;
+}
+
+void EditedItems::set(int item, Variant value) {
+  Slot& s = slot(item);
+  s.value = std::move(value);
+  s.shown = true;
+}
+
+bool EditedItems::checked(int item) const { return shown(item) && CDbl(value(item)) == 1; }
+Colour EditedItems::colour(int item) const { return shown(item) ? static_cast<Colour>(CLng(value(item))) : 0; }
+std::string EditedItems::text(int item) const { return shown(item) ? CStr(value(item)) : std::string(); }
+float EditedItems::size(int item) const { return shown(item) ? CSng(value(item)) : 0.0f; }
+int32_t EditedItems::whole(int item) const { return shown(item) ? CLng(value(item)) : 0; }
+
+Variant EditedItems::handBackValue(int item, ItemForm form, const PPV& copy) const {
+  if (!shown(item)) return copy[item];
+  const Variant& v = value(item);
+  switch (form) {
+    case ItemForm::Check: return Variant(CInt(v));
+    case ItemForm::Colour:
+    case ItemForm::Option:
+    case ItemForm::Whole: return Variant(CLng(v));
+    case ItemForm::FontSize: return Variant(CSng(v));
+    case ItemForm::Number: return Variant(Val(v));
+    case ItemForm::FontName:
+    case ItemForm::Text:
+    case ItemForm::RsiLength: return Variant(CStr(v));
+  }
+  return v;
+}
+
+void EditedItems::handBack(PPV& copy, std::span<const EditedItemSpec> specs) const {
+  for (const EditedItemSpec& spec : specs) copy[spec.item] = handBackValue(spec.item, spec.form, copy);
+}
+
+std::string EditedItems::defaultText(int item, ItemForm form, const PPV& copy) const {
+  // The RSI length is saved as the number its text shows.
+  if (form == ItemForm::RsiLength && shown(item)) return CStr(Variant(Val(value(item))));
+  return CStr(handBackValue(item, form, copy));
+}
+
+std::string rsiLengthText(const Variant& item) {
+  if (IsNumeric(item)) {
+    const double v = CDbl(item);
+    if (v >= kRsiLengthMin && v <= kRsiLengthMax) return CStr(item);
+  }
+  const double v = std::isnan(Val(item)) ? 0 : Val(item);
+  return std::to_string(std::clamp(static_cast<int>(std::clamp(roundHalfEven(v), -1e9, 1e9)), kRsiLengthMin,
+                                   kRsiLengthMax));
+}
+
+int rsiSliderValue(const std::string& text) {
+  const double v = Val(Variant(text));
+  if (std::isnan(v)) return kRsiLengthMin;
+  return static_cast<int>(std::clamp(roundHalfEven(v), double{kRsiLengthMin}, double{kRsiLengthMax}));
+}
+
+int storedTab(const char* section, int count, int fallback) {
+  const Variant stored(GetSetting(section, "Tab", std::to_string(fallback)));
+  if (!IsNumeric(stored)) return fallback;
+  const double v = CDbl(stored);
+  if (v != std::trunc(v) || v < 0 || v >= count) return fallback;
+  return static_cast<int>(v);
+}
+
+void storeTab(const char* section, int tab) {
+  SaveSetting(section, "Tab", std::to_string(tab));
+  settings().sync();
+}
+
+const EditedItemSpec* findSpec(std::span<const EditedItemSpec> specs, int item) {
+  for (const EditedItemSpec& s : specs)
+    if (s.item == item) return &s;
+  return nullptr;
+}
+
+void handBackToChart(ChartApi& chart, PPV& copy) {
+  if (chart.isClosed()) return;
+  const PPV own = chart.GetPPV();
+  if (own.count() < kPPVCount) return;
+  for (int item : kChartRunTimeItems) copy[item] = own[item];
+  chart.PutPPV(copy);
+}
+
+void saveDefaults(const DefaultGroup& group, const EditedItems& values, std::span<const EditedItemSpec> specs,
+                  const PPV& copy) {
+  for (int item : group.items) {
+    const PPVSetting* setting = ppvSetting(item);
+    const EditedItemSpec* spec = findSpec(specs, item);
+    if (!setting || !spec) raise(err::SubscriptOutOfRange);
+    SaveSetting(setting->section, setting->key, values.defaultText(item, spec->form, copy));
+  }
+  settings().sync();
+}
+
+}  // namespace hv
