@@ -19,6 +19,7 @@
 #include "chart/ui/status_panel_hooks.h"
 #include "dateaxis/date_strip.h"
 #include "frame/frame_painters.h"
+#include "interaction/ui/chart_interaction.h"
 #include "opendialog/ascii_definition_editor.h"
 #include "opendialog/open_dialog_state.h"
 #include "opendialog/ui/ascii_definitions_dialog.h"
@@ -75,6 +76,13 @@ void installSideWindows(hv::MainWindow& frame) {
   chart.initBrokerWindow = [] { hv::Launch_InitBrokerWindow(); };
   chart.updateDataWindow = [](const hv::ChartDocument& doc, const hv::DataWindowPoint& point) {
     if (hv::DataWindow* w = hv::DataWindow::loaded()) w->Sys_OV_UpdateDataWindow(doc, point);
+  };
+  chart.focusBrokerWindow = [] {
+    if (!hv::BrokerWindowShown) return;
+    if (hv::BrokerWindow* w = hv::BrokerWindow::loaded(); w && w->isVisible()) {
+      w->activateWindow();
+      w->setFocus();
+    }
   };
   chart.showBrokerText = [](const hv::BrokerText& summary) {
     hv::BrokerWindow& w = hv::BrokerWindow::instance();
@@ -147,8 +155,17 @@ int main(int argc, char** argv) {
     frame.setStatusPanelText(panel, QString::fromStdString(text));
   };
   hv::statusPanelHooks().crossHairMode = [] { return hv::CrossHairMode; };
-  // Every chart the load flow creates is a Chart child of the frame.
+  hv::statusPanelHooks().zoomBoxMode = [] { return hv::ZoomBoxMode; };
+  hv::statusPanelHooks().clearFrameButtonBorder = [] { hv::ClearButtonBorder(); };
+  hv::statusPanelHooks().showConfirmation = [&frame] {
+    auto* notice = new hv::ConfirmationDialog(&frame);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->show();
+  };
+  // Every chart the load flow creates is a Chart child of the frame, with
+  // its mouse, keys and pop-up menus.
   hv::installChartWindowFactory([&frame] { return frame.mdiArea(); });
+  hv::installChartAttachment(hv::attachChartInteraction);
   hv::SplashWindow splash;
   // The session ending closes the frame without the closing window.
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame,

@@ -5,6 +5,7 @@
 #include "base/checked.h"
 #include "base/variant.h"
 #include "chart/ppv.h"
+#include "frame/frame_painters.h"
 
 namespace hv {
 
@@ -144,6 +145,14 @@ KeyCommand chartKeyCommand(int keyCode, int shift) {
     default:
       return {};
   }
+}
+
+void drawPressedBorder(Surface& b) {
+  const double SL = b.ScaleLeft(), ST = b.ScaleTop(), SW = b.ScaleWidth(), SH = b.ScaleHeight();
+  b.Line(SL, ST, SL, SH, syscolour::ButtonShadow);
+  b.Line(SL, ST, SW, ST, syscolour::ButtonShadow);
+  b.Line(SL, SH - 15, SW, SH - 15, syscolour::Highlight3D);
+  b.Line(SW - 15, SH, SW - 15, ST, syscolour::Highlight3D);
 }
 
 }  // namespace hv

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "chart/chart_document.h"
+#include "platform/surface.h"
 
 namespace hv {
 
@@ -81,5 +82,11 @@ inline constexpr int Minus = 189;     // the "-_" key
 }  // namespace keycode
 
 KeyCommand chartKeyCommand(int keyCode, int shift);
+
+// The sunken border of a pressed bottom button, in its own scale (twips):
+// its left and top edges in the button-shadow colour, the right and bottom
+// ones 15 twips in in the 3-D highlight colour. It stays until the
+// toolbar's borders are cleared.
+void drawPressedBorder(Surface& button);
 
 }  // namespace hv

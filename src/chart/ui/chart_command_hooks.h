@@ -15,6 +15,12 @@ struct ChartCommandHooks {
   // OVProperties / ChartProperties, modal over the frame, on this chart.
   std::function<void(Chart&)> openIndicatorProperties;
   std::function<void(Chart&)> openChartProperties;
+  // The same dialogs opened on the given tab of their tab control (the
+  // pop-up menus' "&Y-Axis Properties..." opens the chart properties on tab
+  // 4); when empty, the commands open the dialog through the hook above
+  // without choosing a tab.
+  std::function<void(Chart&, int tab)> openIndicatorPropertiesOnTab;
+  std::function<void(Chart&, int tab)> openChartPropertiesOnTab;
   // Sys_PrintDLG: the print set-up dialog, then the print; answers whether
   // the chart printed (false on Cancel or an error).
   std::function<bool(Chart&)> printWithSetup;

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDrag>
-#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -204,6 +203,7 @@ Chart::Chart(QWidget* parent)
 }
 
 Chart::~Chart() {
+  delete attachment_.data();
   handle_->detach();
   if (loaded_ && !closed_) --OpenChartCount;
 }
@@ -219,20 +219,20 @@ std::function<void(Chart&, int)>& nextFavoriteWindow() {
 
 void installNextFavoriteWindow(std::function<void(Chart&, int)> show) { nextFavoriteWindow() = std::move(show); }
 
-void Chart::MnuNextFavoritesWindow_Click() {
-  if (nextFavoriteWindow()) nextFavoriteWindow()(*this, 0);
+void Chart::MnuNextFavoritesWindow_Click() { showNextFavorite(0); }
+
+void Chart::showNextFavorite(int step) {
+  if (nextFavoriteWindow()) nextFavoriteWindow()(*this, step);
 }
 
-void Chart::keyPressEvent(QKeyEvent* e) {
-  // Plus and minus show the favourites window on the next or the previous
-  // entry.
-  const int step = e->key() == Qt::Key_Plus || e->key() == Qt::Key_Equal ? 1 : e->key() == Qt::Key_Minus ? -1 : 0;
-  if (step == 0 || !nextFavoriteWindow()) {
-    QWidget::keyPressEvent(e);
-    return;
-  }
-  nextFavoriteWindow()(*this, step);
+namespace {
+std::function<void(Chart&)>& chartAttachment() {
+  static std::function<void(Chart&)> attach;
+  return attach;
 }
+}  // namespace
+
+void installChartAttachment(std::function<void(Chart&)> attach) { chartAttachment() = std::move(attach); }
 
 void Chart::buildMenus() {
   periodMenu_ = new QMenu(this);
@@ -245,24 +245,6 @@ void Chart::buildMenus() {
     if (i < 7) connect(a, &QAction::triggered, this, [this, i] { MnuTimePeriod_Click(i); });
     periodActions_[static_cast<size_t>(i)] = a;
   }
-  chartMenu_ = new QMenu(this);
-  chartMenu_->setObjectName("MNUPUChart");
-  QAction* hide = chartMenu_->addAction("&Minimise This InnerWindow");
-  hide->setObjectName("MnuHIW");
-  connect(hide, &QAction::triggered, this, [this] { MnuHIW_Click(clickedKind_); });
-  QAction* all = chartMenu_->addAction("&All InnerWindows");
-  all->setObjectName("MnuFAIW");
-  chartMenu_->addSeparator();
-  QAction* save = chartMenu_->addAction("&Save Layout as Default");
-  save->setObjectName("MNUPUSaveLayout");
-  connect(save, &QAction::triggered, this, [this] {
-    guarded("Chart: MNUPUSaveLayout_Click", [&] {
-      saveCHTProperties();
-      showMessageBox("Confirmation", "Your selection has been successfully saved as the Default Setting.",
-                     MsgButtons::Ok, MsgIcon::Information);
-    });
-  });
-  connect(all, &QAction::triggered, this, &Chart::MnuFAIW_Click);
 }
 
 void Chart::Form_Load() {
@@ -464,6 +446,10 @@ void Chart::requestRedrawAll() {
   if (dateStripShown()) view_.IWRedrawPending[0] = kPending;
 }
 
+void Chart::requestRedraw() {
+  if (!closed_ && !inTick_ && !redrawTimer_->isActive()) redrawTimer_->start();
+}
+
 bool Chart::yieldAndStillStands() {
   QPointer<Chart> self(this);
   yieldToEvents();
@@ -547,6 +533,11 @@ void Chart::RedrawTimer_Timer() {
   QPointer<Chart> self(this);
   RedrawTask task = RedrawTask::Idle;
   try {
+    // A drag's new visible range: recalculated once before anything draws.
+    if (view_.NewZoomPending != 0) {
+      view_.NewZoomPending = 0;
+      doc_.Launch_NewZoomSelection();
+    }
     const bool strip = dateStripShown();
     if (!strip) inner_[0]->hide();
     task = nextRedrawTask(view_, RedrawTickInput{strip, inner_[0]->width()});
@@ -1030,36 +1021,14 @@ void Chart::startTitleBarDrag(int kind) {
 
 bool Chart::eventFilter(QObject* watched, QEvent* e) {
   if (watched == radar_) return radarMouse(e);
+  // The panes' mouse, the background's splitters, the bottom buttons'
+  // clicks and the keys belong to the chart's interaction (attached by the
+  // factory); the hover borders of the buttons stay here.
   if (toolbarButtonMouse(watched, e)) return true;
-  if (watched == periodButton_) {
-    if (e->type() == QEvent::MouseButtonPress && !closed_) {
-      periodMenu_->popup(periodButton_->mapToGlobal(QPoint(0, 0)));
-      return true;
-    }
-    return false;
-  }
-  if (watched == background_) {
-    if (e->type() == QEvent::MouseMove) {
-      auto* m = static_cast<QMouseEvent*>(e);
-      // Form_MouseMove: the toolbars' hover borders go.
-      if (!(m->buttons() & Qt::LeftButton)) ClearButtonBorder();
-      // Only the background's own moves: a pane's moves that it leaves
-      // alone come up to it as well.
-      if (loaded_ && !closed_ && m->buttons() == Qt::NoButton && !background_->childAt(m->position().toPoint()))
-        followPointer(-1, 0, 0);
-    }
-    return false;
-  }
+  if (watched == background_) return false;
   bool title = false;
   const int kind = kindOfSurface(watched, &title);
   if (kind < 0) return QWidget::eventFilter(watched, e);
-  if (!title && e->type() == QEvent::MouseMove && loaded_ && !closed_) {
-    auto* m = static_cast<QMouseEvent*>(e);
-    if (m->buttons() == Qt::NoButton) {
-      const Surface& pane = inner_[static_cast<size_t>(kind)]->surface();
-      followPointer(kind, pane.UserX(m->position().x()), pane.UserY(m->position().y()));
-    }
-  }
   switch (e->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
@@ -1075,14 +1044,6 @@ bool Chart::eventFilter(QObject* watched, QEvent* e) {
       QTimer::singleShot(0, this, [this, kind, dragged] { TitleBar_DragDrop(kind, dragged); });
       return true;
     }
-    case QEvent::ContextMenu:
-      if (!title && kind > 0) {
-        clickedKind_ = kind;
-        chartMenu_->actions().at(0)->setEnabled(countVisibleIW(doc_.layout) > 1);
-        chartMenu_->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
-        return true;
-      }
-      return false;
     default:
       break;
   }
@@ -1189,6 +1150,7 @@ void installChartWindowFactory(std::function<QMdiArea*()> area) {
   installChartFactory([area]() -> std::weak_ptr<ChartApi> {
     QMdiArea* mdi = area ? area() : nullptr;
     auto* chart = new Chart;
+    if (chartAttachment()) chartAttachment()(*chart);
     if (mdi) {
       QMdiSubWindow* sub = mdi->addSubWindow(chart);
       sub->setAttribute(Qt::WA_DeleteOnClose);
