@@ -126,16 +126,17 @@ void BM_DragScrollStep_1MBars(benchmark::State& state) {
   const QPointF grab(pane->width() * 0.5, pane->height() * 0.5);
   const QPointF moved = grab + QPointF(pane->width() * 0.1, 0);
   send(pane, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
-  const double firstBefore = hv::CDbl(c->document().ppv[hv::ppv::FirstVisibleBar]);
   bool back = false;
+  int steps = 0;
   for (auto _ : state) {
     // Back and forth by a tenth of the pane: about 55 bars each step.
+    const double before = hv::CDbl(c->document().ppv[hv::ppv::FirstVisibleBar]);
     send(pane, QEvent::MouseMove, back ? grab : moved, Qt::NoButton, Qt::LeftButton);
     back = !back;
+    if (hv::CDbl(c->document().ppv[hv::ppv::FirstVisibleBar]) != before) ++steps;
     waitUntilDrawn(c);
   }
-  if (hv::CDbl(c->document().ppv[hv::ppv::FirstVisibleBar]) == firstBefore && !back)
-    state.SkipWithError("the drag moved nothing");
+  if (steps == 0) state.SkipWithError("the drag moved nothing");
   send(pane, QEvent::MouseButtonRelease, grab, Qt::LeftButton, Qt::NoButton);
 }
 BENCHMARK(BM_DragScrollStep_1MBars)->Unit(benchmark::kMillisecond);
