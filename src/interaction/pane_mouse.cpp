@@ -228,7 +228,8 @@ PanePressResult paneMouseDown(ChartView& v, PaneMouse& m, const ToolModes& tools
     m.PanStretch = e.shift;
     if (tools.crossHair) RemoveCrossHairs(v);
     m.PanPressX = e.x;
-    m.PanBarSpan = roundToLong(last + item(doc, ppv::RightMargin) - first);
+    const double span = last + item(doc, ppv::RightMargin) - first;
+    m.PanBarSpan = std::isfinite(span) ? roundToLong(std::clamp(span, -2147483648.0, 2147483647.0)) : 0;
     m.PanHorizontal = true;
   }
 
