@@ -15,10 +15,9 @@ struct ChartCommandHooks {
   // OVProperties / ChartProperties, modal over the frame, on this chart.
   std::function<void(Chart&)> openIndicatorProperties;
   std::function<void(Chart&)> openChartProperties;
-  // The same dialogs opened on the given tab of their tab control (the
-  // pop-up menus' "&Y-Axis Properties..." opens the chart properties on tab
-  // 4); when empty, the commands open the dialog through the hook above
-  // without choosing a tab.
+  // The same, opened on a chosen tab (0 to 10 / 0 to 6); kRememberedTab
+  // opens the indicator dialog on the tab it stored when it last closed
+  // (the chart menu's "Indicators...").
   std::function<void(Chart&, int tab)> openIndicatorPropertiesOnTab;
   std::function<void(Chart&, int tab)> openChartPropertiesOnTab;
   // Sys_PrintDLG: the print set-up dialog, then the print; answers whether
@@ -28,6 +27,8 @@ struct ChartCommandHooks {
   // whether it printed.
   std::function<bool(Chart&)> print;
 };
+
+inline constexpr int kRememberedTab = -2;
 
 // The program's hooks (one set for every chart).
 inline ChartCommandHooks& chartCommandHooks() {
