@@ -447,7 +447,9 @@ void Chart::requestRedrawAll() {
 }
 
 void Chart::requestRedraw() {
-  if (!closed_ && !inTick_ && !redrawTimer_->isActive()) redrawTimer_->start();
+  // The next tick at once, not after the idle period: a drag's step is
+  // drawn as soon as the events already waiting are handled.
+  if (!closed_ && !inTick_) redrawTimer_->start(0);
 }
 
 bool Chart::yieldAndStillStands() {

@@ -104,8 +104,9 @@ class Chart : public QWidget, public ChartWindowLink {
   // Arm the one-shot timers (restarting the wait).
   void armBrokerTimer();
   void armDataTimer();
-  // Makes sure the redraw timer runs for flags raised by an event handler,
-  // without yielding (the handlers of a drag never yield).
+  // Runs the redraw timer's next tick as soon as the waiting events are
+  // handled, for flags raised by an event handler, without yielding (the
+  // handlers of a drag never yield).
   void requestRedraw();
 
   // --- The data window and the broker window (side_window_hooks.h) ----------
