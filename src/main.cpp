@@ -23,6 +23,7 @@
 #include "dialogs/ui/chart_properties_dialog.h"
 #include "dialogs/ui/indicator_properties_dialog.h"
 #include "frame/frame_painters.h"
+#include "interaction/ui/chart_interaction.h"
 #include "opendialog/ascii_definition_editor.h"
 #include "opendialog/open_dialog_state.h"
 #include "opendialog/ui/ascii_definitions_dialog.h"
@@ -30,6 +31,7 @@
 #include "opendialog/ui/next_favorite_window.h"
 #include "paint/pane_painter.h"
 #include "platform/settings_store.h"
+#include "platform/qt/confirmation.h"
 #include "platform/qt/hv_application.h"
 #include "platform/memory_policy.h"
 #include "platform/qt/surface_widget.h"
@@ -80,6 +82,13 @@ void installSideWindows(hv::MainWindow& frame) {
   chart.initBrokerWindow = [] { hv::Launch_InitBrokerWindow(); };
   chart.updateDataWindow = [](const hv::ChartDocument& doc, const hv::DataWindowPoint& point) {
     if (hv::DataWindow* w = hv::DataWindow::loaded()) w->Sys_OV_UpdateDataWindow(doc, point);
+  };
+  chart.focusBrokerWindow = [] {
+    if (!hv::BrokerWindowShown) return;
+    if (hv::BrokerWindow* w = hv::BrokerWindow::loaded(); w && w->isVisible()) {
+      w->activateWindow();
+      w->setFocus();
+    }
   };
   chart.showBrokerText = [](const hv::BrokerText& summary) {
     hv::BrokerWindow& w = hv::BrokerWindow::instance();
@@ -178,8 +187,13 @@ int main(int argc, char** argv) {
     frame.setStatusPanelText(panel, QString::fromStdString(text));
   };
   hv::statusPanelHooks().crossHairMode = [] { return hv::CrossHairMode; };
-  // Every chart the load flow creates is a Chart child of the frame.
+  hv::statusPanelHooks().zoomBoxMode = [] { return hv::ZoomBoxMode; };
+  hv::statusPanelHooks().clearFrameButtonBorder = [] { hv::ClearButtonBorder(); };
+  hv::statusPanelHooks().showConfirmation = [&frame] { hv::showConfirmationModeless(&frame); };
+  // Every chart the load flow creates is a Chart child of the frame, with
+  // its mouse, keys and pop-up menus.
   hv::installChartWindowFactory([&frame] { return frame.mdiArea(); });
+  hv::installChartAttachment(hv::attachChartInteraction);
   hv::SplashWindow splash;
   // The session ending closes the frame without the closing window.
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame,

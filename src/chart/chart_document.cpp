@@ -206,9 +206,11 @@ void ChartDocument::Sys_OV_CalcTrades() {
 }
 
 void ChartDocument::Sys_OV_CalcTradesforNewZoom() {
-  Sys_OV_CalcFractal();
-  Sys_OV_CalcRSI();
-  Sys_OV_CalcTrades();
+  guarded("Chart: Sys_OV_CalcTradesforNewZoom", [&] {
+    Sys_OV_CalcFractal();
+    Sys_OV_CalcRSI();
+    if (!signalTable.rowComputed(lastVisibleBar())) Sys_OV_CalcTrades();
+  });
 }
 
 }  // namespace hv

@@ -125,7 +125,9 @@ class ChartDocument {
   void Sys_OV_CalcRSI();
   // Runs the signal engine up to the last visible bar (see SignalEngine).
   void Sys_OV_CalcTrades();
-  // After a new visible range: the fractals, the RSI, then the signal engine.
+  // After the visible range grew: the fractals, the RSI, then the signal
+  // engine when the last visible bar's row is not computed.
+  // "Chart: Sys_OV_CalcTradesforNewZoom".
   void Sys_OV_CalcTradesforNewZoom();
 
   // The first and last visible bars as whole numbers (ppvBar).

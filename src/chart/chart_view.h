@@ -89,6 +89,10 @@ struct ChartView {
   // task of every complete redraw).
   int32_t RadarPending = 0;
   int32_t RadarBoxPending = 0;
+  // A drag moved the visible range (items 42 and 45): the redraw timer runs
+  // Launch_NewZoomSelection once before it draws, however many moves came
+  // in between.
+  int32_t NewZoomPending = 0;
   // The radar's value range over all bars (fixed-point prices), set by the
   // window whenever the bars change.
   double RadarHigh = 1.0;

@@ -88,7 +88,7 @@ bool redrawPending(const ChartView& v) {
   const int count = paneKindCount(v);
   for (int k = 1; k <= count; ++k)
     if (set(v.IWRedrawPending[static_cast<size_t>(k)])) return true;
-  return set(v.RadarPending) || set(v.RadarBoxPending);
+  return set(v.RadarPending) || set(v.RadarBoxPending) || set(v.NewZoomPending);
 }
 
 void requestCompleteRedraw(ChartView& v) {

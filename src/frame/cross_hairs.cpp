@@ -39,7 +39,6 @@ bool movePaneCrossHairs(ChartView& view, float x, float y) {
     if (view.IWPaintPending[i] != 0 || view.IWRedrawPending[i] != 0) return false;
   }
   if (view.RadarPending != 0) return false;
-  if (x < 0.5f || x > view.doc->NumBars() + 0.5f) return false;
   for (int i = 0; i <= n; ++i) {
     Surface* s = view.InnerWindow[static_cast<size_t>(i)];
     if (!s) continue;

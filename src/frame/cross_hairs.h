@@ -10,11 +10,11 @@
 
 namespace hv {
 
-// Moves the pane cross hairs to bar x and price y (radar units): in every
-// picture 0..item 46 the recorded lines are erased and new ones drawn, the
-// vertical at x over the picture's whole scale height, the horizontal (not
-// on the date strip) at y over its whole width. Nothing is drawn while a
-// pane or the radar awaits drawing, or for x outside 0.5..NumBars + 0.5.
+// Moves the pane cross hairs to bar x and value y: in every picture
+// 0..item 46 the recorded lines are erased and new ones drawn, the vertical
+// at x over the picture's whole scale height, the horizontal (not on the
+// date strip) at y over its whole width. Any x is drawn (the panes' right
+// margin too); nothing is drawn while a pane or the radar awaits drawing.
 // True when the panes got their lines.
 bool movePaneCrossHairs(ChartView& view, float x, float y);
 

@@ -515,7 +515,8 @@ float radarMouseMove(ChartView& view, int buttons, float x, float y, bool crossH
     setPanel(view, 4, FormatNonDecimalPrice(view.doc->ppv, Variant(y)));
   }
   if (buttons == 0 && crossHairMode) {
-    movePaneCrossHairs(view, x, y);
+    // The radar's cross hairs reach the panes only over its bars.
+    if (x >= 0.5f && x <= n + 0.5f) movePaneCrossHairs(view, x, y);
     drawRadarCrossHairs(view, x, y);
   }
   return x;

@@ -183,6 +183,7 @@ void Surface::setSizePixels(int width, int height) {
   if (width < 0 || height < 0) raise(err::InvalidPropertyValue);
   if (width == width_ && height == height_) return;
   const int oldWidth = width_, oldHeight = height_;
+  ++clearCount_;
   width_ = width;
   height_ = height;
   if (scaleMode_ != scalemode::User) {
@@ -329,6 +330,7 @@ void Surface::setCurrentY(double v) { currentY_ = toSingle(v); }
 
 void Surface::Cls() {
   syncSize();
+  ++clearCount_;
   drawCls();
   currentX_ = 0;
   currentY_ = 0;

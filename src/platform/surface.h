@@ -193,6 +193,11 @@ class Surface {
   // switch with FontTransparent; returns the previous mode.
   int SetBkMode(int mode);
 
+  // Grows whenever the picture is cleared (Cls, a new BackColor) or
+  // resized: an XOR mark drawn while it had one value is still on the
+  // picture as long as it keeps that value.
+  uint64_t ClearCount() const { return clearCount_; }
+
   bool AutoRedraw() const { return autoRedraw_; }
   void setAutoRedraw(bool on);
 
@@ -298,6 +303,7 @@ class Surface {
   bool fontBold_ = false, fontItalic_ = false, fontTransparent_ = true;
   bool symbolFont_ = false;
   bool autoRedraw_ = true;
+  uint64_t clearCount_ = 0;
 };
 
 // A surface that prints pages: the printer, a PDF file, or a recording.

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDrag>
-#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -22,7 +21,6 @@
 #include "chart/ppv.h"
 #include "chart/redraw_scheduler.h"
 #include "chart/reload.h"
-#include "chart/ui/chart_command_hooks.h"
 #include "chart/ui/side_window_hooks.h"
 #include "chart/ui/status_panel_hooks.h"
 #include "data/load_dispatcher.h"
@@ -209,6 +207,7 @@ Chart::Chart(QWidget* parent)
 }
 
 Chart::~Chart() {
+  delete attachment_.data();
   handle_->detach();
   if (loaded_ && !closed_) --OpenChartCount;
 }
@@ -224,20 +223,20 @@ std::function<void(Chart&, int)>& nextFavoriteWindow() {
 
 void installNextFavoriteWindow(std::function<void(Chart&, int)> show) { nextFavoriteWindow() = std::move(show); }
 
-void Chart::MnuNextFavoritesWindow_Click() {
-  if (nextFavoriteWindow()) nextFavoriteWindow()(*this, 0);
+void Chart::MnuNextFavoritesWindow_Click() { showNextFavorite(0); }
+
+void Chart::showNextFavorite(int step) {
+  if (nextFavoriteWindow()) nextFavoriteWindow()(*this, step);
 }
 
-void Chart::keyPressEvent(QKeyEvent* e) {
-  // Plus and minus show the favourites window on the next or the previous
-  // entry.
-  const int step = e->key() == Qt::Key_Plus || e->key() == Qt::Key_Equal ? 1 : e->key() == Qt::Key_Minus ? -1 : 0;
-  if (step == 0 || !nextFavoriteWindow()) {
-    QWidget::keyPressEvent(e);
-    return;
-  }
-  nextFavoriteWindow()(*this, step);
+namespace {
+std::function<void(Chart&)>& chartAttachment() {
+  static std::function<void(Chart&)> attach;
+  return attach;
 }
+}  // namespace
+
+void installChartAttachment(std::function<void(Chart&)> attach) { chartAttachment() = std::move(attach); }
 
 void Chart::buildMenus() {
   periodMenu_ = new QMenu(this);
@@ -250,34 +249,6 @@ void Chart::buildMenus() {
     if (i < 7) connect(a, &QAction::triggered, this, [this, i] { MnuTimePeriod_Click(i); });
     periodActions_[static_cast<size_t>(i)] = a;
   }
-  chartMenu_ = new QMenu(this);
-  chartMenu_->setObjectName("MNUPUChart");
-  QAction* hide = chartMenu_->addAction("&Minimise This InnerWindow");
-  hide->setObjectName("MnuHIW");
-  connect(hide, &QAction::triggered, this, [this] { MnuHIW_Click(clickedKind_); });
-  QAction* all = chartMenu_->addAction("&All InnerWindows");
-  all->setObjectName("MnuFAIW");
-  chartMenu_->addSeparator();
-  QAction* save = chartMenu_->addAction("&Save Layout as Default");
-  save->setObjectName("MNUPUSaveLayout");
-  connect(save, &QAction::triggered, this, [this] {
-    guarded("Chart: MNUPUSaveLayout_Click", [&] {
-      saveCHTProperties();
-      showMessageBox("Confirmation", "Your selection has been successfully saved as the Default Setting.",
-                     MsgButtons::Ok, MsgIcon::Information);
-    });
-  });
-  connect(all, &QAction::triggered, this, &Chart::MnuFAIW_Click);
-  // Stand-in entries until the chart's own pop-ups open the property dialogs.
-  chartMenu_->addSeparator();
-  QAction* indicators = chartMenu_->addAction("&Indicator Properties...");
-  QAction* properties = chartMenu_->addAction("&Chart Properties...");
-  connect(chartMenu_, &QMenu::aboutToShow, this, [indicators, properties] {
-    indicators->setEnabled(bool(chartCommandHooks().openIndicatorProperties));
-    properties->setEnabled(bool(chartCommandHooks().openChartProperties));
-  });
-  connect(indicators, &QAction::triggered, this, [this] { chartCommandHooks().openIndicatorProperties(*this); });
-  connect(properties, &QAction::triggered, this, [this] { chartCommandHooks().openChartProperties(*this); });
 }
 
 void Chart::Form_Load() {
@@ -479,6 +450,12 @@ void Chart::requestRedrawAll() {
   if (dateStripShown()) view_.IWRedrawPending[0] = kPending;
 }
 
+void Chart::requestRedraw() {
+  // The next tick at once, not after the idle period: a drag's step is
+  // drawn as soon as the events already waiting are handled.
+  if (!closed_ && !inTick_) redrawTimer_->start(0);
+}
+
 bool Chart::yieldAndStillStands() {
   QPointer<Chart> self(this);
   yieldToEvents();
@@ -562,6 +539,11 @@ void Chart::RedrawTimer_Timer() {
   QPointer<Chart> self(this);
   RedrawTask task = RedrawTask::Idle;
   try {
+    // A drag's new visible range: recalculated once before anything draws.
+    if (view_.NewZoomPending != 0) {
+      view_.NewZoomPending = 0;
+      doc_.Launch_NewZoomSelection();
+    }
     const bool strip = dateStripShown();
     if (!strip) inner_[0]->hide();
     task = nextRedrawTask(view_, RedrawTickInput{strip, inner_[0]->width()});
@@ -1057,36 +1039,14 @@ void Chart::startTitleBarDrag(int kind) {
 
 bool Chart::eventFilter(QObject* watched, QEvent* e) {
   if (watched == radar_) return radarMouse(e);
+  // The panes' mouse, the background's splitters, the bottom buttons'
+  // clicks and the keys belong to the chart's interaction (attached by the
+  // factory); the hover borders of the buttons stay here.
   if (toolbarButtonMouse(watched, e)) return true;
-  if (watched == periodButton_) {
-    if (e->type() == QEvent::MouseButtonPress && !closed_) {
-      periodMenu_->popup(periodButton_->mapToGlobal(QPoint(0, 0)));
-      return true;
-    }
-    return false;
-  }
-  if (watched == background_) {
-    if (e->type() == QEvent::MouseMove) {
-      auto* m = static_cast<QMouseEvent*>(e);
-      // Form_MouseMove: the toolbars' hover borders go.
-      if (!(m->buttons() & Qt::LeftButton)) ClearButtonBorder();
-      // Only the background's own moves: a pane's moves that it leaves
-      // alone come up to it as well.
-      if (loaded_ && !closed_ && m->buttons() == Qt::NoButton && !background_->childAt(m->position().toPoint()))
-        followPointer(-1, 0, 0);
-    }
-    return false;
-  }
+  if (watched == background_) return false;
   bool title = false;
   const int kind = kindOfSurface(watched, &title);
   if (kind < 0) return QWidget::eventFilter(watched, e);
-  if (!title && e->type() == QEvent::MouseMove && loaded_ && !closed_) {
-    auto* m = static_cast<QMouseEvent*>(e);
-    if (m->buttons() == Qt::NoButton) {
-      const Surface& pane = inner_[static_cast<size_t>(kind)]->surface();
-      followPointer(kind, pane.UserX(m->position().x()), pane.UserY(m->position().y()));
-    }
-  }
   switch (e->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
@@ -1102,14 +1062,6 @@ bool Chart::eventFilter(QObject* watched, QEvent* e) {
       QTimer::singleShot(0, this, [this, kind, dragged] { TitleBar_DragDrop(kind, dragged); });
       return true;
     }
-    case QEvent::ContextMenu:
-      if (!title && kind > 0) {
-        clickedKind_ = kind;
-        chartMenu_->actions().at(0)->setEnabled(countVisibleIW(doc_.layout) > 1);
-        chartMenu_->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
-        return true;
-      }
-      return false;
     default:
       break;
   }
@@ -1216,6 +1168,7 @@ void installChartWindowFactory(std::function<QMdiArea*()> area) {
   installChartFactory([area]() -> std::weak_ptr<ChartApi> {
     QMdiArea* mdi = area ? area() : nullptr;
     auto* chart = new Chart;
+    if (chartAttachment()) chartAttachment()(*chart);
     if (mdi) {
       QMdiSubWindow* sub = mdi->addSubWindow(chart);
       sub->setAttribute(Qt::WA_DeleteOnClose);

@@ -46,6 +46,11 @@ class Chart : public QWidget, public ChartWindowLink {
   // window has gone.
   std::shared_ptr<ChartApi> chartApi() override;
 
+  // What the factory attached (installChartAttachment), a child of the
+  // chart that filters its widgets' events: deleted before anything else of
+  // the chart goes, so that it never sees a chart half destroyed.
+  void setAttachment(QObject* attachment) { attachment_ = attachment; }
+
   // --- Creation handshake, in this order -----------------------------------
   void InitChartData(const LoadRequest& request, const PriceSeries& series);
   void DrawChartFirstTime();
@@ -73,8 +78,10 @@ class Chart : public QWidget, public ChartWindowLink {
   void MnuFAIW_Click();
   void MnuHIW_Click(int kind);
   // Shows the favourites window over the frame (the favourites button and
-  // the "&Next Favorites" menu item).
+  // the "&Next Favorites" menu item); step +1 and -1 (the plus and minus
+  // keys) first move the stored entry position.
   void MnuNextFavoritesWindow_Click();
+  void showNextFavorite(int step);
   // Closes the window (deferred while drawing is pending).
   void closeChart();
   // Erases the cross hairs of every pane and puts the radar back to its
@@ -97,6 +104,10 @@ class Chart : public QWidget, public ChartWindowLink {
   // Arm the one-shot timers (restarting the wait).
   void armBrokerTimer();
   void armDataTimer();
+  // Runs the redraw timer's next tick as soon as the waiting events are
+  // handled, for flags raised by an event handler, without yielding (the
+  // handlers of a drag never yield).
+  void requestRedraw();
 
   // --- The data window and the broker window (side_window_hooks.h) ----------
   void Launch_InitBrokerWindow();
@@ -116,6 +127,10 @@ class Chart : public QWidget, public ChartWindowLink {
   // answers its plain text, "" on a failure (the window keeps its text).
   std::string BuildSignalSummary();
   const DataWindowPoint& dataWindowPoint() const { return dataPoint_; }
+  // The pointer over pane kind (0 the date strip, 7 the radar) at (x, y) in
+  // its scale, or over no bar (kind -1): the data and broker windows, when
+  // shown, follow it.
+  void followPointer(int kind, float x, float y);
 
   ChartDocument& document() { return doc_; }
   ChartView& view() { return view_; }
@@ -126,6 +141,8 @@ class Chart : public QWidget, public ChartWindowLink {
   SurfaceWidget* innerWindow(int k) const { return inner_[static_cast<size_t>(k)]; }
   SurfaceWidget* titleBar(int k) const { return titles_[static_cast<size_t>(k)]; }
   SurfaceWidget* periodButton() const { return periodButton_; }
+  QWidget* background() const { return background_; }
+  SurfaceWidget* radar() const { return radar_; }
   SurfaceWidget* btBar(int i) const { return btBar_[static_cast<size_t>(i)]; }
   SurfaceWidget* btArrow(int i) const { return btArrow_[static_cast<size_t>(i)]; }
   // The watch's remembered stamp of the data file (empty before the first).
@@ -135,7 +152,6 @@ class Chart : public QWidget, public ChartWindowLink {
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void changeEvent(QEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
@@ -152,9 +168,6 @@ class Chart : public QWidget, public ChartWindowLink {
   void arrangeCharts();
   FrameLayout frameLayout() const;
   bool radarMouse(QEvent* e);
-  // The pointer over pane kind (0 the date strip) at (x, y) in its scale,
-  // or over no bar (kind -1): the data and broker windows follow it.
-  void followPointer(int kind, float x, float y);
   // The bottom toolbars' buttons besides BTBar(0), the status panels and
   // the hover borders (chart_window_frame.cpp).
   void buildToolbarButtons();
@@ -178,6 +191,7 @@ class Chart : public QWidget, public ChartWindowLink {
 
   ChartDocument doc_;
   ChartView view_;
+  QPointer<QObject> attachment_;
   std::shared_ptr<Handle> handle_;
 
   QWidget* background_ = nullptr;  // CHTBackGround
@@ -191,7 +205,6 @@ class Chart : public QWidget, public ChartWindowLink {
   std::array<SurfaceWidget*, 7> btArrow_{}; // BTArrow(1..6)
   QMenu* periodMenu_ = nullptr;             // MnuPUTimePeriod
   std::array<QAction*, 8> periodActions_{};
-  QMenu* chartMenu_ = nullptr;              // MNUPUChart
 
   QTimer* redrawTimer_ = nullptr;
   QTimer* brokerTimer_ = nullptr;
@@ -210,7 +223,6 @@ class Chart : public QWidget, public ChartWindowLink {
   bool tickErrorReported_ = false;
   uint64_t taskGeneration_ = 0;
   int dragStartKind_ = 0;
-  int clickedKind_ = 0;  // ClickedWindowIndex
   QPoint dragStart_;
   // What the data window and the order summary are asked for: DataWindowX,
   // DataWindowY and MouseWindowIndex; LastBrokerRequest and BrokerBar.
@@ -228,5 +240,9 @@ void installNextFavoriteWindow(std::function<void(Chart& chart, int step)> show)
 // Installs the program's chart factory: each new chart is a Chart child of
 // the frame's MDI area (or a top-level window when there is none).
 void installChartWindowFactory(std::function<QMdiArea*()> area);
+
+// What the factory attaches to every new chart it creates (the mouse, keys
+// and pop-up menus, which live above the chart); none until installed.
+void installChartAttachment(std::function<void(Chart&)> attach);
 
 }  // namespace hv

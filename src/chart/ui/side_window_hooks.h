@@ -25,6 +25,9 @@ struct SideWindowHooks {
   std::function<void(const ChartDocument&, const DataWindowPoint&)> updateDataWindow;
   // The broker window's caption and formatted text for a built summary.
   std::function<void(const BrokerText&)> showBrokerText;
+  // Gives the broker window the focus when it is open and visible (the
+  // chart's Up and Down keys).
+  std::function<void()> focusBrokerWindow;
 };
 
 SideWindowHooks& sideWindowHooks();

@@ -18,6 +18,7 @@
 #include "data/load_dispatcher.h"
 #include "data/select_data.h"
 #include "dateaxis/date_strip.h"
+#include "interaction/ui/chart_interaction.h"
 #include "platform/message_box.h"
 #include "platform/qt/surface_widget.h"
 #include "platform/settings_store.h"
@@ -448,7 +449,10 @@ namespace {
 
 TEST_F(ChartWindowTest, PointerFeedsTheDataWindowAndTheOrderSummaryThroughTheirTimers) {
   dir.write("ACME.PRO", test::krDaily(60));
+  // The panes' mouse is the interaction's, which the factory attaches.
+  installChartAttachment(attachChartInteraction);
   Chart* c = open(request("ACME.PRO", 20));
+  installChartAttachment({});
   ASSERT_NE(c, nullptr);
   ASSERT_TRUE(idle(c));
   SideWindowHooks& hooks = sideWindowHooks();
