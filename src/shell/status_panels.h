@@ -2,8 +2,8 @@
 // wants its design width, or its text's width when the text is wider. When
 // the bar is too narrow for all of that, the texts come first, panel 3 (the
 // bar read-out) and panel 4 (the price at the pointer) before the others,
-// and a panel never takes room another panel's text needs; what is left
-// over widens panel 3.
+// and a panel never takes room another panel's text needs; panel 3, which
+// takes what is left over, is the first to give up its design width.
 #pragma once
 
 #include <array>
