@@ -40,8 +40,11 @@ QGuiApplication& app() {
   static int argc = 1;
   static char name[] = "surface_bench";
   static char* argv[] = {name, nullptr};
-  static QGuiApplication instance(argc, argv);
-  return instance;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Never destroyed: an application destroyed by the exit handlers would
+  // outlive Qt's own thread data and crash the program at its end.
+  static QGuiApplication* instance = new QGuiApplication(argc, argv);
+  return *instance;
 }
 
 void BM_SurfaceLines_1M(benchmark::State& state) {

@@ -205,6 +205,29 @@ std::optional<double> parseNumber(std::string_view s) {
   return neg ? -v : v;
 }
 
+double leadingDecimalNumber(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  const size_t start = i;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  const size_t body = i;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+  bool digits = i > body;
+  if (i < s.size() && s[i] == '.') {
+    const size_t point = ++i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    digits = digits || i > point;
+  }
+  if (!digits) return 0;
+  // from_chars takes no "+" and needs a digit before a trailing period.
+  std::string number(s.substr(body, i - body));
+  if (number.back() == '.') number.pop_back();
+  double v = 0;
+  const auto r = std::from_chars(number.data(), number.data() + number.size(), v, std::chars_format::fixed);
+  if (r.ec == std::errc::result_out_of_range) v = HUGE_VAL;
+  return s[start] == '-' ? -v : v;
+}
+
 double val(std::string_view s) {
   // Val skips blanks, tabs and line feeds anywhere in the number.
   std::string compact;

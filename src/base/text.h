@@ -47,5 +47,10 @@ std::optional<double> parseNumber(std::string_view s);
 // takes it beyond the range of a double ("1E400") comes back as an infinity,
 // which every conversion to a stored number refuses with error 6.
 double val(std::string_view s);
+// The value of a text's leading decimal number: blanks before it skipped, an
+// optional sign, digits and one period as the decimal separator, read up to
+// the first character that cannot continue it ("65280abc" is 65280, "1.5e3"
+// is 1.5); a text without one ("&H1", "True", "") reads 0. Never raises.
+double leadingDecimalNumber(std::string_view s);
 
 }  // namespace hv

@@ -127,7 +127,7 @@ bool ChartDocument::PutPPV(const PPV& source) {
   return guarded("Chart: PutPPV", [&] {
     bool signalsChanged = false;
     for (int item : kSignalItems)
-      if (Val(source[item]) != Val(ppv[item])) signalsChanged = true;
+      if (ppvNumber(source[item]) != ppvNumber(ppv[item])) signalsChanged = true;
     for (int k = 18; k <= kPPVCount; ++k) ppv[k] = source[k];
     if (signalsChanged) {
       signalTable.recreate(NumBars());
@@ -137,7 +137,7 @@ bool ChartDocument::PutPPV(const PPV& source) {
 }
 
 std::string ChartDocument::backgroundPicture() const {
-  if (CDbl(ppv[ppv::GeneralBackshowimage]) == 0) return {};
+  if (!ppvFlagSet(ppv[ppv::GeneralBackshowimage])) return {};
   std::string path = CStr(ppv[ppv::GeneralBackImage]);
   return !path.empty() && fileExists(path) ? path : std::string();
 }

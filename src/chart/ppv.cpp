@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/checked.h"
+#include "base/text.h"
 
 namespace hv {
 
@@ -124,9 +125,27 @@ const PPVSetting* ppvSetting(int item) {
 std::span<const PPVSetting> ppvSettings() { return kSettings; }
 std::span<const int> ppvReadOrder() { return kReadOrder; }
 
-bool ppvSwitchOn(const Variant& item) {
-  if (item.isEmpty() || !IsNumeric(item)) return false;
-  return CDbl(item) == 1.0;
+double ppvNumber(const Variant& item) {
+  if (item.isString()) return leadingDecimalNumber(item.str());
+  if (item.isEmpty()) return 0;
+  return CDbl(item);
+}
+
+bool ppvSwitchOn(const Variant& item) { return ppvNumber(item) == 1.0; }
+
+bool ppvFlagSet(const Variant& item) {
+  if (item.isString()) {
+    const std::string_view t = trimView(item.str());
+    if (iequals(t, "True")) return true;
+    if (iequals(t, "False")) return false;
+  }
+  return ppvNumber(item) != 0;
+}
+
+int32_t ppvColour(const Variant& item) {
+  const double v = ppvNumber(item);
+  if (std::isnan(v)) return 0;
+  return roundToLong(std::clamp(v, double{INT32_MIN}, double{INT32_MAX}));
 }
 
 int ppvBar(const Variant& item, int numBars) {

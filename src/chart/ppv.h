@@ -156,9 +156,20 @@ std::span<const PPVSetting> ppvSettings();
 // mode).
 std::span<const int> ppvReadOrder();
 
-// A switch item is on only when it equals the number 1; text is compared by
-// its numeric value, and text that is no number (or the value True) is off.
+// The numeric value of an item, as every switch and colour is read: a
+// number as it stands (True is -1), text by its leading decimal number
+// ("65280abc" is 65280; "&H1", "True" and "" are 0), empty 0. Never raises,
+// so a damaged setting reads as a value instead of failing every use.
+double ppvNumber(const Variant& item);
+// A switch item is on only when its numeric value is 1 ("1", "1abc", 1.0;
+// not "&H1", "True" or 2).
 bool ppvSwitchOn(const Variant& item);
+// A switch that the frame and the painters read as set when non-zero: the
+// numeric value, with the texts "True" and "False" read as truth values.
+bool ppvFlagSet(const Variant& item);
+// A colour item: its numeric value rounded to a whole number (halves to
+// even), held within 32 bits.
+int32_t ppvColour(const Variant& item);
 
 // The bar number an item holds (the first or last visible bar, items 42 and
 // 45, which may hold fractions): rounded to the nearest whole number, halves

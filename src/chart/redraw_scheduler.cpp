@@ -24,7 +24,7 @@ int paneKindCount(const ChartView& v) {
 }
 
 int32_t barWidthClass(const ItemArray& p, int stripWidth) {
-  if (Val(p[ppv::PPVUseThickLines]) != 1) return 1;
+  if (!ppvSwitchOn(p[ppv::PPVUseThickLines])) return 1;
   // The slots across the strip: the visible bars plus the right margin. The
   // margin and the thickness are read as the numbers their texts begin with:
   // a stored "5x" must not stop every redraw tick with a type mismatch.

@@ -9,15 +9,8 @@ namespace hv {
 
 namespace {
 
-// ShowVerticalGrid is off when it equals 0; an item that is no number
-// counts as off, as the grid then ends silently.
-bool gridShown(const ChartDocument& doc) {
-  try {
-    return CDbl(doc.ppv[ppv::ShowVerticalGrid]) != 0;
-  } catch (...) {
-    return false;
-  }
-}
+// ShowVerticalGrid is off when its numeric value is 0.
+bool gridShown(const ChartDocument& doc) { return ppvFlagSet(doc.ppv[ppv::ShowVerticalGrid]); }
 
 bool yieldAndCheck(ChartView& view) { return !view.yieldAndCheck || view.yieldAndCheck(); }
 
@@ -45,7 +38,7 @@ void DrawVerticalGrid(ChartView& view, int pane) {
     if (grid.dataGeneration != view.dataGeneration || grid.firstVisible != CLng(doc.ppv[ppv::FirstVisibleBar]) ||
         grid.lastVisible != CLng(doc.ppv[ppv::LastVisibleBar]))
       return;
-    s->setForeColor(static_cast<Colour>(CLng(doc.ppv[ppv::ColorVerticalGrid])));
+    s->setForeColor(static_cast<Colour>(ppvColour(doc.ppv[ppv::ColorVerticalGrid])));
     s->setDrawWidth(1);
     s->setDrawMode(drawmode::CopyPen);
     s->setDrawStyle(drawstyle::Dot);

@@ -162,17 +162,6 @@ void storeFrameLayout(ChartView& view, const FrameLayout& layout) {
   view.ToolbarRightBox = layout.toolbarRight;
 }
 
-bool frameSwitchOn(const PPV& ppv, int item) {
-  try {
-    return CDbl(ppv[item]) != 0.0;
-  } catch (...) {
-    // "True" and "False" are texts that CBool reads; anything else is off.
-    try {
-      return CBool(ppv[item]);
-    } catch (...) {
-      return false;
-    }
-  }
-}
+bool frameSwitchOn(const PPV& ppv, int item) { return ppvFlagSet(ppv[item]); }
 
 }  // namespace hv

@@ -354,7 +354,7 @@ void DrawRadar(ChartView& view) {
     // middle of it (a resize) still draws the bars in their colours.
     const int mode = r.DrawMode();
     r.setDrawMode(drawmode::CopyPen);
-    r.setBackColor(static_cast<Colour>(static_cast<int64_t>(item(doc.ppv, ppv::GeneralBackColor))));
+    r.setBackColor(static_cast<Colour>(ppvColour(doc.ppv[ppv::GeneralBackColor])));
     r.Cls();
     const int n = doc.NumBars();
     const double range = view.RadarHigh - view.RadarLow;

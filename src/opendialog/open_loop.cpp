@@ -183,8 +183,16 @@ void OpenController::LoadCurrentFile(LoadRequest& request) {
 }
 
 void OpenController::BtnOpen_Click() {
-  if (running()) return;
+  // The sub-folder search is a run too; Open meanwhile loads nothing and
+  // leaves the Done button reading "&Abort".
+  const bool searching = LoadingInProgress == 1;
+  if (running() && !searching) return;
   if (!ValidateLoadDates(host_.loadOptions())) return;
+  if (searching) {
+    AbortLoading() = false;
+    setAbortCaption(true);
+    return;
+  }
   beginRun();
   bool enabledAgain = true;
   const bool ok = guarded("frmLoadWindow: BtnOpen_Click", [&] {
@@ -193,7 +201,6 @@ void OpenController::BtnOpen_Click() {
     bool seen = false;
     work_.clear();
     work_.resize(1);
-    if (LoadingInProgress == 1) return;
     host_.setControlsEnabled(false);
     enabledAgain = false;
     yieldToEvents();

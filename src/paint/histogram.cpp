@@ -20,7 +20,7 @@
 
 namespace hv {
 
-Colour paneColourItem(const PPV& ppv, int item) { return static_cast<Colour>(CLng(ppv[item])); }
+Colour paneColourItem(const PPV& ppv, int item) { return static_cast<Colour>(ppvColour(ppv[item])); }
 
 float seriesAt(const std::vector<float>& v, int64_t i) {
   if (i < 0 || static_cast<uint64_t>(i) >= v.size()) raise(err::SubscriptOutOfRange);

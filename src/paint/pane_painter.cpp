@@ -26,8 +26,8 @@ std::optional<HorizontalScales> horizontalScales(const PPV& ppv, int stripWidthP
   const double W = stripWidthPixels;
   const double first = CDbl(ppv[ppv::FirstVisibleBar]);
   const double n = CDbl(ppv[ppv::LastVisibleBar]) - first + 1 + CDbl(ppv[ppv::RightMargin]);
-  const double lp = CDbl(ppv[ppv::LeftScaleShow]) != 0 ? 52 : 0;
-  const double rp = CDbl(ppv[ppv::RightScaleShow]) != 0 ? 52 : 0;
+  const double lp = ppvFlagSet(ppv[ppv::LeftScaleShow]) ? 52 : 0;
+  const double rp = ppvFlagSet(ppv[ppv::RightScaleShow]) ? 52 : 0;
   HorizontalScales s;
   s.axisLeft = static_cast<float>(first - 0.5 - (lp / W) * n);
   s.axisWidth = static_cast<float>(n * (1 + (lp + rp) / W));
@@ -100,12 +100,12 @@ void paintPane(PaintPass& pass, int k, const HorizontalScales& hs) {
   if (surface) {
     Surface& pane = *surface;
     if (view.IWRedrawPending[static_cast<size_t>(k)] != 0) {
-      pane.setBackColor(static_cast<Colour>(CLng(ppv[ppv::GeneralBackColor])));
+      pane.setBackColor(static_cast<Colour>(ppvColour(ppv[ppv::GeneralBackColor])));
       pane.Cls();
     }
     pane.setFontItalic(false);
     pane.setFontBold(false);
-    if (CDbl(ppv[ppv::GeneralBackshowimage]) != 0) BgImg(view, k);
+    if (ppvFlagSet(ppv[ppv::GeneralBackshowimage])) BgImg(view, k);
     if (k == pane::Price) {
       setHorizontal(pane, hs.axisLeft, hs.axisWidth);
     } else {

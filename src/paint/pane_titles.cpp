@@ -35,7 +35,7 @@ void PrintWindowTitle(ChartView& view, Surface& pane, const std::string& title, 
   pane.setFontSize(CSng(ppv[ppv::PPVIWTitleFontSize]));
   pane.setFontBold(false);
   pane.setFontTransparent(true);
-  pane.setForeColor(static_cast<Colour>(CLng(ppv[ppv::PPVIWTitleColor])));
+  pane.setForeColor(static_cast<Colour>(ppvColour(ppv[ppv::PPVIWTitleColor])));
   pane.setDrawMode(drawmode::CopyPen);
   pane.setCurrentX(CDbl(ppv[ppv::FirstVisibleBar]) - 0.5);
   pane.setCurrentY(pane.ScaleTop());

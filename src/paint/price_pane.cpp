@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kSymbolFont = "Wingdings";
 
-Colour colourItem(const PPV& ppv, int item) { return static_cast<Colour>(CLng(ppv[item])); }
+Colour colourItem(const PPV& ppv, int item) { return static_cast<Colour>(ppvColour(ppv[item])); }
 
 void setVerticalScale(Surface& pane, double top, double height) {
   pane.setScaleTop(top);

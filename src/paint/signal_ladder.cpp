@@ -119,12 +119,12 @@ void drawLadder(ChartView& view, Surface& pane) {
   const double x1 = x0 + 5 * u, x2 = x1 + 6 * u, x3 = x2 + 2 * u;
   pane.setFontTransparent(true);
   pane.setDrawWidth(1);
-  const Colour back = static_cast<Colour>(CLng(ppv[ppv::GeneralBackColor]));
+  const Colour back = static_cast<Colour>(ppvColour(ppv[ppv::GeneralBackColor]));
   for (const LadderRow& r : rows) {
     if (r.value == 0) break;
     const double y = r.position;
     if (r.name == kMom) {
-      pane.setForeColor(static_cast<Colour>(CLng(ppv[ppv::PPVOVCallsMOMColor])));
+      pane.setForeColor(static_cast<Colour>(ppvColour(ppv[ppv::PPVOVCallsMOMColor])));
       const std::string text = " " + momGlyphs(row[sigcol::ACState]) + " ";
       const std::string name = pane.FontName();
       setFontNameIgnoringFailure(pane, "WingDings");
@@ -139,8 +139,8 @@ void drawLadder(ChartView& view, Surface& pane) {
       continue;
     }
     Colour colour = static_cast<Colour>(
-        CLng(ppv[magnitude(r.value) > close ? ppv::PPVOVCallsLongColor : ppv::PPVOVCallsShortColor]));
-    if (r.value < 0) colour = static_cast<Colour>(CLng(ppv[ppv::PPVOVCallsDisabledColor]));
+        ppvColour(ppv[magnitude(r.value) > close ? ppv::PPVOVCallsLongColor : ppv::PPVOVCallsShortColor]));
+    if (r.value < 0) colour = static_cast<Colour>(ppvColour(ppv[ppv::PPVOVCallsDisabledColor]));
     pane.setForeColor(colour);
     const double p = static_cast<double>(magnitude(r.value));
     pane.Line(x0, p, x1, p, colour);

@@ -193,8 +193,8 @@ namespace {
 
 constexpr const char* kTrace = "Chart: DrawYAxis";
 
-Colour colourItem(const PPV& ppv, int item) { return static_cast<Colour>(CLng(ppv[item])); }
-bool itemSet(const PPV& ppv, int item) { return CDbl(ppv[item]) != 0; }
+Colour colourItem(const PPV& ppv, int item) { return static_cast<Colour>(ppvColour(ppv[item])); }
+bool itemSet(const PPV& ppv, int item) { return ppvFlagSet(ppv[item]); }
 
 void setScaleFont(Surface& pane, const PPV& ppv, int nameItem, int sizeItem) {
   const std::string name = CStr(ppv[nameItem]);

@@ -260,10 +260,12 @@ BrokerText buildBrokerText(const ChartDocument& doc, int32_t bar) {
   text.erase(end == std::string::npos ? 0 : end + 1);
   text += std::string(" ") + NL + NL;
   out.text = std::move(text);
-  out.longEntryColour = CLng(Variant(std::trunc(CDbl(ppv[ppv::PPVOVHitsLEntryCol]))));
-  out.longExitColour = CLng(Variant(std::trunc(CDbl(ppv[ppv::PPVOVHitsLExitCol]))));
-  out.shortEntryColour = CLng(Variant(std::trunc(CDbl(ppv[ppv::PPVOVHitsSEntryCol]))));
-  out.shortExitColour = CLng(Variant(std::trunc(CDbl(ppv[ppv::PPVOVHitsSExitCol]))));
+  // The whole-number parts of the hit colours.
+  auto colour = [&](int item) { return ppvColour(Variant(std::trunc(ppvNumber(ppv[item])))); };
+  out.longEntryColour = colour(ppv::PPVOVHitsLEntryCol);
+  out.longExitColour = colour(ppv::PPVOVHitsLExitCol);
+  out.shortEntryColour = colour(ppv::PPVOVHitsSEntryCol);
+  out.shortExitColour = colour(ppv::PPVOVHitsSExitCol);
   return out;
 }
 

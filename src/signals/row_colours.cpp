@@ -17,10 +17,10 @@ int32_t acStateCode(const IndicatorSeries& ind, int i) {
 
 BarColourSet readBarColourSet(const PPV& ppv) {
   BarColourSet c;
-  c.bullish = CLng(ppv[ppv::PPVOVOHLCBullish]);
-  c.neutral = CLng(ppv[ppv::PPVOVOHLCNeutral]);
-  c.bearish = CLng(ppv[ppv::PPVOVOHLCBearish]);
-  c.squat = CLng(ppv[ppv::PPVOVOHLCSquatColor]);
+  c.bullish = ppvColour(ppv[ppv::PPVOVOHLCBullish]);
+  c.neutral = ppvColour(ppv[ppv::PPVOVOHLCNeutral]);
+  c.bearish = ppvColour(ppv[ppv::PPVOVOHLCBearish]);
+  c.squat = ppvColour(ppv[ppv::PPVOVOHLCSquatColor]);
   c.squatOn = ppvSwitchOn(ppv[ppv::PPVOVOHLCSquatEnabled]);
   return c;
 }

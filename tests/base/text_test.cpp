@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "base/text.h"
 
 namespace hv {
@@ -37,6 +40,20 @@ TEST(Text, ParseNumberTakesTheWholeText) {
       {"0x10", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(parseNumber(c.in), c.out) << '"' << c.in << '"';
+}
+
+TEST(Text, LeadingDecimalNumberReadsOnlyDigitsAndOnePeriod) {
+  struct Case {
+    const char* in;
+    double out;
+  } cases[] = {
+      {"65280", 65280}, {"65280abc", 65280}, {" 12", 12},   {"\t7x", 7},  {"-3.5x", -3.5}, {"+7", 7},
+      {".5", 0.5},      {"5.", 5},           {"1.2.3", 1.2}, {"1e3", 1},   {"1,5", 1},     {"&H1F", 0},
+      {"&O17", 0},      {"True", 0},         {"", 0},        {".", 0},     {"--1", 0},     {"- 1", 0},
+      {"1 2", 1},       {"0x10", 0},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(leadingDecimalNumber(c.in), c.out) << '"' << c.in << '"';
+  EXPECT_EQ(leadingDecimalNumber(std::string(400, '9')), HUGE_VAL);
 }
 
 TEST(Text, GeneralNumberFormat) {

@@ -194,6 +194,9 @@ TEST_F(ChartDocumentTest, PutPPVRecomputesSignalsOnlyWhenTheyChange) {
       {"the squat switch", ppv::PPVOVOHLCSquatEnabled, Variant(int32_t{0}), true},
       {"a signal switch", ppv::PPVOVShortsInc, Variant(int32_t{0}), true},
       {"the same switch value as a number", ppv::PPVOVFInc, Variant(int32_t{1}), false},
+      {"the same switch value with trailing text", ppv::PPVOVFInc, Variant("1abc"), false},
+      {"a switch in hexadecimal notation reads 0", ppv::PPVOVFInc, Variant("&H1"), true},
+      {"the same colour with trailing text", ppv::PPVOVOHLCBearish, Variant("128 dark red"), false},
       {"a ladder colour", ppv::PPVOVCallsLongColor, Variant(int32_t{77}), false},
       {"the right margin", ppv::RightMargin, Variant(int32_t{3}), false},
   };

@@ -180,6 +180,7 @@ TEST_F(OpenLoopTest, ARowWaitsForARunningLoadInsteadOfFailing) {
 
 TEST_F(OpenLoopTest, DoneAndAbortDuringTheSubFolderSearch) {
   rows("X..", 400, 0, 0);
+  open.beginRun();  // the search runs as the dialog's window runs it
   LoadingInProgress = 1;
   SearchAbortRequested = 0;
   open.BtnOpen_Click();  // opens nothing while the search runs
@@ -193,6 +194,8 @@ TEST_F(OpenLoopTest, DoneAndAbortDuringTheSubFolderSearch) {
   EXPECT_TRUE(host.abortShown);
   EXPECT_EQ(host.closes, 0);
   LoadingInProgress = 0;
+  open.endRun();
+  EXPECT_EQ(host.closes, 0);
 }
 
 

@@ -73,9 +73,11 @@ TEST(LongRun, AFailedRunLeavesTheRowsAfterItsFailureEmpty) {
   test::ReportCapture reports;
   ChartDocument doc;
   openHistory(doc);
-  doc.ppv[91] = "green";  // the bar colours cannot be read
+  // The fractal stop of the first row leaves the 32-bit range.
+  doc.indicators.FracUp[4] = 1;
+  doc.series.high[4] = 2147483647;
   runTo(doc, kBars);
-  EXPECT_TRUE(reports.reported("Chart: Sys_OV_CalcTrades", err::TypeMismatch));
+  EXPECT_TRUE(reports.reported("Chart: Sys_OV_CalcTrades", err::Overflow));
   EXPECT_EQ(doc.signalTable(sigcol::RowMark, 7), 0);
   for (int bar = 8; bar <= kBars; ++bar)
     for (int c = 0; c < SignalTable::kColumns; ++c) ASSERT_EQ(doc.signalTable(c, bar), 0) << c << " " << bar;

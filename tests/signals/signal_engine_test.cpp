@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -116,6 +117,32 @@ TEST_F(SignalEngineTest, SwitchesLeaveTheirColumnsEmpty) {
       EXPECT_GT(before, 0) << "column " << column << " is empty with the switch on too";
     }
   }
+}
+
+// Switches and colours stored as text read as their leading decimal number:
+// "1abc" is on, "&H1" off, "65280abc" the colour 65280; nothing raises.
+TEST_F(SignalEngineTest, SwitchAndColourTextReadsItsLeadingNumber) {
+  const auto colours = [](const ChartDocument& d) {
+    std::vector<int32_t> out;
+    for (int k = 1; k <= d.barColours.numBars(); ++k) out.push_back(d.barColours[k]);
+    return out;
+  };
+  ChartDocument plain, texts, shortsOff, shortsHex;
+  open(plain, 300, 300, [](PPV& p) { p[ppv::PPVOVOHLCBullish] = int32_t{65280}; });
+  open(texts, 300, 300, [](PPV& p) {
+    for (int item = ppv::PPVOVShortsInc; item <= ppv::PPVOVZInc; ++item) p[item] = "1abc";
+    p[ppv::PPVOVOHLCBullish] = "65280abc";
+  });
+  EXPECT_EQ(cells(texts.signalTable), cells(plain.signalTable));
+  const std::vector<int32_t> textColours = colours(texts);
+  EXPECT_EQ(textColours, colours(plain));
+  EXPECT_NE(std::count(textColours.begin(), textColours.end(), 65280), 0);
+
+  open(shortsOff, 300, 300, [](PPV& p) { p[ppv::PPVOVShortsInc] = "0"; });
+  open(shortsHex, 300, 300, [](PPV& p) { p[ppv::PPVOVShortsInc] = "&H1"; });
+  EXPECT_EQ(cells(shortsHex.signalTable), cells(shortsOff.signalTable));
+  EXPECT_NE(cells(shortsHex.signalTable), cells(plain.signalTable));
+  EXPECT_TRUE(reports.dialogs().empty());
 }
 
 // Runs that only revisit computed rows, and scrolls one bar at a time that

@@ -518,7 +518,7 @@ bool Chart::ChartBusy() {
 
 bool Chart::dateStripShown() const {
   try {
-    return CBool(doc_.ppv[ppv::ShowDate]);
+    return ppvFlagSet(doc_.ppv[ppv::ShowDate]);
   } catch (...) {
     return false;
   }
@@ -693,9 +693,9 @@ void Chart::arrangeCharts() {
   Surface& strip = inner_[0]->surface();
   bool stripCleared = false;
   try {
-    const auto fore = static_cast<Colour>(CLng(doc_.ppv[ppv::DateForeColor]));
+    const auto fore = static_cast<Colour>(ppvColour(doc_.ppv[ppv::DateForeColor]));
     if (strip.ForeColor() != fore) strip.setForeColor(fore);
-    const auto back = static_cast<Colour>(CLng(doc_.ppv[ppv::DateBackColor]));
+    const auto back = static_cast<Colour>(ppvColour(doc_.ppv[ppv::DateBackColor]));
     if (strip.BackColor() != back) strip.setBackColor(back), stripCleared = true;
   } catch (...) {
   }

@@ -167,19 +167,28 @@ void ASCIIDefinitionsDialog::buildControls() {
   formatLayout->addLayout(columns);
   formatLayout->addLayout(options);
 
-  Frame3 = new QGroupBox("Sample File Contents from Selected Folder ", this);
+  // The frame's caption names the file and its folder, which may be long:
+  // it is a label inside the frame that wraps (a group box's own title
+  // would be cut at the frame's edge).
+  Frame3 = new QGroupBox(this);
   Frame3->setObjectName("Frame3");
+  Frame3Caption = new QLabel(Frame3);
+  Frame3Caption->setObjectName("Frame3Caption");
+  Frame3Caption->setWordWrap(true);
+  Frame3Caption->setTextFormat(Qt::PlainText);
+  setSampleCaption("Sample File Contents from Selected Folder ");
   RichTextBox1 = new QTextEdit(Frame3);
   RichTextBox1->setObjectName("RichTextBox1");
   RichTextBox1->setReadOnly(true);
   RichTextBox1->setAcceptRichText(false);
   RichTextBox1->setLineWrapMode(QTextEdit::NoWrap);
   RichTextBox1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  // The caption names the file and folder: it must not widen the dialog.
+  // The sample must not widen the dialog.
   Frame3->setMinimumWidth(240);
   Frame3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   auto* sampleLayout = new QVBoxLayout(Frame3);
-  sampleLayout->addWidget(RichTextBox1);
+  sampleLayout->addWidget(Frame3Caption);
+  sampleLayout->addWidget(RichTextBox1, 1);
 
   Command1 = new QPushButton("Help", this);
   Command1->setObjectName("Command1");
@@ -317,13 +326,22 @@ void ASCIIDefinitionsDialog::UpdateAllItemsFromASCIIType() {
   if (shown) FindASampleOfASCII();
 }
 
+void ASCIIDefinitionsDialog::setSampleCaption(const QString& caption) {
+  // A folder may break after any of its separators.
+  QString shown = caption;
+  shown.replace('/', QStringLiteral("/\u200B"));
+  Frame3Caption->setText(shown);
+  Frame3Caption->setToolTip(caption);
+}
+
+QString ASCIIDefinitionsDialog::sampleCaption() const { return Frame3Caption->toolTip(); }
+
 void ASCIIDefinitionsDialog::FindASampleOfASCII() {
   guarded("frmASCIIDefine: FindASampleOfASCII: ", [&] {
     const std::string extension = editor_.selected() < 0 ? std::string() : editor_.extension(editor_.selected());
     const ASCIISample sample = findASCIISample(dirPath_, extension);
     const QString caption = QString::fromStdString(asciiSampleCaption(dirPath_, sample));
-    Frame3->setTitle(caption);
-    Frame3->setToolTip(caption);  // a long folder is cut at the frame's edge
+    setSampleCaption(caption);
     RichTextBox1->setPlainText(QString::fromStdString(sample.text));
   });
 }

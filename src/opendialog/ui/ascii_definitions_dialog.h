@@ -51,6 +51,9 @@ class ASCIIDefinitionsDialog : public QDialog {
   void setDirPath(const std::string& path);
 
   const ASCIIDefinitionEditor& editor() const { return editor_; }
+  // The sample frame's caption ("Sample File [f] Contents from " and the
+  // folder), shown wrapped over the sample.
+  QString sampleCaption() const;
 
   // Leaving the dialog, by any way, empties the table: the Open dialog reads
   // ASCIIDef.txt afresh.
@@ -67,6 +70,7 @@ class ASCIIDefinitionsDialog : public QDialog {
   ASCIIType controlValues() const;
   void showDefaults();
   void showDefinition(const ASCIIType& d);
+  void setSampleCaption(const QString& caption);
 
   AskExtension askExtension_;
   ASCIIDefinitionEditor editor_;
@@ -93,6 +97,7 @@ class ASCIIDefinitionsDialog : public QDialog {
   QComboBox* ComboDateFormat = nullptr;
   QComboBox* ComboTimeFormat = nullptr;
   QGroupBox* Frame3 = nullptr;
+  QLabel* Frame3Caption = nullptr;
   QTextEdit* RichTextBox1 = nullptr;
 };
 

@@ -21,6 +21,15 @@ W* place(W* w, const char* name, QRect r) {
   return w;
 }
 
+// The designed sizes are minimums. Run once the window's controls are
+// placed: a label, button or check box whose caption needs more room than
+// the design gave it (the desktop's fonts are wider than the design's)
+// widens to the right, a label also grows to its text's height; the
+// controls after it in its row, and those standing in a column with them,
+// move right as far as they must, and a frame or the window grows with
+// what it holds.
+void fitCaptions(QWidget* window);
+
 // The hourglass pointer while alive.
 class WaitCursor {
  public:

@@ -73,6 +73,7 @@ NewFavorites::NewFavorites(std::vector<FavoriteFolder>& folders, QWidget* owner)
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   setTabOrder(txtEntry, cancel);
   setTabOrder(cancel, accept);
+  fitCaptions(this);
   txtEntry->setFocus();
 }
 
@@ -99,6 +100,7 @@ EditFavorites::EditFavorites(std::vector<FavoriteFolder>& folders, int selected,
   setTabOrder(newName, cancel);
   setTabOrder(cancel, accept);
   setTabOrder(accept, current);
+  fitCaptions(this);
   guarded("frmLoadWindow: EditFavoritesWindow", [&] {
     if (selected_ < 0 || selected_ >= static_cast<int>(folders_.size())) hv::raise(err::InvalidCall);
     current->setText(QString::fromStdString(folders_[static_cast<size_t>(selected_)].name));

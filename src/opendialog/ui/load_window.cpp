@@ -311,6 +311,10 @@ void LoadWindow::buildControls() {
     const std::string path = item->data(Qt::UserRole).toString().toStdString();
     guarded("frmLoadWindow: Dir1_Click", [&] { setDirPath(path); });
   });
+  // A click or any key in the folder list leaves the recently-opened list
+  // (the folder itself changes on a double click or Enter).
+  connect(Dir1, &QListWidget::itemClicked, this, [this] { leaveRecentList(); });
+  Dir1->installEventFilter(this);
   connect(Drive1, &QComboBox::activated, this, [this] { Drive1_Change(); });
 
   Frame2 = place(new QGroupBox("Data Type: ", this), "Frame2", twipsRect(120, 4830, 3135, 705));
@@ -458,6 +462,7 @@ void LoadWindow::Form_Load() {
     BtnExtra1->setVisible(true);
     BtnExtra2->setVisible(true);
     cmdDefineASCII->setEnabled(static_cast<bool>(asciiEditor()));
+    fitCaptions(this);
   });
   step([&] {
     if (frame_) setWindowIcon(frame_->windowIcon());
@@ -677,6 +682,18 @@ void LoadWindow::Drive1_Change() {
       ListingSuppressed = was;
     }
   });
+}
+
+bool LoadWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == Dir1 && e->type() == QEvent::KeyPress) leaveRecentList();
+  return QWidget::eventFilter(watched, e);
+}
+
+void LoadWindow::leaveRecentList() {
+  if (LoadWindowState != 1) return;
+  LoadWindowState = 0;
+  setWindowTitle("Open");
+  Dir1_Change();
 }
 
 void LoadWindow::Command1_Click() {

@@ -59,6 +59,9 @@ class LoadWindow : public QWidget, public OpenDialogHost {
   void Dir1_Change();
   void Drive1_Change();
   void Command1_Click();
+  // Dir1_Click and Dir1_KeyDown: the folder list shows the folder again in
+  // place of the recently-opened list (nothing in the other states).
+  void leaveRecentList();
   // Appends the securities of every folder below folder (the toolbar's
   // search). Leaves the listing suppressed; the caller puts the folder list
   // back and clears it.
@@ -114,6 +117,7 @@ class LoadWindow : public QWidget, public OpenDialogHost {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
 
  private:

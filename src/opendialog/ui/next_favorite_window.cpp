@@ -248,6 +248,13 @@ bool NextFavorite::eventFilter(QObject* watched, QEvent* e) {
   }
 }
 
+void NextFavorite::sizeFromSettings() {
+  readHeightTwips_ = std::clamp(GetSettingNumber("CHTProperties", "NextFavoriteWindowHeight", 2000), 0.0, 1e6);
+  readWidthTwips_ = std::clamp(GetSettingNumber("CHTProperties", "NextFavoriteWindowWidth", 1500), 0.0, 1e6);
+  resize(twipsToPixels(readWidthTwips_), twipsToPixels(readHeightTwips_));
+  sizedTo_ = size();
+}
+
 void NextFavorite::resizeEvent(QResizeEvent* e) {
   QDialog::resizeEvent(e);
   Form_Resize();
@@ -273,8 +280,13 @@ void NextFavorite::done(int result) {
 void NextFavorite::Form_Unload() {
   if (unloaded_) return;
   unloaded_ = true;
-  saveQuietly("CHTProperties", "NextFavoriteWindowHeight", std::to_string(std::lround(pixelsToTwips(height()))));
-  saveQuietly("CHTProperties", "NextFavoriteWindowWidth", std::to_string(std::lround(pixelsToTwips(width()))));
+  // A size the user left alone is stored as it was read: through whole
+  // pixels and back, 2000 twips would come back as 1995.
+  const auto twips = [](double read, int given, int now) { return now == given ? read : pixelsToTwips(now); };
+  saveQuietly("CHTProperties", "NextFavoriteWindowHeight",
+              std::to_string(std::lround(twips(readHeightTwips_, sizedTo_.height(), height()))));
+  saveQuietly("CHTProperties", "NextFavoriteWindowWidth",
+              std::to_string(std::lround(twips(readWidthTwips_, sizedTo_.width(), width()))));
   saveQuietly("File", "Favorite", std::to_string(CMOFavorites->currentIndex()));
   saveQuietly("File", "FavoriteListIndex", std::to_string(selectedEntry()));
   try {
@@ -286,9 +298,7 @@ void NextFavorite::Form_Unload() {
 void showNextFavorite(QWidget* frame, QWidget* chart, int step) {
   if (step != 0) stepFavoriteListIndex(step);
   NextFavorite w(frame);
-  const double height = GetSettingNumber("CHTProperties", "NextFavoriteWindowHeight", 2000);
-  const double width = GetSettingNumber("CHTProperties", "NextFavoriteWindowWidth", 1500);
-  w.resize(twipsToPixels(std::clamp(width, 0.0, 1e6)), twipsToPixels(std::clamp(height, 0.0, 1e6)));
+  w.sizeFromSettings();
   if (chart) {
     // The chart's outer window (its MDI sub-window) on the screen.
     QWidget* outer = chart;

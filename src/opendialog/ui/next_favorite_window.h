@@ -38,6 +38,11 @@ class NextFavorite : public QDialog {
   void mnuSortA_Click();
   void mnuSortD_Click();
 
+  // Takes the size stored in "CHTProperties" (twips; defaults 1500 wide,
+  // 2000 high). Closing stores the same values again unless the size was
+  // changed meanwhile.
+  void sizeFromSettings();
+
   // The selected entry's position, -1 for none.
   int selectedEntry() const;
   // The folder file of the selected folder.
@@ -63,6 +68,8 @@ class NextFavorite : public QDialog {
   std::vector<FavoriteFolder> folders_;
   bool ReorderInProgress = false;
   bool unloaded_ = false;
+  double readWidthTwips_ = 0, readHeightTwips_ = 0;
+  QSize sizedTo_{-1, -1};
 };
 
 // What the window does after a load (the program clears the broker

@@ -3,11 +3,17 @@
 #include <QCoreApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace hv {
+
+namespace {
+// The longest message line the collector sends, without its line end.
+constexpr qsizetype kMaxLineBytes = 1023;
+}  // namespace
 
 bool peerIsUser(QLocalSocket& socket, unsigned uid) {
   const qintptr fd = socket.socketDescriptor();
@@ -93,16 +99,34 @@ void CollectorLink::onNewConnection() {
       socket->deleteLater();
       continue;
     }
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+    // A peer that stays connected without a word is dropped after a while.
+    auto* idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
+    idle->start(idleTimeoutMs_);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, idle] {
+      idle->start(idleTimeoutMs_);
+      onReadyRead(socket);
+    });
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     if (socket->bytesAvailable() > 0) onReadyRead(socket);
   }
 }
 
 void CollectorLink::onReadyRead(QLocalSocket* socket) {
-  // One short line per message; anything longer is not a message of ours.
+  // One short line per message. A longer line is no message of ours: it is
+  // refused whole (never cut into a message and a second one) and the peer
+  // is dropped.
   while (socket->canReadLine()) {
-    const QByteArray line = socket->readLine(1024).trimmed();
+    QByteArray line = socket->readLine(kMaxLineBytes + 3);
+    const bool whole = line.endsWith('\n');
+    if (whole) line.chop(1);
+    if (line.endsWith('\r')) line.chop(1);
+    if (!whole || line.size() > kMaxLineBytes) {
+      socket->abort();
+      return;
+    }
+    line = line.trimmed();
     const QList<QByteArray> parts = line.split(' ');
     const QByteArray name = parts.value(0);
     if (name == kMsgAllFilesUpdated) {
@@ -114,7 +138,7 @@ void CollectorLink::onReadyRead(QLocalSocket* socket) {
     // among them) change nothing.
     socket->write("0\n");
   }
-  if (socket->bytesAvailable() > 1024) socket->abort();
+  if (socket->bytesAvailable() > kMaxLineBytes + 2) socket->abort();
 }
 
 }  // namespace hv

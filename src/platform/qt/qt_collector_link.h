@@ -3,9 +3,11 @@
 // listens on a server of its own (its "Event Queue", private to the user)
 // whose name it registers with the collector. Each exchange is one line
 // "<message name> <first parameter> <second parameter>" answered by one
-// line holding a number. Every peer, in both directions, must belong to
-// the same user as the program (checked on the socket's credentials), so
-// no other user can register, announce or be announced to.
+// line holding a number; a line longer than 1,023 bytes is refused whole,
+// and a peer that stays silent for the idle time is dropped. Every peer, in
+// both directions, must belong to the same user as the program (checked on
+// the socket's credentials), so no other user can register, announce or be
+// announced to.
 #pragma once
 
 #include <QObject>
@@ -54,6 +56,9 @@ class CollectorLink : public QObject {
 
   // How long one exchange may take.
   void setTimeoutMs(int ms) { timeoutMs_ = ms; }
+  // How long a peer connected to the message window may stay silent
+  // before it is dropped (applies to connections made afterwards).
+  void setIdleTimeoutMs(int ms) { idleTimeoutMs_ = ms; }
   // The user every peer must run as (this process's user unless a test
   // says otherwise).
   void setPeerUser(unsigned uid) { peerUid_ = uid; }
@@ -68,6 +73,7 @@ class CollectorLink : public QObject {
   QString collectorName_;
   QLocalServer* server_ = nullptr;
   int timeoutMs_ = 2000;
+  int idleTimeoutMs_ = 30000;
   unsigned peerUid_;
   std::function<void(const QString&)> onAllFilesUpdated_;
 };

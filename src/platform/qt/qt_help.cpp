@@ -1,5 +1,8 @@
 #include "platform/qt/qt_help.h"
 
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMap>
 #include <QPointer>
@@ -19,6 +22,22 @@ QMap<QString, QPointer<QTextBrowser>>& windows() {
   return w;
 }
 
+std::function<void(const QUrl&)>& linkOpener() {
+  static std::function<void(const QUrl&)> opener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  return opener;
+}
+
+void followLink(QTextBrowser& w, const QUrl& link) {
+  const QUrl url = w.source().resolved(link);
+  switch (helpLinkTarget(url, programFolder())) {
+    case HelpLinkTarget::HelpWindow: w.setSource(url); break;
+    case HelpLinkTarget::Browser:
+      if (linkOpener()) linkOpener()(url);
+      break;
+    case HelpLinkTarget::Ignore: break;
+  }
+}
+
 QString keyOf(const std::string& helpFile) { return QString::fromStdString(helpFile).toLower(); }
 
 std::string pageName(const std::string& helpFile) {
@@ -29,6 +48,25 @@ std::string pageName(const std::string& helpFile) {
 }  // namespace
 
 QTextBrowser* helpWindow(const std::string& helpFile) { return windows().value(keyOf(helpFile)).data(); }
+
+HelpLinkTarget helpLinkTarget(const QUrl& link, const std::string& folder) {
+  if (!link.isValid()) return HelpLinkTarget::Ignore;
+  const QString scheme = link.scheme().toLower();
+  if (scheme == "http" || scheme == "https") return link.host().isEmpty() ? HelpLinkTarget::Ignore : HelpLinkTarget::Browser;
+  if (scheme != "file" || !link.host().isEmpty() || folder.empty()) return HelpLinkTarget::Ignore;
+  // Both sides with their links resolved: a link into the folder that
+  // leads elsewhere is elsewhere.
+  const QString file = QFileInfo(link.toLocalFile()).canonicalFilePath();
+  const QString root = QFileInfo(QString::fromStdString(folder)).canonicalFilePath();
+  if (file.isEmpty() || root.isEmpty() || !QFileInfo(file).isFile()) return HelpLinkTarget::Ignore;
+  return file.startsWith(QDir(root).absolutePath() + '/') ? HelpLinkTarget::HelpWindow : HelpLinkTarget::Ignore;
+}
+
+std::function<void(const QUrl&)> installHelpLinkOpener(std::function<void(const QUrl&)> opener) {
+  std::function<void(const QUrl&)> old = std::move(linkOpener());
+  linkOpener() = std::move(opener);
+  return old;
+}
 
 bool showHelp(const std::string& helpFile, HelpCommand command, int context) {
   const QString key = keyOf(helpFile);
@@ -57,7 +95,12 @@ bool showHelp(const std::string& helpFile, HelpCommand command, int context) {
     w = new QTextBrowser;
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setObjectName("HelpWindow");
-    w->setOpenExternalLinks(true);
+    // The window follows its links itself (followLink), never the desktop
+    // on the page's say-so.
+    w->setOpenLinks(false);
+    w->setOpenExternalLinks(false);
+    QTextBrowser* browser = w;
+    QObject::connect(w, &QTextBrowser::anchorClicked, w, [browser](const QUrl& link) { followLink(*browser, link); });
     w->resize(640, 560);
   }
   w->setSource(QUrl::fromLocalFile(QString::fromStdString(*path)));

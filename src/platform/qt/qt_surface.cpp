@@ -678,6 +678,7 @@ void QtSurface::resized(int oldWidth, int oldHeight) {
   }
   image_ = next;
   changed();
+  if (sizeSink_) sizeSink_(QSize(WidthPixels(), HeightPixels()));
 }
 
 void QtSurface::autoRedrawChanged() {

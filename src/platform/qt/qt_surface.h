@@ -63,6 +63,11 @@ class QtSurface : public PageSurface {
   // Where a screen surface reads its window's current size (which changes
   // without a resize event while the window is hidden).
   void setSizeSource(std::function<QSize()> source) { sizeSource_ = std::move(source); }
+  // Where a screen surface that is resized by its drawing code (the date
+  // strip sizes itself to its rows) resizes its window, as a picture box's
+  // Height resizes the control: otherwise the next read of the size source
+  // would put the old size back while the drawing goes on.
+  void setSizeSink(std::function<void(QSize)> sink) { sizeSink_ = std::move(sink); }
 
   void NewPage() override;
   void EndDoc() override;
@@ -143,6 +148,7 @@ class QtSurface : public PageSurface {
   mutable const FontEntry* painterFont_ = nullptr;
   std::function<void()> changed_;
   std::function<QSize()> sizeSource_;
+  std::function<void(QSize)> sizeSink_;
   bool dirty_ = false;
 };
 

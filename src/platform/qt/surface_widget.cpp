@@ -12,6 +12,10 @@ SurfaceWidget::SurfaceWidget(QWidget* parent) : QWidget(parent), surface_(0, 0) 
   // Hidden, the widget gets no resize event until it shows; the surface
   // still takes the new size before it draws.
   surface_.setSizeSource([this] { return size(); });
+  // Drawing code that sizes the surface sizes the widget with it.
+  surface_.setSizeSink([this](QSize s) {
+    if (size() != s) resize(s);
+  });
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* event) {

@@ -1,7 +1,9 @@
 // A widget that shows one QtSurface: a pane, the date strip, the radar, a
 // title bar or a dialog's sample box. It owns the surface, keeps its size
-// equal to the widget's, and only blits in its paint event: the chart's own
-// painting is done elsewhere, through the surface, on its timer.
+// equal to the widget's both ways (a resized widget resizes the surface; a
+// surface resized by its drawing code resizes the widget), and only blits in
+// its paint event: the chart's own painting is done elsewhere, through the
+// surface, on its timer.
 #pragma once
 
 #include <QWidget>

@@ -125,11 +125,21 @@ void MainWindow::connectFrameMenus() {
 
 void MainWindow::MMnuTSVersion_Click() { showTSOption(this); }
 
+namespace {
+// The prompt's width, about an ordinary input box's.
+constexpr int kY2kPromptWidthTwips = 4200;
+}  // namespace
+
 void MainWindow::MMnuy2k_Click() {
   QInputDialog box(this);
   box.setObjectName("Y2kInputBox");
   box.setWindowTitle(kY2kTitle);
   box.setLabelText(QString::fromStdString(y2kPrompt()).replace("\r\n", "\n"));
+  // The prompt's paragraphs wrap in a box of an input box's usual width.
+  if (auto* prompt = box.findChild<QLabel*>()) {
+    prompt->setWordWrap(true);
+    prompt->setMinimumWidth(twipsToPixels(kY2kPromptWidthTwips));
+  }
   box.setTextValue(QString::number(currentY2kPivot()));
   const bool accepted = box.exec() == QDialog::Accepted;
   applyY2kAnswer(accepted ? box.textValue().toStdString() : std::string());

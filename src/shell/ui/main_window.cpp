@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -28,6 +29,7 @@
 #include "shell/globals.h"
 #include "shell/shell_services.h"
 #include "shell/startup.h"
+#include "shell/status_panels.h"
 #include "shell/tip_of_day.h"
 #include "shell/toolbar.h"
 #include "shell/twips.h"
@@ -61,6 +63,47 @@ constexpr PanelLayout kPanels[7] = {{132, nullptr},
                                   {1217, " Current Time "},
                                   {1535, " Today's Date "},
                                   {441, nullptr}};
+
+// The panels of StatusBar1 side by side, each as wide as statusPanelWidths
+// says for the bar's width and the panels' texts.
+class StatusPanelRow : public QWidget {
+ public:
+  static constexpr int kGap = 2;
+
+  explicit StatusPanelRow(QWidget* parent) : QWidget(parent) { setObjectName("StatusBar1Panels"); }
+  void setPanels(QLabel* const (&panels)[7]) {
+    std::copy(std::begin(panels), std::end(panels), panels_);
+    relayout();
+  }
+  void relayout() {
+    StatusPanelWidths design{}, text{};
+    for (size_t i = 0; i < 7; ++i) {
+      design[i] = twipsToPixels(kPanels[i].widthTwips);
+      text[i] = panels_[i]->text().isEmpty() ? 0 : panels_[i]->sizeHint().width();
+    }
+    const StatusPanelWidths w = statusPanelWidths(width() - 6 * kGap, design, text);
+    int x = 0;
+    for (size_t i = 0; i < 7; ++i) {
+      panels_[i]->setGeometry(x, 0, w[i], height());
+      x += w[i] + kGap;
+    }
+  }
+  QSize sizeHint() const override {
+    int w = 6 * kGap;
+    for (const PanelLayout& p : kPanels) w += twipsToPixels(p.widthTwips);
+    return {w, panels_[0] ? panels_[0]->sizeHint().height() : 16};
+  }
+  QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    relayout();
+  }
+
+ private:
+  QLabel* panels_[7] = {};
+};
 
 bool settingIsTrue(const char* section, const char* key) {
   const std::string v = trim(GetSetting(section, key, "False"));
@@ -107,6 +150,14 @@ MainWindow::MainWindow() {
   buildMenus();
   connectFrameMenus();
   buildStatusBar();
+  // The price at the pointer (panel 4) was read on the chart that was
+  // active: another chart's activation empties it.
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {
+    QWidget* now = mdi_->currentSubWindow();
+    if (now == activeChild_) return;
+    activeChild_ = now;
+    setStatusPanelText(4, QString());
+  });
   // The frame never gets narrower than 3645 twips in the normal state.
   setMinimumWidth(twipsToPixels(kFrameMinWidthTwips));
 
@@ -224,16 +275,17 @@ void MainWindow::buildStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName("StatusBar1");
   bar->setSizeGripEnabled(true);
+  auto* row = new StatusPanelRow(bar);
   for (int i = 0; i < 7; ++i) {
-    auto* panel = new QLabel(bar);
+    auto* panel = new QLabel(row);
     panel->setObjectName(QString("Panel%1").arg(i + 1));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setMinimumWidth(twipsToPixels(kPanels[i].widthTwips));
     if (kPanels[i].tip) panel->setToolTip(kPanels[i].tip);
-    // Panel 3 (the bar under the cursor) takes the room left over.
-    bar->addPermanentWidget(panel, i == 2 ? 1 : 0);
     panels_[i] = panel;
   }
+  row->setPanels(panels_);
+  panelRow_ = row;
+  bar->addPermanentWidget(row, 1);
   panels_[4]->setAlignment(Qt::AlignCenter);
   panels_[5]->setAlignment(Qt::AlignCenter);
   auto* clock = new QTimer(this);
@@ -248,6 +300,7 @@ void MainWindow::updateClock() {
   const QLocale locale;
   panels_[4]->setText(locale.toString(now.time(), QLocale::ShortFormat));
   panels_[5]->setText(locale.toString(now.date(), QLocale::ShortFormat));
+  static_cast<StatusPanelRow*>(panelRow_)->relayout();
 }
 
 QLabel* MainWindow::statusPanel(int panel) const { return panel >= 1 && panel <= 7 ? panels_[panel - 1] : nullptr; }
@@ -255,11 +308,9 @@ QLabel* MainWindow::statusPanel(int panel) const { return panel >= 1 && panel <=
 void MainWindow::setStatusPanelText(int panel, const QString& text) {
   QLabel* l = statusPanel(panel);
   if (!l) return;
+  if (l->text() == text) return;
   l->setText(text);
-  // A panel keeps its design width but grows to show its whole text (the
-  // panel that takes the room left over is squeezed to its minimum).
-  if (panel != 3)
-    l->setMinimumWidth(std::max(twipsToPixels(kPanels[panel - 1].widthTwips), l->sizeHint().width()));
+  static_cast<StatusPanelRow*>(panelRow_)->relayout();
 }
 
 QString MainWindow::statusPanelText(int panel) const {

@@ -109,6 +109,8 @@ class MainWindow : public QMainWindow, public ShutdownHost {
   QMdiArea* mdi_ = nullptr;
   QWidget* toolBox_ = nullptr;
   QLabel* panels_[7] = {};
+  QWidget* panelRow_ = nullptr;
+  QPointer<QWidget> activeChild_;
   QRect restoredFrame_;
   int pendingReason_ = -1;
   bool closing_ = false;

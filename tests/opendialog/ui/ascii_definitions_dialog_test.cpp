@@ -102,8 +102,14 @@ TEST_F(ASCIIDefinitionsDialogTest, ShowsTheSavedDefinitionWithItsSample) {
   EXPECT_EQ(child<QComboBox>(*w, "ComboDateFormat")->currentText(), "yyyymmdd");
   EXPECT_EQ(child<QComboBox>(*w, "ComboTimeFormat")->currentText(), "hhmm");
   EXPECT_FALSE(child<QCheckBox>(*w, "chkInclude")->isChecked());
-  EXPECT_EQ(child<QGroupBox>(*w, "Frame3")->title().toStdString(),
-            "Sample File [ibm.txt] Contents from " + dataFolder);
+  EXPECT_EQ(w->sampleCaption().toStdString(), "Sample File [ibm.txt] Contents from " + dataFolder);
+  // All of a long caption shows: it wraps within the frame, at a folder's
+  // separators too.
+  w->show();
+  auto* caption = child<QLabel>(*w, "Frame3Caption");
+  EXPECT_TRUE(caption->isVisible());
+  EXPECT_LE(caption->geometry().right(), child<QGroupBox>(*w, "Frame3")->contentsRect().right());
+  EXPECT_GE(caption->height(), caption->heightForWidth(caption->width()));
   EXPECT_EQ(child<QTextEdit>(*w, "RichTextBox1")->toPlainText().toStdString(),
             "Date,Open,High,Low,Close\n20240102,1,2,0.5,1.5\n");
 
@@ -120,7 +126,7 @@ TEST_F(ASCIIDefinitionsDialogTest, ShowsTheSavedDefinitionWithItsSample) {
   type->setCurrentIndex(1);
   EXPECT_EQ(row->text(), "2");
   EXPECT_EQ(w->dirPath(), dataFolder);
-  EXPECT_EQ(child<QGroupBox>(*w, "Frame3")->title().toStdString(), "Sample File Contents from " + dataFolder);
+  EXPECT_EQ(w->sampleCaption().toStdString(), "Sample File Contents from " + dataFolder);
   EXPECT_TRUE(child<QTextEdit>(*w, "RichTextBox1")->toPlainText().isEmpty());
   EXPECT_TRUE(reports.dialogs().empty());
 }

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <filesystem>
 
@@ -43,6 +49,33 @@ void whenModal(std::function<void(QWidget*)> action) {
 void typeAndAccept(QWidget* dialog, const char* box, const QString& text) {
   dialog->findChild<QLineEdit*>(box)->setText(text);
   dialog->findChild<QPushButton*>("Command2")->click();
+}
+
+// Every captioned control of a window shows its whole caption: it is at
+// least as wide as its text needs and runs into none of its neighbours.
+void expectWholeCaptions(QWidget& window) {
+  for (QWidget* c : window.findChildren<QWidget*>()) {
+    QString text;
+    if (auto* l = qobject_cast<QLabel*>(c)) text = l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(c)) text = b->text();
+    if (text.isEmpty() || c->objectName().isEmpty() || c->objectName().startsWith("qt_")) continue;
+    SCOPED_TRACE(c->objectName().toStdString() + " \"" + text.toStdString() + "\"");
+    if (auto* b = qobject_cast<QPushButton*>(c)) {
+      // The text fits the button's face (a style may ask more of a button
+      // than its caption needs).
+      QStyleOptionButton face;
+      face.initFrom(b);
+      const int room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &face, b).width();
+      EXPECT_GE(room, b->fontMetrics().horizontalAdvance(QString(text).remove('&')));
+    } else {
+      EXPECT_GE(c->width(), c->sizeHint().width());
+    }
+    for (QObject* o : c->parent()->children()) {
+      auto* s = qobject_cast<QWidget*>(o);
+      if (s && s != c && !s->isWindow())
+        EXPECT_FALSE(c->geometry().intersects(s->geometry())) << "runs into " << s->objectName().toStdString();
+    }
+  }
 }
 
 class FavoritesToolbarTest : public ::testing::Test {
@@ -224,6 +257,52 @@ TEST_F(FavoritesToolbarTest, AddShowRemoveAndTheRecentList) {
   auto again = open();
   EXPECT_EQ(LoadWindowState, 1);
   EXPECT_EQ(securities(*again), (std::vector<std::string>{"Z"}));
+  EXPECT_TRUE(reports.dialogs().empty());
+}
+
+TEST_F(FavoritesToolbarTest, CaptionsShowWholeInTheDesktopsFonts) {
+  auto w = open();
+  expectWholeCaptions(*w);
+  std::vector<FavoriteFolder> folders = w->favoriteFolders();
+  NewFavorites add(folders);
+  expectWholeCaptions(add);
+  EditFavorites rename(folders, 0);
+  expectWholeCaptions(rename);
+  EXPECT_EQ(rename.findChild<QLabel*>("Label2")->text(), "Current Name:");
+}
+
+TEST_F(FavoritesToolbarTest, AClickOrAKeyInTheFolderListLeavesTheRecentList) {
+  program.write("RL.txt", "\"Z\",\"\",\"\",\"Z\",\"\",\"\",\"/d/\",\"KR\",\"Z.PRO\",\"\",\"\",\"\",\"\",\"0\"\r\n");
+  auto w = open();
+  w->show();
+  auto* dirs = w->findChild<QListWidget*>("Dir1");
+  ASSERT_NE(dirs, nullptr);
+  const std::vector<std::function<void()>> touches = {
+      [&] {
+        const QPoint at = dirs->visualItemRect(dirs->item(0)).center();
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+          QMouseEvent e(t, at, dirs->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+          QApplication::sendEvent(dirs->viewport(), &e);
+        }
+      },
+      [&] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(dirs, &key);
+      },
+  };
+  for (const auto& touch : touches) {
+    w->OpenTB_Click(1);
+    ASSERT_EQ(w->windowTitle(), "Recently Opened");
+    touch();
+    EXPECT_EQ(LoadWindowState, 0);
+    EXPECT_EQ(w->windowTitle(), "Open");
+    EXPECT_EQ(securities(*w), (std::vector<std::string>{"A", "B", "C"})) << "the folder is listed again";
+    EXPECT_EQ(w->dirPath() + "/", data.path()) << "a single click or a key leaves the folder as it was";
+  }
+  // In the folder listing a click changes nothing.
+  touches[0]();
+  EXPECT_EQ(w->windowTitle(), "Open");
   EXPECT_TRUE(reports.dialogs().empty());
 }
 

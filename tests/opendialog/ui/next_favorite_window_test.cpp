@@ -115,6 +115,33 @@ TEST_F(NextFavoriteWindowTest, KeysMoveTheSelectionAndTheEntries) {
   EXPECT_EQ(GetSetting("File", "FavoriteListIndex"), "1");
 }
 
+TEST_F(NextFavoriteWindowTest, ASizeLeftAloneIsStoredAsItWasRead) {
+  // 2000 twips are 133 1/3 pixels: the window is 133 wide, which alone
+  // would store 1995.
+  const struct {
+    const char* width;
+    const char* height;
+    QSize resizedTo;
+    const char* storedWidth;
+    const char* storedHeight;
+  } cases[] = {
+      {"2000", "1500", {}, "2000", "1500"},
+      {"2000", "2000", {200, 150}, "3000", "2250"},
+      {"1500", "2000", {200, 133}, "3000", "2000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    SaveSetting("CHTProperties", "NextFavoriteWindowWidth", c.width);
+    SaveSetting("CHTProperties", "NextFavoriteWindowHeight", c.height);
+    NextFavorite w;
+    w.sizeFromSettings();
+    if (c.resizedTo.isValid()) w.resize(c.resizedTo);
+    key(w.findChild<QListWidget*>("List1"), Qt::Key_Escape);
+    EXPECT_EQ(GetSetting("CHTProperties", "NextFavoriteWindowWidth"), c.storedWidth);
+    EXPECT_EQ(GetSetting("CHTProperties", "NextFavoriteWindowHeight"), c.storedHeight);
+  }
+}
+
 TEST_F(NextFavoriteWindowTest, AnEmptyFolderDoesNothing) {
   program.write("Favor.txt", "");
   NextFavorite w;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
@@ -8,12 +9,16 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QThread>
 #include <QTimer>
 #include <new>
+#include <vector>
 
 #include "platform/error_reporter.h"
 #include "platform/qt/qt_error_reporter.h"
+#include "platform/qt/qt_help.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_program_folder.h"
@@ -94,6 +99,63 @@ TEST(ProgramFolder, SeedingAddsOnlyTheFilesTheFolderLacks) {
   EXPECT_EQ(readFile(folder + "/HVTipOfDay.txt"), "edited tips");
   EXPECT_FALSE(QFile::exists(folder + "/HVExit.rtf"));
   EXPECT_FALSE(QFile::exists(folder + "/sub"));
+}
+
+// A help page's links reach the browser only for web pages, and the help
+// window only for files of the program folder; nothing else is followed.
+TEST(HelpLinks, OnlyWebPagesAndTheProgramFoldersFilesAreFollowed) {
+  QTemporaryDir tmp;
+  const QString folder = tmp.filePath("program");
+  QDir().mkpath(folder + "/sub");
+  writeFile(folder + "/hvhelp.html",
+            "<html><head><title>Help</title></head><body><a name=\"12\">Contents</a></body></html>");
+  writeFile(folder + "/sub/more.html", "<html><body>More</body></html>");
+  writeFile(tmp.filePath("outside.html"), "<html><body>Outside</body></html>");
+  QFile::link(tmp.filePath("outside.html"), folder + "/link.html");
+  const std::string root = (folder + "/").toStdString();
+  const QString page = QUrl::fromLocalFile(folder + "/hvhelp.html").toString();
+
+  const struct {
+    QString link;
+    HelpLinkTarget target;
+  } cases[] = {
+      {"https://example.com/manual", HelpLinkTarget::Browser},
+      {"HTTP://example.com/", HelpLinkTarget::Browser},
+      {"http:///nohost", HelpLinkTarget::Ignore},
+      {page + "#12", HelpLinkTarget::HelpWindow},
+      {QUrl::fromLocalFile(folder + "/sub/more.html").toString(), HelpLinkTarget::HelpWindow},
+      {QUrl::fromLocalFile(folder + "/sub/../../outside.html").toString(), HelpLinkTarget::Ignore},
+      {QUrl::fromLocalFile(folder + "/link.html").toString(), HelpLinkTarget::Ignore},
+      {QUrl::fromLocalFile(folder + "/missing.html").toString(), HelpLinkTarget::Ignore},
+      {QUrl::fromLocalFile(folder + "/sub").toString(), HelpLinkTarget::Ignore},
+      {"file:///etc/passwd", HelpLinkTarget::Ignore},
+      {"file://otherhost" + folder + "/hvhelp.html", HelpLinkTarget::Ignore},
+      {"mailto:someone@example.com", HelpLinkTarget::Ignore},
+      {"javascript:alert(1)", HelpLinkTarget::Ignore},
+      {"ftp://example.com/file", HelpLinkTarget::Ignore},
+      {"smb://server/share", HelpLinkTarget::Ignore},
+  };
+  for (const auto& c : cases) EXPECT_EQ(helpLinkTarget(QUrl(c.link), root), c.target) << c.link.toStdString();
+
+  // The window follows a page link itself and hands a web link over.
+  const std::string oldFolder = programFolder();
+  setProgramFolder(root);
+  std::vector<QString> opened;
+  auto oldOpener = installHelpLinkOpener([&](const QUrl& url) { opened.push_back(url.toString()); });
+  ASSERT_TRUE(showHelp("hvhelp.hlp", HelpCommand::Contents));
+  QTextBrowser* w = helpWindow("hvhelp.hlp");
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->openExternalLinks());
+  emit w->anchorClicked(QUrl("smb://server/share"));
+  emit w->anchorClicked(QUrl("../outside.html"));
+  EXPECT_TRUE(w->toPlainText().contains("Contents"));
+  emit w->anchorClicked(QUrl("https://example.com/manual"));
+  EXPECT_EQ(opened, std::vector<QString>{"https://example.com/manual"});
+  emit w->anchorClicked(QUrl("sub/more.html"));
+  EXPECT_EQ(w->toPlainText().trimmed(), "More");
+  showHelp("hvhelp.hlp", HelpCommand::Close);
+  installHelpLinkOpener(std::move(oldOpener));
+  setProgramFolder(oldFolder);
 }
 
 TEST(ErrorDialog, ShowsTheReportInTheInstalledWindowWithTheArrowPointer) {

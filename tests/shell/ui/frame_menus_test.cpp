@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -152,6 +153,12 @@ TEST_F(FrameMenusTest, Y2kAnswerIsStored) {
       auto* box = qobject_cast<QInputDialog*>(w);
       ASSERT_NE(box, nullptr);
       EXPECT_EQ(box->windowTitle(), "Year 2000 Time Slice");
+      // The long prompt wraps inside a box of ordinary width, all of it shown.
+      auto* prompt = box->findChild<QLabel*>();
+      ASSERT_NE(prompt, nullptr);
+      EXPECT_TRUE(prompt->text().startsWith("Many data feeds"));
+      EXPECT_LT(box->width(), 640);
+      EXPECT_GE(prompt->height(), prompt->heightForWidth(prompt->width()));
       box->setTextValue(c.typed);
       c.accept ? box->accept() : box->reject();
     });
@@ -349,6 +356,46 @@ TEST(CollectorLink, RegistersAndUnregistersWithTheCollector) {
   link.destroyMessageWindow();
   EXPECT_FALSE(link.messageWindowExists());
   link.destroyMessageWindow();  // again: nothing
+}
+
+TEST(CollectorLink, AnOverlongLineIsRefusedWholeAndASilentPeerIsDropped) {
+  CollectorLink link(QString("hv-test-no-collector-%1").arg(getpid()));
+  link.setIdleTimeoutMs(200);
+  std::vector<QString> atoms;
+  link.setOnAllFilesUpdated([&](const QString& atom) { atoms.push_back(atom); });
+  ASSERT_TRUE(link.createMessageWindow());
+  // Sends bytes; the answer, and whether the link then dropped the peer.
+  auto exchange = [&](const QByteArray& bytes, bool& dropped) {
+    QLocalSocket s;
+    s.connectToServer(link.messageWindowName());
+    EXPECT_TRUE(s.waitForConnected(2000));
+    s.write(bytes);
+    s.flush();
+    QByteArray answer;
+    waitFor([&] {
+      answer += s.readAll();
+      return answer.contains('\n') || s.state() != QLocalSocket::ConnectedState;
+    });
+    dropped = s.state() != QLocalSocket::ConnectedState;
+    return answer.trimmed();
+  };
+  const QByteArray name = "QCOLLECTOR_ALL_FILES_UPDATED 0 ";
+  bool dropped = false;
+  // 1,023 bytes before the line end are one message.
+  EXPECT_EQ(exchange(name + QByteArray(1023 - name.size(), 'a') + "\r\n", dropped), "0");
+  EXPECT_EQ(atoms.size(), 1u);
+  // One byte more: refused whole; its tail, a message of its own from byte
+  // 1,024 on, is never read as a second one.
+  const QByteArray filler = "QCOLLECTOR_FILE_UPDATE 0 " + QByteArray(1023 - 25, 'x');
+  ASSERT_EQ(filler.size(), 1023);
+  EXPECT_EQ(exchange(filler + name + "tail\n", dropped), "");
+  EXPECT_TRUE(dropped);
+  EXPECT_EQ(atoms.size(), 1u);
+  // A peer that connects and says nothing is dropped after the idle time.
+  QLocalSocket silent;
+  silent.connectToServer(link.messageWindowName());
+  ASSERT_TRUE(silent.waitForConnected(2000));
+  EXPECT_TRUE(waitFor([&] { return silent.state() != QLocalSocket::ConnectedState; }, 3000));
 }
 
 TEST_F(FrameMenusTest, AnnouncementShowsTheQMarkAndAForeignPeerIsRefused) {

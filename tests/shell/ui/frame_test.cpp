@@ -109,13 +109,19 @@ TEST_F(FrameTest, LoadBuildsTheFrame) {
   EXPECT_FALSE(frame->statusPanelText(5).isEmpty()) << "the time";
   frame->setStatusPanelText(7, "Q");
   EXPECT_EQ(frame->statusPanelText(7), "Q");
-  // A count longer than the panel's design width widens the panel.
+  // Every panel shows its whole text: a count longer than the panel's
+  // design width widens the panel, and a long price in panel 4 never pushes
+  // the read-out of a minute bar in panel 3 under it.
   frame->resize(900, 600);
-  frame->setStatusPanelText(3, QString(200, 'x'));
+  frame->setStatusPanelText(3, "05-Jan-2024 10:31  O: 1234.25  H: 1236.75  L: 1233.50  C: 1235.00  V: 1234567");
+  frame->setStatusPanelText(4, "1234.5678901");
   frame->setStatusPanelText(2, "1400000/1400000");
   QApplication::processEvents();
-  auto* counts = bar->findChild<QLabel*>("Panel2");
-  EXPECT_GE(counts->width(), counts->fontMetrics().horizontalAdvance(counts->text()));
+  for (int i = 2; i <= 4; ++i) {
+    auto* panel = bar->findChild<QLabel*>(QString("Panel%1").arg(i));
+    EXPECT_GE(panel->width(), panel->fontMetrics().horizontalAdvance(panel->text())) << i;
+    EXPECT_LT(panel->geometry().right(), bar->findChild<QLabel*>(QString("Panel%1").arg(i + 1))->x()) << i;
+  }
   // The menus a trader sees, and the tour kept hidden.
   for (const char* name : {"MMnuOpenEOD", "MnuExit", "MMnuy2k", "MMnuShowTips", "MMnuResettAll",
                            "MMnuEnableUpdateChecks", "MMnuUsingHelp", "MMnuContents", "mnuCheckForUpdates", "MMnuAbout"})
@@ -151,6 +157,19 @@ TEST_F(FrameTest, ActiveChartIsTheCurrentChild) {
   FakeChartWindow* b = addChart("B");
   frame->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(b->parentWidget()));
   EXPECT_EQ(activeChart(), b->api);
+}
+
+TEST_F(FrameTest, AnotherChartsActivationEmptiesThePricePanel) {
+  auto* a = qobject_cast<QMdiSubWindow*>(addChart("A")->parentWidget());
+  auto* b = qobject_cast<QMdiSubWindow*>(addChart("B")->parentWidget());
+  frame->mdiArea()->setActiveSubWindow(a);
+  frame->setStatusPanelText(3, "bar of A");
+  frame->setStatusPanelText(4, "12.5");
+  frame->mdiArea()->setActiveSubWindow(a);
+  EXPECT_EQ(frame->statusPanelText(4), "12.5") << "the same chart again";
+  frame->mdiArea()->setActiveSubWindow(b);
+  EXPECT_EQ(frame->statusPanelText(4), "");
+  EXPECT_EQ(frame->statusPanelText(3), "bar of A") << "panel 3 is the chart's to write";
 }
 
 TEST_F(FrameTest, OtherWindowsTakeTheFramesIcon) {
