@@ -8,12 +8,11 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSessionManager>
 #include <QTextEdit>
 
 #include "base/text.h"
+#include "chart/ui/chart_command_hooks.h"
 #include "chart/ui/chart_window.h"
 #include "chart/ui/side_window_hooks.h"
 #include "chart/ui/status_panel_hooks.h"
@@ -28,7 +27,10 @@
 #include "platform/settings_store.h"
 #include "platform/qt/hv_application.h"
 #include "platform/memory_policy.h"
+#include "platform/printer.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_printer.h"
+#include "print/ui/chart_print_command.h"
 #include "shell/globals.h"
 #include "shell/settings_helpers.h"
 #include "shell/shell_services.h"
@@ -93,27 +95,22 @@ void installSideWindows(hv::MainWindow& frame) {
     hv::ActiveToolbarButton = button;
     hv::ClearButtonBorder();
   };
-  link.prepareCurrentPrinter = [](QPrinter& printer) {
-    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    if (printers.isEmpty()) return false;
-    hv::ToolbarHost* host = hv::toolbarHost();
-    const std::string device = hv::GetSetting("Printer", "Device", host ? host->currentPrinterName() : "");
-    for (const QPrinterInfo& p : printers)
-      if (hv::iequals(p.printerName().toStdString(), device)) printer.setPrinterName(p.printerName());
-    printer.setPageOrientation(hv::printerOrientationSetting() == hv::kPortrait ? QPageLayout::Portrait
-                                                                                : QPageLayout::Landscape);
-    printer.setColorMode(hv::ColorPrinting ? QPrinter::Color : QPrinter::GrayScale);
-    return true;
-  };
-  link.printerReportLines = [] {
-    QPrinter printer;
-    return "\r\nPrinter Device: " + printer.printerName().toStdString() + "\r\nPrinter Driver: " +
-           QPrinterInfo(printer).makeAndModel().toStdString() + "\r\nColor Option: " +
-           (hv::ColorPrinting ? "ON" : "OFF");
-  };
   link.programVersion = [] { return std::string(hv::kProgramVersion); };
   hv::shellServices().unloadDataWindow = [] {
     if (hv::DataWindow* w = hv::DataWindow::loaded()) w->close();
+  };
+}
+
+// The one current printer, and the chart's two print commands on it.
+void installPrinting(hv::MainWindow& frame) {
+  static hv::QtCurrentPrinter printer;
+  hv::installCurrentPrinter(&printer);
+  hv::loadColorPrinting();
+  hv::PageFooterNotice notice;
+  notice.version = std::string(" v") + hv::kProgramVersion + " ";
+  hv::chartCommandHooks().print = [notice](hv::Chart& chart) { return hv::printChart(chart, notice); };
+  hv::chartCommandHooks().printWithSetup = [&frame, notice](hv::Chart& chart) {
+    return hv::printChartWithSetup(chart, &frame, notice);
   };
 }
 
@@ -141,6 +138,7 @@ int main(int argc, char** argv) {
   hv::MainWindow frame;
   hv::installFrameLinks(frame);
   installSideWindows(frame);
+  installPrinting(frame);
   // The charts' status read-outs go to the frame's status bar.
   hv::statusPanelHooks().panelText = [&frame](int panel) { return frame.statusPanelText(panel).toStdString(); };
   hv::statusPanelHooks().setPanelText = [&frame](int panel, const std::string& text) {

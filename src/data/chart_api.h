@@ -39,8 +39,10 @@ class ChartApi {
   virtual void PutPPV(const PPV& ppv) = 0;
   virtual void LoadOver(LoadRequest& request) = 0;
 
-  virtual void Sys_PrintDLG() {}
-  virtual void Sys_OV_Print() {}
+  // The print set-up dialog, then the print / the print at once; each
+  // answers whether the chart printed.
+  virtual bool Sys_PrintDLG() { return false; }
+  virtual bool Sys_OV_Print() { return false; }
   virtual void Launch_InitBrokerWindow() {}
   virtual void Launch_InitDataWindow() {}
   virtual void RemoveCrossHairs() {}
