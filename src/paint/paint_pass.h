@@ -90,34 +90,31 @@ class PaintPass {
 // fails on every 10 ms tick shows one dialog, not one per tick.
 void reportPaintErrorOnce(ChartView& view, std::string_view traceName, int32_t number);
 
-// Runs body; a run-time error escaping it is reported once per chart and
-// trace (see above) and the function answers false. PaintInvalidated passes
-// through untouched.
-template <typename F>
-bool paintGuarded(ChartView& view, std::string_view traceName, F&& body) {
+// Runs body; a run-time error escaping it is passed to report(number) and
+// the function answers false. PaintInvalidated passes through untouched.
+template <typename Report, typename F>
+bool paintGuardedWith(Report&& report, F&& body) {
   try {
     body();
     return true;
   } catch (const PaintInvalidated&) {
     throw;
   } catch (...) {
-    reportPaintErrorOnce(view, traceName, currentErrorNumber());
+    report(currentErrorNumber());
     return false;
   }
+}
+
+// Runs body, reporting an error once per chart and trace (see above).
+template <typename F>
+bool paintGuarded(ChartView& view, std::string_view traceName, F&& body) {
+  return paintGuardedWith([&](int32_t n) { reportPaintErrorOnce(view, traceName, n); }, body);
 }
 
 // The same inside a pass: errors reported through pass.reportOnce.
 template <typename F>
 bool paintGuarded(PaintPass& pass, std::string_view traceName, F&& body) {
-  try {
-    body();
-    return true;
-  } catch (const PaintInvalidated&) {
-    throw;
-  } catch (...) {
-    pass.reportOnce(traceName, currentErrorNumber());
-    return false;
-  }
+  return paintGuardedWith([&](int32_t n) { pass.reportOnce(traceName, n); }, body);
 }
 
 // Sets a font name on a surface, ignoring a name the device refuses: the

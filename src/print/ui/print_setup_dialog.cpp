@@ -63,6 +63,7 @@ PrintSetup::PrintSetup(CurrentPrinter& printer, QWidget* owner) : QDialog(owner)
   picture_->setGeometry(twips(150, 300, 735, 495));
   picture_->setAlignment(Qt::AlignCenter);
   QFont plain = font();
+  plain.setBold(false);  // set, so the frame's bold caption does not reach the options
   option1_ = new QRadioButton("Portrait", frame);
   option1_->setObjectName("Option1");
   option1_->setFont(plain);
