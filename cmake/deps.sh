@@ -1,7 +1,7 @@
 # Sourced by run.sh and test.sh: installs the Debian packages the build needs
 # when any of them is missing.
 halvane_install_deps() {
-  local pkgs=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+  local pkgs=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev poppler-utils
               libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-wine)
   local missing=()
   for p in "${pkgs[@]}"; do

@@ -9,8 +9,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSessionManager>
 #include <QTextEdit>
 
@@ -35,7 +33,10 @@
 #include "platform/qt/hv_application.h"
 #include "platform/memory_policy.h"
 #include "platform/qt/surface_widget.h"
+#include "platform/printer.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_printer.h"
+#include "print/ui/chart_print_command.h"
 #include "shell/globals.h"
 #include "shell/settings_helpers.h"
 #include "shell/shell_services.h"
@@ -107,53 +108,13 @@ void installSideWindows(hv::MainWindow& frame) {
     hv::ActiveToolbarButton = button;
     hv::ClearButtonBorder();
   };
-  link.prepareCurrentPrinter = [](QPrinter& printer) {
-    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    if (printers.isEmpty()) return false;
-    hv::ToolbarHost* host = hv::toolbarHost();
-    const std::string device = hv::GetSetting("Printer", "Device", host ? host->currentPrinterName() : "");
-    for (const QPrinterInfo& p : printers)
-      if (hv::iequals(p.printerName().toStdString(), device)) printer.setPrinterName(p.printerName());
-    printer.setPageOrientation(hv::printerOrientationSetting() == hv::kPortrait ? QPageLayout::Portrait
-                                                                                : QPageLayout::Landscape);
-    printer.setColorMode(hv::ColorPrinting ? QPrinter::Color : QPrinter::GrayScale);
-    return true;
-  };
-  link.printerReportLines = [] {
-    QPrinter printer;
-    return "\r\nPrinter Device: " + printer.printerName().toStdString() + "\r\nPrinter Driver: " +
-           QPrinterInfo(printer).makeAndModel().toStdString() + "\r\nColor Option: " +
-           (hv::ColorPrinting ? "ON" : "OFF");
-  };
   link.programVersion = [] { return std::string(hv::kProgramVersion); };
   hv::shellServices().unloadDataWindow = [] {
     if (hv::DataWindow* w = hv::DataWindow::loaded()) w->close();
   };
 }
 
-// The property dialogs, modal over the frame on the chart whose command
-// opened them.
-void installPropertyDialogs(hv::MainWindow& frame) {
-  // The chart properties' samples read the price pane's back colour.
-  auto paneColour = [](hv::Chart& chart) {
-    QPointer<hv::Chart> c(&chart);
-    return [c]() -> hv::Colour { return c ? c->innerWindow(1)->surface().BackColor() : 0xFFFFFF; };
-  };
-  hv::ChartCommandHooks& hooks = hv::chartCommandHooks();
-  hooks.openIndicatorPropertiesOnTab = [&frame](hv::Chart& chart, int tab) {
-    if (tab == hv::kRememberedTab)
-      tab = hv::storedTab(hv::kIndicatorSection, hv::kIndicatorTabCount, hv::kIndicatorMenuTab);
-    hv::showIndicatorProperties(&frame, chart.chartApi(), tab);
-  };
-  hooks.openChartPropertiesOnTab = [&frame, paneColour](hv::Chart& chart, int tab) {
-    hv::showChartProperties(&frame, chart.chartApi(), paneColour(chart), tab);
-  };
-  // Without a tab chosen: the indicator dialog shows the balance lines, the
-  // chart dialog the tab it stored.
-  hooks.openIndicatorProperties = [](hv::Chart& chart) {
-    hv::chartCommandHooks().openIndicatorPropertiesOnTab(chart, -1);
-  };
-  hooks.openChartProperties = [](hv::Chart& chart) { hv::chartCommandHooks().openChartPropertiesOnTab(chart, -1); };
+#include <QPointer>
 }
 
 }  // namespace
@@ -181,6 +142,7 @@ int main(int argc, char** argv) {
   hv::installFrameLinks(frame);
   installSideWindows(frame);
   installPropertyDialogs(frame);
+  installPrinting(frame);
   // The charts' status read-outs go to the frame's status bar.
   hv::statusPanelHooks().panelText = [&frame](int panel) { return frame.statusPanelText(panel).toStdString(); };
   hv::statusPanelHooks().setPanelText = [&frame](int panel, const std::string& text) {

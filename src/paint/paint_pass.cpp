@@ -9,6 +9,7 @@
 namespace hv {
 
 void PaintPass::yieldOnce() {
+  if (!yields_) return;
   bool stands = true;
   if (view_.yieldAndCheck) {
     stands = view_.yieldAndCheck();
@@ -27,6 +28,7 @@ bool PaintPass::yieldFromCounter() {
 }
 
 bool PaintPass::steps(int64_t n) {
+  if (!yields_) return true;
   while (n > 0) {
     const int64_t room = 26 - static_cast<int64_t>(view_.DoEventsCounter);
     if (n < room) {
@@ -37,6 +39,16 @@ bool PaintPass::steps(int64_t n) {
     if (!yieldFromCounter()) return false;
   }
   return true;
+}
+
+void PaintPass::reportOnce(std::string_view traceName, int32_t number) {
+  if (yields_) {
+    reportPaintErrorOnce(view_, traceName, number);
+    return;
+  }
+  if (std::find(reported_.begin(), reported_.end(), traceName) != reported_.end()) return;
+  reported_.emplace_back(traceName);
+  ReportUnexpectedError(traceName, number);
 }
 
 void reportPaintErrorOnce(ChartView& view, std::string_view traceName, int32_t number) {

@@ -300,7 +300,7 @@ class DenseBars {
 void setDenseColumnsEnabled(bool on) { enabled() = on; }
 
 bool denseColumnsApply(const Surface& pane, int32_t first, int32_t last) {
-  if (!enabled() || pane.WidthPixels() <= 0 || pane.HeightPixels() <= 0) return false;
+  if (!enabled() || !pane.KeepsPixels() || pane.WidthPixels() <= 0 || pane.HeightPixels() <= 0) return false;
   if (pane.DrawWidth() != 1 || pane.DrawMode() != drawmode::CopyPen || pane.DrawStyle() != drawstyle::Solid) {
     return false;
   }

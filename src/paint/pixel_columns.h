@@ -14,8 +14,9 @@ class ChartDocument;
 class PaintPass;
 class Surface;
 
-// True when the pane shows at least two bars per pixel column and draws
-// with a one-pixel solid copy pen: the cases where the result is the same.
+// True when the pane keeps pixels (a screen picture, not a printed page),
+// shows at least two bars per pixel column and draws with a one-pixel solid
+// copy pen: the cases where the result is the same.
 bool denseColumnsApply(const Surface& pane, int32_t first, int32_t last);
 // Bars (format 1 close line, 2 OHLC, 3 candlesticks) and the shown balance
 // lines of bars first..last, as the price pane draws them. False when the

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "base/nondecimal.h"
 #include "base/text.h"
@@ -191,7 +192,9 @@ std::string multiplierText(double multiplier) {
 
 namespace {
 
-constexpr const char* kTrace = "Chart: DrawYAxis";
+// The screen's and the page's trace names of the two routines.
+const char* axisTrace(const InkPolicy& ink) { return ink.paper ? "Chart: Printer_DrawYAxis" : "Chart: DrawYAxis"; }
+const char* noteTrace(const InkPolicy& ink) { return ink.paper ? "Chart: printerDrawMultiplier" : "Chart: DrawMultiplier"; }
 
 Colour colourItem(const PPV& ppv, int item) { return static_cast<Colour>(ppvColour(ppv[item])); }
 bool itemSet(const PPV& ppv, int item) { return ppvFlagSet(ppv[item]); }
@@ -218,36 +221,73 @@ struct ScaleSide {
   int colourItem, fontNameItem, fontSizeItem;
   double axisX;        // the axis line
   double majorFrom, majorTo, minorFrom, minorTo;
+  double shortTickEnd;  // the outer end of the short ticks
   double labelX;       // right edge (left scale) or left edge (right scale)
   float labelAreaWidth;
   MultiplierLabel* record;
 };
 
-// Sizes the multiplier note of a side (the pane's font name is the side's).
-void sizeMultiplierLabel(Surface& pane, const PPV& ppv, const ScaleSide& side, const std::string& text,
-                         double px, double py) {
+// A side's ticks of length len (units of u) at axis x, pointing away from
+// the bars (dir -1 left, +1 right), in the direction the policy draws them.
+void placeTicks(const InkPolicy& ink, double x, int dir, double u, double& from, double& to, double len) {
+  const double end = x + dir * len * u;
+  if (dir < 0 || ink.ticksFromOuterEnd) {
+    from = end;
+    to = x;
+  } else {
+    from = x;
+    to = end;
+  }
+}
+
+ScaleSide makeSide(const InkPolicy& ink, bool left, double axisX, double u, const Surface& s,
+                   MultiplierLabel* record) {
+  ScaleSide side{};
+  side.left = left;
+  side.colourItem = left ? ppv::LeftScaleForeColor : ppv::RightScaleForeColor;
+  side.fontNameItem = left ? ppv::LeftScaleFontName : ppv::RightScaleFontName;
+  side.fontSizeItem = left ? ppv::LeftScaleFontSize : ppv::RightScaleFontSize;
+  side.axisX = axisX;
+  const int dir = left ? -1 : 1;
+  placeTicks(ink, axisX, dir, u, side.majorFrom, side.majorTo, ink.longTick);
+  placeTicks(ink, axisX, dir, u, side.minorFrom, side.minorTo, ink.shortTick);
+  side.shortTickEnd = axisX + dir * ink.shortTick * u;
+  side.labelX = axisX + dir * ink.labelGap * u;
+  side.labelAreaWidth = left ? static_cast<float>(side.labelX - s.ScaleLeft())
+                             : static_cast<float>(static_cast<double>(s.ScaleLeft()) + s.ScaleWidth() - side.labelX);
+  side.record = record;
+  return side;
+}
+
+// Sizes the multiplier note of a side (the surface's font name is the
+// side's): u is one length unit across; the note's box stands lift over
+// foot, the pane's lower edge.
+void sizeMultiplierLabel(Surface& s, const PPV& ppv, const InkPolicy& ink, const ScaleSide& side,
+                         const std::string& text, double u, double foot, double lift) {
+  // A pane window without height has no unit to lift a note by.
+  if (!std::isfinite(lift)) raise(err::DivisionByZero);
   double size = 0.75 * CSng(ppv[side.fontSizeItem]);
-  if (size > 15) size = 15;
-  pane.setFontSize(size);
+  if (size > ink.noteFontCap) size = ink.noteFontCap;
+  s.setFontSize(size);
   MultiplierLabel& rec = *side.record;
   rec.Show = -1;
-  rec.LabelFontSize = static_cast<float>(pane.FontSize());
-  const float sp = pane.TextWidth(" ");
-  const float tw = pane.TextWidth(text), th = pane.TextHeight(text);
+  rec.LabelFontSize = static_cast<float>(s.FontSize());
+  const float sp = s.TextWidth(" ");
+  const float tw = s.TextWidth(text), th = s.TextHeight(text);
   if (side.left) {
-    rec.BoxX1 = static_cast<float>((side.axisX - 3 * px) - tw - 1.4 * sp);
-    if (rec.BoxX1 < pane.ScaleLeft()) rec.BoxX1 = pane.ScaleLeft();
+    rec.BoxX1 = static_cast<float>(side.shortTickEnd - tw - 1.4 * sp);
+    if (rec.BoxX1 < s.ScaleLeft()) rec.BoxX1 = s.ScaleLeft();
   } else {
-    rec.BoxX1 = static_cast<float>((side.axisX + 3 * px) + 0.7 * sp);
-    const float rightEdge = pane.ScaleLeft() + pane.ScaleWidth();
-    if (rightEdge < static_cast<float>(rec.BoxX1 + tw + sp + 2 * px)) {
-      rec.BoxX1 = static_cast<float>(static_cast<double>(rightEdge) - tw - sp - 2 * px);
+    rec.BoxX1 = static_cast<float>(side.shortTickEnd + 0.7 * sp);
+    const float rightEdge = s.ScaleLeft() + s.ScaleWidth();
+    if (rightEdge < static_cast<float>(rec.BoxX1 + tw + sp + 2 * u)) {
+      rec.BoxX1 = static_cast<float>(static_cast<double>(rightEdge) - tw - sp - 2 * u);
     }
   }
-  rec.BoxY1 = static_cast<float>(static_cast<double>(pane.ScaleTop()) + pane.ScaleHeight() - th - 2 * py);
-  rec.BoxX2 = static_cast<float>(static_cast<double>(rec.BoxX1) + tw + sp + px);
+  rec.BoxY1 = static_cast<float>(foot - th - lift);
+  rec.BoxX2 = static_cast<float>(static_cast<double>(rec.BoxX1) + tw + sp + u);
   rec.BoxY2 = static_cast<float>(static_cast<double>(rec.BoxY1) + th);
-  rec.TextX = static_cast<float>(static_cast<double>(rec.BoxX1) + sp / 2.0 + px);
+  rec.TextX = static_cast<float>(static_cast<double>(rec.BoxX1) + sp / 2.0 + u);
   rec.TextY = rec.BoxY1;
   rec.Text = text;
 }
@@ -257,82 +297,83 @@ struct AxisPlan {
   int32_t divisor;
   bool fractions;  // labels as fractions, multiplier 1
   ValueLadder labels, minors;
-  float bottom;
+  float top, bottom;
+  double noteFoot, noteLift;  // the pane's lower edge, and two units of its window's height
 };
 
 // Draws one scale; false when the pass must return (AbortRedraw).
-bool drawScale(PaintPass& pass, Surface& pane, const AxisPlan& plan, const ScaleSide& side, double px,
-               double py) {
+bool drawScale(PaintPass& pass, Surface& s, const AxisPlan& plan, const ScaleSide& side, double u) {
   const PPV& ppv = *plan.ppv;
-  pane.setForeColor(colourItem(ppv, side.colourItem));
-  setFontNameIgnoringFailure(pane, CStr(ppv[side.fontNameItem]));
-  pane.setFontSize(CSng(ppv[side.fontSizeItem]));
-  pane.Line(side.axisX, pane.ScaleTop(), side.axisX, static_cast<double>(pane.ScaleTop()) + pane.ScaleHeight());
-  const float half = pane.TextHeight("X") / 2;
+  s.setForeColor(pass.ink().lineInk(colourItem(ppv, side.colourItem)));
+  setFontNameIgnoringFailure(s, CStr(ppv[side.fontNameItem]));
+  s.setFontSize(CSng(ppv[side.fontSizeItem]));
+  s.Line(side.axisX, plan.top, side.axisX, plan.bottom);
+  const float half = s.TextHeight("X") / 2;
   for (int j = 0; j < plan.minors.count; ++j) {
     const float y = plan.minors.at(j);
-    pane.Line(side.minorFrom, y, side.minorTo, y);
+    s.Line(side.minorFrom, y, side.minorTo, y);
   }
   double multiplier = 1;
   if (!plan.fractions) {
     const float widest = widestLabelValue(plan.labels, plan.divisor);
     multiplier = scaleMultiplier(widest, plan.divisor, side.labelAreaWidth,
-                                 [&](std::string_view t) { return pane.TextWidth(t); });
+                                 [&](std::string_view t) { return s.TextWidth(t); });
   }
   bool printed = false;
-  const float top = pane.ScaleTop();
   for (int j = 0; j < plan.labels.count; ++j) {
     const float y = plan.labels.at(j);
-    if (static_cast<float>(y - half) < top && plan.bottom < static_cast<float>(y + half)) {
+    if (static_cast<float>(y - half) < plan.top && plan.bottom < static_cast<float>(y + half)) {
       const std::string text = plan.fractions ? FormatNonDecimalPrice(ppv, Variant(y))
                                               : decimalLabelText(static_cast<double>(y) / plan.divisor, multiplier);
-      pane.setCurrentX(side.left ? side.labelX - pane.TextWidth(text) : side.labelX);
-      pane.setCurrentY(static_cast<double>(y) - half);
-      pane.Print(text);
+      s.setCurrentX(side.left ? side.labelX - s.TextWidth(text) : side.labelX);
+      s.setCurrentY(static_cast<double>(y) - half);
+      s.Print(text);
       printed = true;
     }
-    pane.Line(side.majorFrom, y, side.majorTo, y);
+    s.Line(side.majorFrom, y, side.majorTo, y);
     if (!pass.testCounter()) return false;
   }
   if (multiplier > 1 && printed) {
-    sizeMultiplierLabel(pane, ppv, side, multiplierText(multiplier), px, py);
+    sizeMultiplierLabel(s, ppv, pass.ink(), side, multiplierText(multiplier), u, plan.noteFoot, plan.noteLift);
   } else {
     side.record->Show = 0;
   }
   return true;
 }
 
-void drawYAxisBody(PaintPass& pass, Surface& pane, int32_t fractionsAllowed, int32_t divisor) {
+void drawYAxisBody(PaintPass& pass, Surface& s, const PaneScale& pane, int32_t fractionsAllowed, int32_t divisor) {
   ChartView& view = pass.view();
   const PPV& ppv = pass.doc().ppv;
+  const InkPolicy& ink = pass.ink();
   // The notes belong to this pane and this pass: a side that is not drawn
   // shows none, whatever an earlier pane or pass left.
   view.LeftMultiplierLabel.Show = 0;
   view.RightMultiplierLabel.Show = 0;
+  if (!pane.visible) return;
 
   pass.yieldOnce();
   const bool left = itemSet(ppv, ppv::LeftScaleShow), right = itemSet(ppv, ppv::RightScaleShow);
   const bool grid = itemSet(ppv, ppv::ShowHorizontalGrid);
   if (!left && !right && !grid) return;
-  // Nothing can be spaced on a pane without pixels or with no divisor.
-  if (divisor <= 0 || pane.WidthPixels() <= 0 || pane.HeightPixels() <= 0) return;
+  // Nothing can be spaced on a surface without pixels or with no divisor.
+  if (divisor <= 0 || s.WidthPixels() <= 0 || s.HeightPixels() <= 0) return;
 
   // The font one label line is measured in: the taller of the shown ones.
-  auto leftFont = [&] { setScaleFont(pane, ppv, ppv::LeftScaleFontName, ppv::LeftScaleFontSize); };
-  auto rightFont = [&] { setScaleFont(pane, ppv, ppv::RightScaleFontName, ppv::RightScaleFontSize); };
+  auto leftFont = [&] { setScaleFont(s, ppv, ppv::LeftScaleFontName, ppv::LeftScaleFontSize); };
+  auto rightFont = [&] { setScaleFont(s, ppv, ppv::RightScaleFontName, ppv::RightScaleFontSize); };
   if (left && !right) {
     leftFont();
   } else if (right && !left) {
     rightFont();
   } else if (left && right) {
     leftFont();
-    const float h1 = std::fabs(pane.TextHeight("X"));
+    const float h1 = std::fabs(s.TextHeight("X"));
     rightFont();
-    const float h2 = std::fabs(pane.TextHeight("X"));
+    const float h2 = std::fabs(s.TextHeight("X"));
     if (h1 > h2) leftFont();
   }
 
-  const float rawStep = static_cast<float>(std::fabs(pane.TextHeight("X") * 1.2) / divisor);
+  const float rawStep = static_cast<float>(std::fabs(s.TextHeight("X") * 1.2) / divisor);
   const StepMantissa ms = stepMantissa(rawStep);
   const double denominator = CDbl(ppv[ppv::NonDecimal]);
   AxisPlan plan;
@@ -351,64 +392,70 @@ void drawYAxisBody(PaintPass& pass, Surface& pane, int32_t fractionsAllowed, int
   const float labelStep = static_cast<float>(stepValue(st.S, st.E) * divisor);
   const float minorStep = static_cast<float>(stepValue(st.T, st.F) * divisor);
   if (!(labelStep > 0) || !(minorStep > 0) || !std::isfinite(labelStep) || !std::isfinite(minorStep)) return;
-  plan.bottom = pane.ScaleTop() + pane.ScaleHeight();
-  plan.labels = valueLadder(pane.ScaleTop(), plan.bottom, labelStep);
-  plan.minors = valueLadder(pane.ScaleTop(), plan.bottom, minorStep);
+  plan.top = pane.top;
+  plan.bottom = pane.top + pane.height;
+  plan.labels = valueLadder(pane.top, plan.bottom, labelStep);
+  plan.minors = valueLadder(pane.top, plan.bottom, minorStep);
+  // A note stands two units of the pane window's height over its foot.
+  const double heightUnits = ink.paneHeightUnits(pane.heightPixels, pane.heightTwips);
+  plan.noteFoot = static_cast<double>(pane.top) + pane.height;
+  plan.noteLift = heightUnits != 0 ? 2 * (pane.height / heightUnits) : std::numeric_limits<double>::quiet_NaN();
 
-  pane.setDrawWidth(1);
-  pane.setDrawMode(drawmode::CopyPen);
-  pane.setFontTransparent(true);
+  s.setDrawWidth(1);
+  s.setDrawMode(drawmode::CopyPen);
+  s.setFontTransparent(true);
   pass.yieldOnce();
   if (pass.aborted()) return;
 
-  const double px = static_cast<double>(pane.ScaleWidth()) / pane.WidthPixels();
-  const double py = static_cast<double>(pane.ScaleHeight()) / pane.HeightPixels();
+  const double u = ink.unitX(s);
   const double first = CDbl(ppv[ppv::FirstVisibleBar]), last = CDbl(ppv[ppv::LastVisibleBar]);
   const double margin = CDbl(ppv[ppv::RightMargin]);
+  const double xL = first - 0.5 - ink.axisInset * u, xR = last + 0.5 + margin;
 
   if (grid) {
-    const double xr = last + 0.5 + margin, xl = first - 0.5 - px;
-    pane.setForeColor(colourItem(ppv, ppv::ColorHorizontalGrid));
-    pane.setDrawWidth(1);
-    pane.setDrawMode(drawmode::CopyPen);
-    pane.setDrawStyle(drawstyle::Dot);
+    ink.applyGridInk(s, colourItem(ppv, ppv::ColorHorizontalGrid));
+    s.setDrawWidth(1);
+    s.setDrawMode(drawmode::CopyPen);
+    s.setDrawStyle(drawstyle::Dot);
     for (int j = 0; j < plan.labels.count; ++j) {
       const float y = plan.labels.at(j);
-      pane.Line(xl, y, xr, y);
+      s.Line(xL, y, xR, y);
       if (!pass.testCounter()) return;
     }
-    pane.setDrawStyle(drawstyle::Solid);
+    s.setDrawStyle(drawstyle::Solid);
   }
   pass.yieldOnce();
   if (pass.aborted()) return;
 
   if (left) {
-    const double xL = first - 0.5 - px, xLab = xL - 10 * px;
-    const ScaleSide side{true, ppv::LeftScaleForeColor, ppv::LeftScaleFontName, ppv::LeftScaleFontSize, xL,
-                         xL - 7 * px, xL, xL - 3 * px, xL, xLab,
-                         static_cast<float>(xLab - pane.ScaleLeft()), &view.LeftMultiplierLabel};
-    if (!drawScale(pass, pane, plan, side, px, py)) return;
+    const ScaleSide side = makeSide(ink, true, xL, u, s, &view.LeftMultiplierLabel);
+    if (!drawScale(pass, s, plan, side, u)) return;
   }
   pass.yieldOnce();
   if (pass.aborted()) return;
 
   if (right) {
-    const double xR = last + 0.5 + margin, xLabR = xR + 10 * px;
-    const ScaleSide side{false, ppv::RightScaleForeColor, ppv::RightScaleFontName, ppv::RightScaleFontSize, xR,
-                         xR, xR + 7 * px, xR, xR + 3 * px, xLabR,
-                         static_cast<float>(static_cast<double>(pane.ScaleLeft()) + pane.ScaleWidth() - xLabR),
-                         &view.RightMultiplierLabel};
-    if (!drawScale(pass, pane, plan, side, px, py)) return;
+    const ScaleSide side = makeSide(ink, false, xR, u, s, &view.RightMultiplierLabel);
+    if (!drawScale(pass, s, plan, side, u)) return;
   }
 
   leftFont();
+  s.setDrawStyle(drawstyle::Solid);
   pass.yieldOnce();
 }
 
 }  // namespace
 
+PaneScale PaneScale::of(const Surface& pane) {
+  return {true, pane.ScaleTop(), pane.ScaleHeight(), static_cast<double>(pane.HeightPixels()), pane.HeightTwips()};
+}
+
+void DrawYAxis(PaintPass& pass, Surface& target, const PaneScale& pane, int32_t fractionsAllowed, int32_t divisor) {
+  paintGuarded(pass, axisTrace(pass.ink()), [&] { drawYAxisBody(pass, target, pane, fractionsAllowed, divisor); });
+}
+
 void DrawYAxis(PaintPass& pass, Surface& pane, int32_t fractionsAllowed, int32_t divisor) {
-  paintGuarded(pass.view(), kTrace, [&] { drawYAxisBody(pass, pane, fractionsAllowed, divisor); });
+  DrawYAxis(pass, pane, PaneScale::of(pane), fractionsAllowed, divisor);
 }
 
 void DrawYAxis(ChartView& view, Surface& pane, int32_t fractionsAllowed, int32_t divisor) {
@@ -420,26 +467,33 @@ void DrawYAxis(ChartView& view, Surface& pane, int32_t fractionsAllowed, int32_t
   }
 }
 
-void DrawMultiplier(ChartView& view, Surface& pane) {
-  if (!view.doc) return;
-  paintGuarded(view, "Chart: DrawMultiplier", [&] {
-    const PPV& ppv = view.doc->ppv;
-    pane.setDrawWidth(1);
+void DrawMultiplier(PaintPass& pass, Surface& s) {
+  const InkPolicy& ink = pass.ink();
+  paintGuarded(pass, noteTrace(ink), [&] {
+    const PPV& ppv = pass.doc().ppv;
+    ChartView& view = pass.view();
+    s.setDrawWidth(1);
     auto draw = [&](const MultiplierLabel& rec, int colourItemNo, int fontItem) {
       if (rec.Show == 0) return;
-      const Colour colour = colourItem(ppv, colourItemNo);
-      pane.setForeColor(colour);
-      setFontNameIgnoringFailure(pane, CStr(ppv[fontItem]));
-      pane.setFontSize(rec.LabelFontSize);
-      pane.Line(rec.BoxX1, rec.BoxY1, rec.BoxX2, rec.BoxY2, pane.BackColor(), LineKind::FilledBox);
-      pane.setCurrentX(rec.TextX);
-      pane.setCurrentY(rec.TextY);
-      pane.Print(rec.Text);
-      pane.Line(rec.BoxX1, rec.BoxY1, rec.BoxX2, rec.BoxY2, colour, LineKind::Box);
+      const Colour colour = ink.lineInk(colourItem(ppv, colourItemNo));
+      s.setForeColor(colour);
+      setFontNameIgnoringFailure(s, CStr(ppv[fontItem]));
+      s.setFontSize(rec.LabelFontSize);
+      s.Line(rec.BoxX1, rec.BoxY1, rec.BoxX2, rec.BoxY2, ink.fill(s.BackColor()), LineKind::FilledBox);
+      s.setCurrentX(rec.TextX);
+      s.setCurrentY(rec.TextY);
+      s.Print(rec.Text);
+      s.Line(rec.BoxX1, rec.BoxY1, rec.BoxX2, rec.BoxY2, colour, LineKind::Box);
     };
     draw(view.LeftMultiplierLabel, ppv::LeftScaleForeColor, ppv::LeftScaleFontName);
     draw(view.RightMultiplierLabel, ppv::RightScaleForeColor, ppv::RightScaleFontName);
   });
+}
+
+void DrawMultiplier(ChartView& view, Surface& pane) {
+  if (!view.doc) return;
+  PaintPass pass(view);
+  DrawMultiplier(pass, pane);
 }
 
 }  // namespace hv

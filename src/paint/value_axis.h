@@ -84,19 +84,39 @@ double scaleMultiplier(float widest, double divisor, float labelAreaWidth,
 // "x" followed by the multiplier's digits ("x1000").
 std::string multiplierText(double multiplier);
 
-// Draws the grid and the value scales of one pane whose scales the caller
-// has set (x in bars, y in pane values with a negative height), and writes
-// the chart's two multiplier notes. fractionsAllowed: labels as fractions
-// when the chart has a non-decimal denominator (price pane only); divisor:
-// pane values per display unit. Errors are reported once per chart as
-// "Chart: DrawYAxis".
-void DrawYAxis(ChartView& view, Surface& pane, int32_t fractionsAllowed, int32_t divisor);
-// The same inside a painter pass (shares its yield rhythm and its check).
+// The value scale of a pane window as its painter last set it: visible,
+// the value at its upper edge (ScaleTop), its value height (ScaleHeight,
+// negative as values grow upward) and its height in pixels and twips.
+struct PaneScale {
+  bool visible = true;
+  float top = 0, height = 0;
+  double heightPixels = 0, heightTwips = 0;
+  // The scale of a pane surface as it stands.
+  static PaneScale of(const Surface& pane);
+};
+
+// Draws the grid and the value scales of one pane on target, whose
+// horizontal scale the caller has set (x in bars) and whose vertical scale
+// shows the pane's values (the pane itself on the screen; the pane's band
+// of the printed page), and writes the chart's two multiplier notes, both
+// cleared first. The labels span pane's values; nothing is drawn for a pane
+// that is not visible. fractionsAllowed: labels as fractions when the chart
+// has a non-decimal denominator (price pane only); divisor: pane values per
+// display unit. Lengths, colours and the note's size follow the pass's ink
+// policy; an unknown denominator warns once per chart and value and steps
+// in decimals. Errors are reported once per chart ("Chart: DrawYAxis"), on
+// paper once per print ("Chart: Printer_DrawYAxis").
+void DrawYAxis(PaintPass& pass, Surface& target, const PaneScale& pane, int32_t fractionsAllowed, int32_t divisor);
+// The same on a pane surface, for its own scale.
 void DrawYAxis(PaintPass& pass, Surface& pane, int32_t fractionsAllowed, int32_t divisor);
+// The same in a screen pass of its own.
+void DrawYAxis(ChartView& view, Surface& pane, int32_t fractionsAllowed, int32_t divisor);
 
 // Draws the multiplier notes that the last DrawYAxis left, each in a box of
-// the pane's back colour with an outline in its scale's colour. The caller
-// sets the horizontal scale DrawYAxis used. "Chart: DrawMultiplier".
+// the pane's back colour (white on paper) with an outline in its scale's
+// colour. The caller sets the horizontal scale DrawYAxis used.
+// "Chart: DrawMultiplier", on paper "Chart: printerDrawMultiplier".
+void DrawMultiplier(PaintPass& pass, Surface& target);
 void DrawMultiplier(ChartView& view, Surface& pane);
 
 }  // namespace hv

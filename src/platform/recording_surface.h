@@ -49,6 +49,9 @@ class RecordingSurface : public PageSurface {
   // Makes setting this font name (exact text) raise error 380, as a font the
   // device does not have would; for the callers that ignore that failure.
   void refuseFontName(std::string name) { refusedFonts_.insert(std::move(name)); }
+  // A recording that stands for a printed page keeps no pixels.
+  void setKeepsPixels(bool on) { keepsPixels_ = on; }
+  bool KeepsPixels() const override { return keepsPixels_; }
 
   void NewPage() override { record(SurfaceOp::Kind::NewPage); }
   void EndDoc() override { record(SurfaceOp::Kind::EndDoc); }
@@ -74,6 +77,7 @@ class RecordingSurface : public PageSurface {
   double dpi_;
   std::vector<SurfaceOp> ops_;
   std::set<std::string> refusedFonts_;
+  bool keepsPixels_ = true;
 };
 
 }  // namespace hv

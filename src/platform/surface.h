@@ -201,6 +201,13 @@ class Surface {
   bool AutoRedraw() const { return autoRedraw_; }
   void setAutoRedraw(bool on);
 
+  // True when the surface draws into an image of its own pixels (a screen
+  // picture), where drawing a pixel column at a time gives the same picture.
+  // False for a page: its device has far more pixels than a screen (holding
+  // those of a 1200-dpi page would take hundreds of megabytes) and takes the
+  // figures as they are drawn.
+  virtual bool KeepsPixels() const { return true; }
+
   // Operations.
   // Fills with BackColor; CurrentX and CurrentY become 0.
   void Cls();

@@ -20,8 +20,6 @@ inline bool BrokerWindowShown = false;
 // The toolbar button last chosen or bordered (3 data window, 6 broker
 // window); 0 before any.
 inline int32_t ActiveToolbarButton = 0;
-// Print in colour (the print set-up dialog's check box).
-inline bool ColorPrinting = false;
 // One line break of the program's own text: carriage return and line feed.
 inline std::string NewLine = "\r\n";
 // What the one-line input dialog returned: the text accepted, or "Cancel".

@@ -79,10 +79,6 @@ void SaveBrokerWindowPosition() {
   window->close();
 }
 
-int printerOrientationSetting() {
-  return iequals(GetSetting("Printer", "Orientation", "Landscape"), "Portrait") ? kPortrait : kLandscape;
-}
-
 std::string CommaToPeriod(std::string& text) {
   if (size_t comma = text.find(','); comma != std::string::npos) text[comma] = '.';
   return text;

@@ -1,8 +1,7 @@
-// Shared helpers of the shell for settings, the recently-opened list and the
-// printer: the factory reset, writing a section back from a key/value table,
-// the broker window's placement, the one reading of the printer orientation
-// setting, the printer scale from two corners, and the decimal comma of a
-// value label.
+// Shared helpers of the shell for settings and the recently-opened list:
+// the factory reset, writing a section back from a key/value table, the
+// broker window's placement, and the decimal comma of a value label. (The
+// printer's orientation and scale helpers are platform/printer.h's.)
 #pragma once
 
 #include <string>
@@ -53,37 +52,6 @@ BrokerWindowHandle* brokerWindow();
 // and height greater than 0 (a value of 0 or less keeps the stored one) and
 // closes the window. Failures go to the caller.
 void SaveBrokerWindowPosition();
-
-
-// Printer orientation codes.
-inline constexpr int kPortrait = 1;
-inline constexpr int kLandscape = 2;
-// The one reading of "Printer"/"Orientation" (default "Landscape"):
-// "Portrait" in any letter case is portrait, any other text landscape.
-// Every caller that sets up a printer takes the orientation from here.
-int printerOrientationSetting();
-
-// Sets the printer's orientation from the setting. Printer is anything with
-// setOrientation(int code); its failures go to the caller.
-template <typename Printer>
-void ApplyPrinterOrientation(Printer& printer) {
-  printer.setOrientation(printerOrientationSetting());
-}
-
-// Gives the printer the user scale whose top-left corner is (x1, y1) and
-// whose size is (x2 - x1) by (y2 - y1), set as left, top, width and height in
-// that order. The first failure ends it silently. Printer is anything with
-// setScaleLeft/Top/Width/Height(double), such as a drawing surface.
-template <typename Printer>
-void SetPrinterScale(Printer& printer, float& x1, float& y1, float& x2, float& y2) {
-  try {
-    printer.setScaleLeft(x1);
-    printer.setScaleTop(y1);
-    printer.setScaleWidth(static_cast<float>(x2 - x1));
-    printer.setScaleHeight(static_cast<float>(y2 - y1));
-  } catch (...) {
-  }
-}
 
 // Replaces the first "," of the text by "." and returns the text; the
 // argument itself is changed too. Only the first comma changes.

@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "data/chart_api.h"
+#include "platform/printer.h"
 #include "platform/settings_store.h"
 #include "shell/globals.h"
 #include "shell/settings_helpers.h"
@@ -28,14 +29,13 @@ ChartApi& requireChart(const std::shared_ptr<ChartApi>& chart) {
 
 std::string formatSingle(float v) { return formatGeneralSingle(v); }
 
+// The saved printer and orientation become the current printer's (a saved
+// device no longer installed leaves the printer as it is); then the active
+// chart prints without the set-up dialog.
 void printActiveChart() {
-  std::string device;
-  {
-    ToolbarHost* h = toolbarHost();
-    const std::string orientation = GetSetting("Printer", "Orientation", "Landscape");
-    device = GetSetting("Printer", "Device", h ? h->currentPrinterName() : std::string());
-    if (h) h->preparePrinter(device, iequals(orientation, "Landscape") ? kLandscape : kPortrait);
-  }
+  CurrentPrinter& printer = currentPrinter();
+  printer.selectDevice(GetSetting("Printer", "Device", printer.DeviceName()));
+  ApplyPrinterOrientation(printer);
   auto chart = activeChart();
   requireChart(chart).Sys_OV_Print();
 }

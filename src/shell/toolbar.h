@@ -1,7 +1,8 @@
 // The frame's toolbar buttons and the process-wide tool modes they switch
 // (globals.h): their hover, pressed and "on" borders and their actions on
 // the active chart. The window side (drawing a border, the Open dialog, the
-// data window, the printer) is reached through ToolbarHost.
+// data window) is reached through ToolbarHost; the printer is the current
+// printer (platform/printer.h).
 #pragma once
 
 #include <string>
@@ -25,11 +26,6 @@ class ToolbarHost {
   virtual void drawButtonBorder(int index, ButtonBorder border) = 0;
   // MMnuOpenEOD_Click.
   virtual void openOpenDialog() = 0;
-  // Makes the installed printer named device (letter case ignored) the
-  // current one, when there is one, and sets its orientation code.
-  virtual void preparePrinter(const std::string& device, int orientation) = 0;
-  // The current printer's device name (the default of Printer/"Device").
-  virtual std::string currentPrinterName() = 0;
   // The open data window's left and top in twips; false when none is open.
   virtual bool dataWindowPlace(float& left, float& top) = 0;
   virtual void unloadDataWindow() = 0;

@@ -15,6 +15,7 @@
 #include "shell/toolbar.h"
 #include "shell/update_check.h"
 #include "support/scoped_services.h"
+#include "support/fake_printer.h"
 #include "support/null_chart.h"
 
 namespace hv {
@@ -142,10 +143,6 @@ class RecordingHost : public ToolbarHost {
   explicit RecordingHost(std::vector<std::string>& l) : log(l) {}
   void drawButtonBorder(int index, ButtonBorder border) override { borders[index] = border; }
   void openOpenDialog() override { log.push_back("open"); }
-  void preparePrinter(const std::string& device, int orientation) override {
-    log.push_back("printer " + device + " " + std::to_string(orientation));
-  }
-  std::string currentPrinterName() override { return "Default"; }
   bool dataWindowPlace(float& left, float& top) override {
     left = 1234.5f;
     top = 600;
@@ -170,6 +167,7 @@ class ToolbarTest : public ::testing::Test {
   test::ScopedSettings settings_;
   std::vector<std::string> log;
   RecordingHost host{log};
+  test::FakePrinter printer{{"Default", "Office Laser"}};
   std::shared_ptr<FakeChart> chart;
   bool chartOpen = true;
   ToolbarHost* old_ = nullptr;
@@ -215,21 +213,30 @@ TEST_F(ToolbarTest, WithoutAChartOnlyTheModesChange) {
   EXPECT_TRUE(ZoomBoxMode);
   EXPECT_FALSE(DataWindowShown);
   EXPECT_FALSE(BrokerWindowShown);
-  EXPECT_EQ(log, std::vector<std::string>({"printer Default 2"}));
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(printer.log, std::vector<std::string>({"select Default", "orientation 2"}));
 }
 
 TEST_F(ToolbarTest, PrintTakesThePrinterSettingsThenPrintsTheChart) {
+  // The orientation's one reading: "Portrait" in any case, else landscape.
   struct Case {
     const char* orientation;
+    const char* device;
     int code;
-  } cases[] = {{"landscape", 2}, {"Portrait", 1}, {"sideways", 1}};
+    const char* current;
+  } cases[] = {{"landscape", "Office Laser", 2, "Office Laser"},
+               {"PORTRAIT", "office laser", 1, "Office Laser"},
+               {"sideways", "Default", 2, "Default"},
+               {"Portrait", "Gone Printer", 1, "Default"}};  // no longer installed: the printer stays
   for (const Case& c : cases) {
     log.clear();
+    printer.log.clear();
     SaveSetting("Printer", "Orientation", c.orientation);
-    SaveSetting("Printer", "Device", "Office Laser");
+    SaveSetting("Printer", "Device", c.device);
     pressToolbarButton(kButtonPrint);
-    EXPECT_EQ(log, std::vector<std::string>({"printer Office Laser " + std::to_string(c.code), "print"}))
-        << c.orientation;
+    EXPECT_EQ(log, std::vector<std::string>({"print"})) << c.orientation;
+    EXPECT_EQ(printer.orientation, c.code) << c.orientation;
+    EXPECT_EQ(printer.device, c.current) << c.device;
   }
 }
 

@@ -154,54 +154,6 @@ TEST_F(SettingsHelpersTest, ReadErrorMessage) {
             "because the drive is shared as Read Only rather than Full Access.");
 }
 
-struct FakePrinter {
-  int orientation = 0;
-  std::vector<std::pair<std::string, double>> scale;
-  std::string failOn;
-  void setOrientation(int code) { orientation = code; }
-  void set(const char* what, double v) {
-    if (failOn == what) throw std::runtime_error("printer");
-    scale.emplace_back(what, v);
-  }
-  void setScaleLeft(double v) { set("left", v); }
-  void setScaleTop(double v) { set("top", v); }
-  void setScaleWidth(double v) { set("width", v); }
-  void setScaleHeight(double v) { set("height", v); }
-};
-
-TEST_F(SettingsHelpersTest, OrientationIsPortraitOnlyForTheWordPortrait) {
-  EXPECT_EQ(printerOrientationSetting(), kLandscape);  // not set
-  struct Case {
-    const char* stored;
-    int code;
-  } cases[] = {{"Portrait", 1}, {"portrait", 1}, {"PORTRAIT", 1}, {"pOrTrAiT", 1}, {"Landscape", 2},
-               {"landscape", 2}, {"", 2},        {"Portrait ", 2}, {"1", 2}};
-  for (const Case& c : cases) {
-    SaveSetting("Printer", "Orientation", c.stored);
-    FakePrinter printer;
-    ApplyPrinterOrientation(printer);
-    EXPECT_EQ(printer.orientation, c.code) << '"' << c.stored << '"';
-  }
-}
-
-TEST(PrinterScale, CornersBecomeLeftTopWidthHeight) {
-  FakePrinter p;
-  float x1 = 0, y1 = 0, x2 = 100, y2 = 50;
-  SetPrinterScale(p, x1, y1, x2, y2);
-  using Scale = std::vector<std::pair<std::string, double>>;
-  EXPECT_EQ(p.scale, (Scale{{"left", 0}, {"top", 0}, {"width", 100}, {"height", 50}}));
-
-  FakePrinter mirrored;
-  x1 = 10, y1 = 100, x2 = 4, y2 = 20;
-  SetPrinterScale(mirrored, x1, y1, x2, y2);
-  EXPECT_EQ(mirrored.scale, (Scale{{"left", 10}, {"top", 100}, {"width", -6}, {"height", -80}}));
-
-  FakePrinter failing;
-  failing.failOn = "top";
-  EXPECT_NO_THROW(SetPrinterScale(failing, x1, y1, x2, y2));
-  EXPECT_EQ(failing.scale, (Scale{{"left", 10}}));
-}
-
 TEST(CommaToPeriod, OnlyTheFirstCommaChanges) {
   struct Case {
     const char* in;

@@ -21,6 +21,7 @@
 #include "chart/ppv.h"
 #include "chart/redraw_scheduler.h"
 #include "chart/reload.h"
+#include "chart/ui/chart_command_hooks.h"
 #include "chart/ui/side_window_hooks.h"
 #include "chart/ui/status_panel_hooks.h"
 #include "data/load_dispatcher.h"
@@ -114,6 +115,16 @@ class Chart::Handle : public ChartApi {
   }
   void RemoveCrossHairs() override {
     if (Chart* w = live()) w->RemoveCrossHairs();
+  }
+  bool Sys_PrintDLG() override {
+    Chart* w = live();
+    const auto& hook = chartCommandHooks().printWithSetup;
+    return w && hook ? hook(*w) : false;
+  }
+  bool Sys_OV_Print() override {
+    Chart* w = live();
+    const auto& hook = chartCommandHooks().print;
+    return w && hook ? hook(*w) : false;
   }
 
  private:

@@ -294,8 +294,10 @@ void QtSurface::applyPen(Colour rgb, int width, bool fill) {
     pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::FlatCap);
     pen.setJoinStyle(Qt::RoundJoin);
     if (const Pattern* p = patternOf(style)) {
+      // The runs are screen pixels; a page measures them at its resolution.
+      const qreal scale = device_ && device_->logicalDpiX() > 96 ? device_->logicalDpiX() / 96.0 : 1.0;
       QList<qreal> dashes;
-      for (int i = 0; i < p->count; ++i) dashes << p->runs[i];
+      for (int i = 0; i < p->count; ++i) dashes << p->runs[i] * scale;
       pen.setDashPattern(dashes);
     }
     painter_.setPen(pen);

@@ -17,7 +17,9 @@
 //
 // On a printer every figure goes through the QPainter; the page is measured
 // in printer pixels, its size in twips from the printable area, and opaque
-// text (FontTransparent off) gets a back-colour box under it.
+// text (FontTransparent off) gets a back-colour box under it. Dotted and
+// dashed pens keep the screen's lengths (runs of 1/96 inch), so a dotted
+// grid prints dotted however fine the printer's pixels are.
 #pragma once
 
 #include <QFont>
@@ -55,6 +57,7 @@ class QtSurface : public PageSurface {
   // copy across later drawing (the surface then has to copy its pixels).
   const QImage& image() const;
   bool isPrinter() const { return device_ != nullptr; }
+  bool KeepsPixels() const override { return device_ == nullptr; }
 
   // Called when drawing first changes the picture after markShown(); a
   // widget uses it to schedule its repaint.

@@ -9,7 +9,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrinterInfo>
 #include <QScreen>
 #include <QTimer>
 
@@ -41,19 +40,6 @@ class FrameToolbarHost : public ToolbarHost {
     if (ToolBarButton* b = frame_->toolBox()->button(index)) b->setBorder(border);
   }
   void openOpenDialog() override { frame_->MMnuOpenEOD_Click(); }
-  void preparePrinter(const std::string& device, int orientation) override {
-    // The page itself is printed by the chart; here the printer is chosen.
-    for (const QPrinterInfo& p : QPrinterInfo::availablePrinters())
-      if (iequals(p.printerName().toStdString(), device)) {
-        printerName_ = p.printerName();
-        break;
-      }
-    orientation_ = orientation;
-  }
-  std::string currentPrinterName() override {
-    if (!printerName_.isEmpty()) return printerName_.toStdString();
-    return QPrinterInfo::defaultPrinterName().toStdString();
-  }
   bool dataWindowPlace(float& left, float& top) override {
     QWidget* w = dataWindow();
     if (!w) return false;
@@ -72,8 +58,6 @@ class FrameToolbarHost : public ToolbarHost {
     return nullptr;
   }
   MainWindow* frame_;
-  QString printerName_;
-  int orientation_ = kLandscape;  // for the chart's printed page
 };
 
 void runMenuUpdateCheck() {

@@ -21,6 +21,7 @@
 #include "chart/chart_document.h"
 #include "data/chart_api.h"
 #include "platform/message_box.h"
+#include "platform/printer.h"
 #include "platform/program_folder.h"
 #include "platform/qt/frame_icon.h"
 #include "platform/settings_store.h"
@@ -207,6 +208,20 @@ void MainWindow::buildMenus() {
   QMenu* file = bar->addMenu("&File");
   file->setObjectName("MMnuFile");
   addMenuItem(file, "MMnuOpenEOD", "&Open...", &MainWindow::MMnuOpenEOD_Click)->setShortcut(QKeySequence("Ctrl+O"));
+  // The chart's print command, on the frame while the charts have no menu
+  // bar of their own: the colour option from its setting, then the print
+  // set-up dialog and the print of the active chart.
+  QAction* print = file->addAction("&Print ...");
+  print->setObjectName("mnuPrint");
+  print->setShortcut(QKeySequence("Ctrl+P"));
+  connect(print, &QAction::triggered, this, [] {
+    auto chart = activeChart();
+    if (!chart) return;
+    loadColorPrinting();
+    chart->Sys_PrintDLG();
+  });
+  connect(file, &QMenu::aboutToShow, this, [print] { print->setEnabled(activeChart() != nullptr); });
+  file->addSeparator();
   addMenuItem(file, "MnuExit", "E&xit", &MainWindow::MnuExit_Click)->setShortcut(QKeySequence("Ctrl+Q"));
 
   QMenu* edit = bar->addMenu("&Edit");

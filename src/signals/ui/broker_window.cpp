@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
@@ -21,7 +22,9 @@
 #include "base/twips.h"
 #include "base/variant.h"
 #include "platform/error_reporting.h"
+#include "platform/printer.h"
 #include "platform/qt/frame_icon.h"
+#include "platform/qt/qt_printer.h"
 #include "platform/qt/rich_text_view.h"
 #include "platform/settings_store.h"
 #include "signals/combined_summary.h"
@@ -193,26 +196,21 @@ void BrokerWindow::saveColourOption() {
 void BrokerWindow::mnuPrintRTF_Click() {
   const SideWindowsLink& link = sideWindowsLink();
   try {
+    // The program's current printer: the printer or the "PDF file" that the
+    // print set-up dialog last chose, in its orientation and colour option.
+    auto* current = dynamic_cast<QtCurrentPrinter*>(&currentPrinter());
+    if (!current) hv::raise(err::PrinterError);
     QPrinter printer(QPrinter::HighResolution);
-    if (!link.prepareCurrentPrinter || !link.prepareCurrentPrinter(printer)) {
-      // No printer installed: the pages go into a PDF file of the user's
-      // choice.
-      const QString file = QFileDialog::getSaveFileName(this, "Print to PDF File",
-                                                        QDir::home().filePath("Signal Summary.pdf"),
-                                                        "PDF files (*.pdf)");
-      if (file.isEmpty()) hv::raise(err::Cancelled);
-      printer.setOutputFormat(QPrinter::PdfFormat);
-      printer.setOutputFileName(file);
-    }
+    const QString file = current->configure(printer, "Signal Summary");
     const std::string version = link.programVersion ? link.programVersion() : std::string();
     const QString title = QString::fromStdString("Halvane v." + version + " Trading Signal Summary");
-    PrintRTFControl(printer, *text_->document(), kPrintMarginTwips, QString(), title, textFont());
+    const RichTextPrintResult r = PrintRTFControl(printer, *text_->document(), kPrintMarginTwips, QString(), title, textFont());
+    if (!r.ok && !file.isEmpty()) QFile::remove(file);  // no half-written PDF file
   } catch (...) {
     const int number = currentErrorNumber();
     if (number == err::Cancelled) return;
     std::string trace = "Broker: mnuPrintRTF_Click: " + ErrorStepText();
-    if (number >= err::PrinterError && number <= err::PrinterInfo && link.printerReportLines)
-      trace += link.printerReportLines();
+    if (number >= err::PrinterError && number <= err::PrinterInfo) trace += printerReportLines();
     ReportUnexpectedError(trace, number);
   }
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -39,6 +40,18 @@ std::vector<TextLine> layoutLines(QTextDocument& doc) {
 
 }  // namespace
 
+void scaleIndents(QTextDocument& doc, double factor) {
+  doc.setIndentWidth(doc.indentWidth() * factor);
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    QTextBlockFormat f = b.blockFormat();
+    if (f.leftMargin() == 0 && f.rightMargin() == 0 && f.textIndent() == 0) continue;
+    f.setLeftMargin(f.leftMargin() * factor);
+    f.setRightMargin(f.rightMargin() * factor);
+    f.setTextIndent(f.textIndent() * factor);
+    QTextCursor(b).setBlockFormat(f);
+  }
+}
+
 RichTextPrintResult PrintRTFControl(QPrinter& printer, const QTextDocument& text, int marginTwips,
                                     const QString& header, const QString& title, const QFont& titleFont) {
   RichTextPrintResult result;
@@ -64,6 +77,9 @@ RichTextPrintResult PrintRTFControl(QPrinter& printer, const QTextDocument& text
     std::unique_ptr<QTextDocument> body(text.clone());
     body->setDocumentMargin(0);
     body->documentLayout()->setPaintDevice(&printer);
+    // The text box's indents are screen pixels: on paper they keep their
+    // length, so a bullet stays in the indent at any resolution.
+    scaleIndents(*body, dpi / 96.0);
     const double bodyLeft = toPx(g.bodyLeft), bodyTop = toPx(g.bodyTop);
     const double bodyWidth = toPx(g.bodyRight - g.bodyLeft);
     body->setTextWidth(std::max(1.0, bodyWidth));

@@ -18,6 +18,11 @@ struct RichTextPrintResult {
   bool ok = false;    // the document was ended normally
 };
 
+// Multiplies the indents of every paragraph (left and right margins, first
+// line indent, list indent width) by factor: indents set in screen pixels
+// become the same lengths in a device's pixels.
+void scaleIndents(QTextDocument& doc, double factor);
+
 // One print job on printer. Any failure (no printer, a file that cannot be
 // written, a page that cannot be started) shows "Error: <n>. <description>"
 // titled "PrintRTFControl" once and ends or abandons the job. marginTwips

@@ -1,15 +1,14 @@
 // What the broker instructions window and the data window need of the frame:
 // its window (their owner and the broker window's default place), the
-// toolbar's flags and the toolbar command their close boxes perform, and the
-// current printer. The program installs it (src/main.cpp); an empty hook
-// does nothing, answers false, or leaves the printer as it is.
+// toolbar's flags and the toolbar command their close boxes perform. The
+// program installs it (src/main.cpp); an empty hook does nothing or answers
+// false.
 #pragma once
 
 #include <functional>
 #include <string>
 
 class QWidget;
-class QPrinter;
 
 namespace hv {
 
@@ -23,12 +22,6 @@ struct SideWindowsLink {
   // window), after which that button becomes the last chosen and the
   // toolbar's borders are redrawn.
   std::function<void(int button)> closedByUser;
-  // Makes printer the application's current printer (device, orientation,
-  // colour option); false when there is none to print on.
-  std::function<bool(QPrinter&)> prepareCurrentPrinter;
-  // "Printer Device: ... Printer Driver: ... Color Option: ..." lines of a
-  // printer error's report.
-  std::function<std::string()> printerReportLines;
   // The program's version number ("1.99.1").
   std::function<std::string()> programVersion;
 };

@@ -21,6 +21,7 @@
 #include "signals/ui/broker_window.h"
 #include "signals/ui/data_window.h"
 #include "signals/ui/print_rich_text.h"
+#include "support/pdf_render.h"
 #include "signals/ui/side_windows_link.h"
 #include "support/scoped_services.h"
 
@@ -208,6 +209,39 @@ TEST_F(SideWindowsTest, PrintingToPdfPagesTheTextWithHeaderAndFooter) {
 
   // A margin that leaves no room for a line: one page, and the loop ends.
   EXPECT_EQ(print(kSummary, "tiny.pdf", 8000), 1);
+}
+
+TEST_F(SideWindowsTest, BulletsStayInTheIndentOnAFinePrinter) {
+  // The order line's bullet hangs in its paragraph's indent, which the text
+  // box sets in screen pixels: at 1200 dpi it must keep its length, not
+  // shrink to a hundredth of an inch and push the bullet into the margin.
+  QTemporaryDir dir;
+  BrokerWindow& w = BrokerWindow::instance();
+  w.sys_OV_PlaceFormatBrokerWindowText(kSummary, kColours);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("bullets.pdf"));
+  ASSERT_GE(printer.resolution(), 600);
+  ASSERT_TRUE(PrintRTFControl(printer, *w.BrokerText()->document(), 1440, "", "t", w.textFont()).ok);
+  const QImage page = test::pdfPage(dir.filePath("bullets.pdf"), 150);
+  ASSERT_FALSE(page.isNull());
+  // The header and footer rules run from the left margin, where the body
+  // starts too; nothing between them lies left of it.
+  std::vector<int> rules;
+  for (int y = 0; y < page.height(); ++y) {
+    int n = 0;
+    for (int x = 0; x < page.width(); ++x) n += test::dark(page.pixel(x, y));
+    if (n > page.width() / 2) rules.push_back(y);
+  }
+  ASSERT_GE(rules.size(), 2u);
+  int margin = 0;
+  while (margin < page.width() && !test::dark(page.pixel(margin, rules.back()))) ++margin;
+  int leftmost = page.width();
+  for (int y = rules.front() + 2; y < rules.back() - 1; ++y)
+    for (int x = 0; x < leftmost; ++x)
+      if (test::dark(page.pixel(x, y))) leftmost = x;
+  EXPECT_LT(leftmost, page.width()) << "the body has text";
+  EXPECT_GE(leftmost, margin);
 }
 
 TEST_F(SideWindowsTest, PrintFailureIsShownOnceAndTheJobEnds) {

@@ -1,0 +1,75 @@
+// A chart printed to "PDF file" with no printer installed, read back with
+// poppler-utils: the file's name and folder, its texts and a few pixels.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "platform/qt/qt_printer.h"
+#include "print/print_fixture.h"
+#include "support/pdf_render.h"
+
+namespace hv {
+namespace {
+
+using test::FakePrintHost;
+using test::PrintTest;
+
+TEST_F(PrintTest, AChartPrintsToAPdfFileWithItsFrameFooterAndAxes) {
+  QTemporaryDir dir;
+  SaveSetting("Printer", "PDFFolder", dir.path().toStdString());
+  QtCurrentPrinter pdf([] { return QStringList{}; });
+  ASSERT_EQ(pdf.DeviceName(), "PDF file");
+  doc.ppv[ppv::LeftScaleShow] = int32_t{1};
+  FakePrintHost host(view);
+  PageFooterNotice notice;
+  notice.version = " v1.99.1 ";
+  ASSERT_TRUE(Sys_OV_Print(host, pdf, notice));
+  EXPECT_TRUE(reports.dialogs().empty());
+
+  const QStringList files = QDir(dir.path()).entryList({"*.pdf"});
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_TRUE(files[0].startsWith("Acme Corp 20")) << files[0].toStdString();
+  const QString file = dir.filePath(files[0]);
+
+  const QString text = test::pdfText(file);
+  // (pdftotext writes runs of blanks as one.)
+  const QString range = QString::fromStdString(formatDateTime(doc.series.dates[11], "dd-mmm-yy") + " to " +
+                                               formatDateTime(doc.series.dates[40], "dd-mmm-yy"));
+  EXPECT_TRUE(text.contains("Acme Corp: " + range)) << text.toStdString();
+  EXPECT_TRUE(text.contains("Copyright Kestrova Software"));
+  EXPECT_TRUE(text.contains("v1.99.1"));
+  for (const char* label : {"100", "Gator Oscillator", "RSI", "50"}) EXPECT_TRUE(text.contains(label)) << label;
+
+  // Landscape at 50 dpi: the frame along the printable area's edges, the
+  // footer's separator a band above its foot, the left scale's axis line
+  // right of its reserve: lines that run (nearly) the whole way.
+  const QImage page = test::pdfPage(file, 50);
+  ASSERT_FALSE(page.isNull());
+  EXPECT_GT(page.width(), page.height());
+  const auto column = [&](int x, int from, int to) {
+    int n = 0;
+    for (int y = from; y < to; ++y) n += test::dark(page.pixel(x, y));
+    return n > (to - from) * 9 / 10;
+  };
+  const auto row = [&](int y) {
+    int n = 0;
+    for (int x = page.width() / 10; x < page.width() * 9 / 10; ++x) n += test::dark(page.pixel(x, y));
+    return n > page.width() * 7 / 10;
+  };
+  const auto anyColumn = [&](int from, int to, int top, int bottom) {
+    for (int x = from; x < to; ++x)
+      if (column(x, top, bottom)) return true;
+    return false;
+  };
+  const int h = page.height(), w = page.width();
+  EXPECT_TRUE(anyColumn(0, 20, h / 10, h * 9 / 10)) << "the frame's left edge";
+  EXPECT_TRUE(anyColumn(w - 20, w, h / 10, h * 9 / 10)) << "the frame's right edge";
+  bool separator = false;
+  for (int y = h - 25; y < h - 5; ++y) separator |= row(y);
+  EXPECT_TRUE(separator) << "the footer's separator";
+  EXPECT_TRUE(anyColumn(20, w / 6, h / 10, h / 3)) << "the left scale's axis line";
+}
+
+}  // namespace
+}  // namespace hv
