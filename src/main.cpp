@@ -114,7 +114,42 @@ void installSideWindows(hv::MainWindow& frame) {
   };
 }
 
-#include <QPointer>
+// The property dialogs, modal over the frame on the chart whose command
+// opened them.
+void installPropertyDialogs(hv::MainWindow& frame) {
+  // The chart properties' samples read the price pane's back colour.
+  auto paneColour = [](hv::Chart& chart) {
+    QPointer<hv::Chart> c(&chart);
+    return [c]() -> hv::Colour { return c ? c->innerWindow(1)->surface().BackColor() : 0xFFFFFF; };
+  };
+  hv::ChartCommandHooks& hooks = hv::chartCommandHooks();
+  hooks.openIndicatorPropertiesOnTab = [&frame](hv::Chart& chart, int tab) {
+    if (tab == hv::kRememberedTab)
+      tab = hv::storedTab(hv::kIndicatorSection, hv::kIndicatorTabCount, hv::kIndicatorMenuTab);
+    hv::showIndicatorProperties(&frame, chart.chartApi(), tab);
+  };
+  hooks.openChartPropertiesOnTab = [&frame, paneColour](hv::Chart& chart, int tab) {
+    hv::showChartProperties(&frame, chart.chartApi(), paneColour(chart), tab);
+  };
+  // Without a tab chosen: the indicator dialog shows the balance lines, the
+  // chart dialog the tab it stored.
+  hooks.openIndicatorProperties = [](hv::Chart& chart) {
+    hv::chartCommandHooks().openIndicatorPropertiesOnTab(chart, -1);
+  };
+  hooks.openChartProperties = [](hv::Chart& chart) { hv::chartCommandHooks().openChartPropertiesOnTab(chart, -1); };
+}
+
+// The one current printer, and the chart's two print commands on it.
+void installPrinting(hv::MainWindow& frame) {
+  static hv::QtCurrentPrinter printer;
+  hv::installCurrentPrinter(&printer);
+  hv::loadColorPrinting();
+  hv::PageFooterNotice notice;
+  notice.version = std::string(" v") + hv::kProgramVersion + " ";
+  hv::chartCommandHooks().print = [notice](hv::Chart& chart) { return hv::printChart(chart, notice); };
+  hv::chartCommandHooks().printWithSetup = [&frame, notice](hv::Chart& chart) {
+    return hv::printChartWithSetup(chart, &frame, notice);
+  };
 }
 
 }  // namespace
