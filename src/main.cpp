@@ -37,6 +37,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_printer.h"
 #include "print/ui/chart_print_command.h"
+#include "shell/frame_commands.h"
 #include "shell/globals.h"
 #include "shell/settings_helpers.h"
 #include "shell/shell_services.h"
@@ -152,6 +153,30 @@ void installPrinting(hv::MainWindow& frame) {
   };
 }
 
+// The frame's commands that the charts' menus call.
+void installChartFrameCommands(hv::MainWindow& frame) {
+  hv::ChartCommandHooks& hooks = hv::chartCommandHooks();
+  hooks.openOpenDialog = [&frame] { frame.MMnuOpenEOD_Click(); };
+  hooks.exitProgram = [&frame] { frame.MnuExit_Click(); };
+  hooks.setY2k = [&frame] { frame.MMnuy2k_Click(); };
+  hooks.showTips = [&frame] { frame.MMnuShowTips_Click(); };
+  hooks.resetAll = [&frame] { frame.MMnuResettAll_Click(); };
+  hooks.showContents = [&frame] { frame.MMnuContents_Click(); };
+  hooks.showAbout = [&frame] { frame.MMnuAbout_Click(); };
+  hooks.pressToolbarButton = [](int index) { hv::pressToolbarButton(index); };
+  hooks.arrangeWindows = [&frame](int mode) { frame.arrangeChildren(mode); };
+  hooks.tourParts = [&frame] {
+    std::vector<hv::ChartCommandHooks::TourPart> parts;
+    for (const auto& [caption, visible] : frame.tourPartItems()) parts.push_back({caption.toStdString(), visible});
+    return parts;
+  };
+  hooks.openTourPart = [&frame](int index) { frame.MmnuGTPart_Click(index); };
+  hooks.closeTour = [&frame] { frame.MmnuGtClose_Click(); };
+  // The Open dialog and the favourites folder dialogs place themselves by
+  // the tour.
+  hv::GuidedTourActiveReading = [] { return hv::GuidedTourActive; };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,6 +203,7 @@ int main(int argc, char** argv) {
   installSideWindows(frame);
   installPropertyDialogs(frame);
   installPrinting(frame);
+  installChartFrameCommands(frame);
   // The charts' status read-outs go to the frame's status bar.
   hv::statusPanelHooks().panelText = [&frame](int panel) { return frame.statusPanelText(panel).toStdString(); };
   hv::statusPanelHooks().setPanelText = [&frame](int panel, const std::string& text) {

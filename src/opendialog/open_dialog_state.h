@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace hv {
 
@@ -16,5 +17,10 @@ inline int32_t LoadWindowState = 0;
 inline int32_t LoadingInProgress = 0;
 // 1 asks the running sub-folder search to stop.
 inline int32_t SearchAbortRequested = 0;
+// Whether the guided tour runs (the shell's flag; the program installs the
+// reading). The dialog and the favourites folder dialogs then stand at the
+// screen's left edge, centred on the frame window's height.
+inline std::function<bool()> GuidedTourActiveReading;
+inline bool guidedTourRunning() { return GuidedTourActiveReading && GuidedTourActiveReading(); }
 
 }  // namespace hv

@@ -121,6 +121,9 @@ class Chart::Handle : public ChartApi {
     const auto& hook = chartCommandHooks().printWithSetup;
     return w && hook ? hook(*w) : false;
   }
+  void MnuCloseAll_Click() override {
+    if (Chart* w = live()) w->MnuCloseAll_Click();
+  }
   bool Sys_OV_Print() override {
     Chart* w = live();
     const auto& hook = chartCommandHooks().print;
@@ -386,6 +389,48 @@ bool Chart::isMinimised() const {
 void Chart::closeChart() {
   if (closed_) return;
   outerWindow(this)->close();
+}
+
+void Chart::MnuCloseAll_Click() {
+  try {
+    if (ChartBusy()) return;
+    QList<QPointer<QWidget>> windows;
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sub && sub->mdiArea()) {
+      for (QMdiSubWindow* s : sub->mdiArea()->subWindowList()) windows << s;
+    } else {
+      windows << this;
+    }
+    // One request each: closing may yield, so every window is looked up
+    // again before it is asked.
+    for (const QPointer<QWidget>& w : windows) {
+      if (!w) continue;
+      auto* s = qobject_cast<QMdiSubWindow*>(w.data());
+      if (auto* chart = qobject_cast<Chart*>(s ? s->widget() : w.data())) {
+        chart->closeChart();
+      } else {
+        w->close();
+      }
+    }
+  } catch (...) {
+  }
+}
+
+QList<QMenu*> Chart::menuBarMenus() const {
+  QList<QMenu*> out;
+  for (const QPointer<QMenu>& m : menuBarMenus_)
+    if (m) out << m.data();
+  return out;
+}
+
+void Chart::setMenuBarMenus(const QList<QMenu*>& menus) {
+  menuBarMenus_.clear();
+  for (QMenu* m : menus) menuBarMenus_ << QPointer<QMenu>(m);
+}
+
+void Chart::MnuHideRadarChart_Click() {
+  doc_.ppv[ppv::ShowRadar] = int32_t{0};
+  Form_Resize();
 }
 
 void Chart::closeEvent(QCloseEvent* e) {
@@ -1129,13 +1174,7 @@ bool Chart::radarMouse(QEvent* e) {
         menu.setObjectName("MnuPURadar");
         QAction* hide = menu.addAction("&Hide Radar Chart");
         hide->setObjectName("MnuHideRadarChart");
-        QAction* props = menu.addAction("&Chart Properties...");
-        props->setObjectName("MnuRadarChartProperties");
-        props->setEnabled(false);
-        if (menu.exec(m->globalPosition().toPoint()) == hide) {
-          doc_.ppv[ppv::ShowRadar] = int32_t{0};
-          Form_Resize();
-        }
+        if (menu.exec(m->globalPosition().toPoint()) == hide) MnuHideRadarChart_Click();
         return true;
       }
       radarMouseDown(view_, button, x, y);

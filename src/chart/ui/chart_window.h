@@ -11,6 +11,7 @@
 // by a check that it still stands. Other windows reach it through ChartApi.
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -84,6 +85,19 @@ class Chart : public QWidget, public ChartWindowLink {
   void showNextFavorite(int step);
   // Closes the window (deferred while drawing is pending).
   void closeChart();
+  // Close All: unless this chart is drawing, asks every chart of the frame
+  // (this one alone without a frame) once to close; a chart that is drawing
+  // closes itself when its drawing ends. Never waits. Errors end it
+  // silently.
+  void MnuCloseAll_Click();
+  // The radar's pop-up "&Hide Radar Chart": item 18 off and a redraw.
+  void MnuHideRadarChart_Click();
+  // The chart's menu bar (File to Help and the Guided Tour), which the frame
+  // shows in place of its own while this chart is its active child. Whoever
+  // builds the menus (the chart's interaction) registers them here; menus
+  // that have gone are left out.
+  QList<QMenu*> menuBarMenus() const;
+  void setMenuBarMenus(const QList<QMenu*>& menus);
   // Erases the cross hairs of every pane and puts the radar back to its
   // image and box.
   void RemoveCrossHairs();
@@ -204,6 +218,7 @@ class Chart : public QWidget, public ChartWindowLink {
   std::array<SurfaceWidget*, 7> btBar_{};   // BTBar(0..6), [0] the period button
   std::array<SurfaceWidget*, 7> btArrow_{}; // BTArrow(1..6)
   QMenu* periodMenu_ = nullptr;             // MnuPUTimePeriod
+  QList<QPointer<QMenu>> menuBarMenus_;
   std::array<QAction*, 8> periodActions_{};
 
   QTimer* redrawTimer_ = nullptr;

@@ -14,6 +14,7 @@
 #include "chart/ui/status_panel_hooks.h"
 #include "interaction/bottom_toolbar.h"
 #include "interaction/splitters.h"
+#include "interaction/ui/chart_menus.h"
 #include "platform/error_reporting.h"
 #include "platform/qt/surface_widget.h"
 #include "platform/yield.h"
@@ -104,6 +105,7 @@ ChartInteraction::ChartInteraction(Chart& chart) : QObject(&chart), chart_(&char
   lineX_->setPalette(grey);
   lineX_->hide();
   buildPopups();
+  menuBar_ = new ChartMenuBar(chart, *this);
 }
 
 void attachChartInteraction(Chart& chart) { chart.setAttachment(new ChartInteraction(chart)); }

@@ -14,6 +14,8 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QString>
+#include <functional>
 #include <optional>
 
 #include "interaction/pane_mouse.h"
@@ -25,6 +27,7 @@ class QWidget;
 namespace hv {
 
 class Chart;
+class ChartMenuBar;
 
 class ChartInteraction : public QObject {
   Q_OBJECT
@@ -53,6 +56,15 @@ class ChartInteraction : public QObject {
   // Refreshes the enabled states of MNUPUChart before it opens.
   void MNUPUChart_Click();
 
+  // The per-security settings (pane pop-up and Edit menu) and the export
+  // (File menu); chart_commands.cpp.
+  void MnuOVSetTickSize_Click();
+  void mnuNonDecimal_Click();
+  void mnuSetLoadMultiplier_Click();
+  void mnuFileExport_Click();
+
+  // The chart's menu bar (chart_menus.h).
+  ChartMenuBar* menuBar() const { return menuBar_; }
   QMenu* dateMenu() const { return dateMenu_; }
   QMenu* chartMenu() const { return chartMenu_; }
   QMenu* verticalMenu() const { return verticalMenu_; }
@@ -93,7 +105,14 @@ class ChartInteraction : public QObject {
   QMenu* dateMenu_ = nullptr;      // MnuPUDate
   QMenu* chartMenu_ = nullptr;     // MNUPUChart
   QMenu* verticalMenu_ = nullptr;  // MnuPUVertical
+  ChartMenuBar* menuBar_ = nullptr;
 };
+
+// How the export asks for its file: a save dialog titled "Export Data" with
+// the filter "*.csv *.CSV" (which asks itself before replacing the file
+// chosen); an empty answer is a cancel. Tests install a scripted one.
+using ExportFileChooser = std::function<QString(QWidget* owner)>;
+ExportFileChooser installExportFileChooser(ExportFileChooser chooser);
 
 // Attaches the interaction to a chart (the chart factory's attachment).
 void attachChartInteraction(Chart& chart);

@@ -1,5 +1,7 @@
 #include "opendialog/ui/dialog_layout.h"
 
+#include "opendialog/open_dialog_state.h"
+
 #include <QAbstractButton>
 #include <QFrame>
 #include <QGroupBox>
@@ -97,5 +99,14 @@ void fitIn(QWidget* container) {
 }  // namespace
 
 void fitCaptions(QWidget* window) { fitIn(window); }
+
+bool placeForGuidedTour(QWidget* window) {
+  if (!guidedTourRunning()) return false;
+  int frameHeight = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "Main") frameHeight = w->frameGeometry().height();
+  window->move(0, frameHeight / 2 - window->height() / 2);
+  return true;
+}
 
 }  // namespace hv

@@ -30,6 +30,12 @@ W* place(W* w, const char* name, QRect r) {
 // what it holds.
 void fitCaptions(QWidget* window);
 
+// The placement of the Open dialog and the favourites folder dialogs while
+// the guided tour runs: left edge 0, top half the frame window's outer
+// height ("Main") less half the window's height. False, touching nothing,
+// when the tour does not run.
+bool placeForGuidedTour(QWidget* window);
+
 // The hourglass pointer while alive.
 class WaitCursor {
  public:

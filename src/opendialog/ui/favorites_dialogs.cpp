@@ -19,7 +19,7 @@ namespace hv {
 namespace {
 
 // A fixed dialog without minimise and maximise boxes, centred on the
-// screen, with the owner's icon.
+// screen (at its left edge during the guided tour), with the owner's icon.
 void setUpDialog(QDialog* d, QWidget* owner, const char* name, const char* caption, int widthTwips, int heightTwips) {
   d->setObjectName(name);
   d->setWindowTitle(caption);
@@ -29,6 +29,7 @@ void setUpDialog(QDialog* d, QWidget* owner, const char* name, const char* capti
   small.setPointSizeF(8);
   d->setFont(small);
   if (owner) d->setWindowIcon(owner->windowIcon());
+  if (placeForGuidedTour(d)) return;
   if (const QScreen* s = QGuiApplication::primaryScreen()) {
     const QRect a = s->availableGeometry();
     d->move(a.x() + a.width() / 2 - d->width() / 2, a.y() + a.height() / 2 - d->height() / 2);

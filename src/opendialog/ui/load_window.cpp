@@ -472,6 +472,7 @@ void LoadWindow::Form_Load() {
     cboDataSource->addItem("Load from file... ");
   });
   step([&] {
+    if (placeForGuidedTour(this)) return;
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                           : QRect(0, 0, 1024, 768);
     move(screen.x() + screen.width() / 2 - width() / 2, screen.y() + screen.height() / 2 - height() / 2);

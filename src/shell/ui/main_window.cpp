@@ -19,6 +19,7 @@
 
 #include "base/text.h"
 #include "chart/chart_document.h"
+#include "chart/ui/chart_window.h"
 #include "data/chart_api.h"
 #include "platform/message_box.h"
 #include "platform/printer.h"
@@ -34,6 +35,7 @@
 #include "shell/tip_of_day.h"
 #include "shell/toolbar.h"
 #include "shell/twips.h"
+#include "shell/window_arrangement.h"
 #include "shell/ui/about_box.h"
 #include "shell/ui/instance_lock.h"
 #include "shell/ui/small_dialogs.h"
@@ -154,6 +156,8 @@ MainWindow::MainWindow() {
   // The price at the pointer (panel 4) was read on the chart that was
   // active: another chart's activation empties it.
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {
+    // The active chart's menu bar takes the place of the frame's.
+    showMenusOfActiveChild();
     QWidget* now = mdi_->currentSubWindow();
     if (now == activeChild_) return;
     activeChild_ = now;
@@ -181,6 +185,8 @@ MainWindow::MainWindow() {
 }
 
 MainWindow::~MainWindow() {
+  // The children going with the frame activate nothing any more.
+  disconnect(mdi_, nullptr, this, nullptr);
   if (toolbarHost() == toolbarHost_.get()) setToolbarHost(nullptr);
   if (theFrame() == this) {
     theFrame() = nullptr;
@@ -208,19 +214,6 @@ void MainWindow::buildMenus() {
   QMenu* file = bar->addMenu("&File");
   file->setObjectName("MMnuFile");
   addMenuItem(file, "MMnuOpenEOD", "&Open...", &MainWindow::MMnuOpenEOD_Click)->setShortcut(QKeySequence("Ctrl+O"));
-  // The chart's print command, on the frame while the charts have no menu
-  // bar of their own: the colour option from its setting, then the print
-  // set-up dialog and the print of the active chart.
-  QAction* print = file->addAction("&Print ...");
-  print->setObjectName("mnuPrint");
-  print->setShortcut(QKeySequence("Ctrl+P"));
-  connect(print, &QAction::triggered, this, [] {
-    auto chart = activeChart();
-    if (!chart) return;
-    loadColorPrinting();
-    chart->Sys_PrintDLG();
-  });
-  connect(file, &QMenu::aboutToShow, this, [print] { print->setEnabled(activeChart() != nullptr); });
   file->addSeparator();
   addMenuItem(file, "MnuExit", "E&xit", &MainWindow::MnuExit_Click)->setShortcut(QKeySequence("Ctrl+Q"));
 
@@ -231,24 +224,6 @@ void MainWindow::buildMenus() {
   QMenu* view = bar->addMenu("&View");
   view->setObjectName("MMnuView");
   addMenuItem(view, "MMnuShowTips", "&Show Tips", &MainWindow::MMnuShowTips_Click);
-  // The chart's window commands, on the frame while the charts have no
-  // menu bar of their own: each presses its toolbar button, and the check
-  // mark shows whether that window is open.
-  view->addSeparator();
-  const std::pair<const char*, const char*> windows[] = {{"MnuDataWindow", "&Data Window"},
-                                                         {"MnuBrokerWindow", "&Broker Instructions Window"}};
-  const int buttons[] = {kButtonDataWindow, kButtonBroker};
-  for (int i = 0; i < 2; ++i) {
-    QAction* a = view->addAction(windows[i].second);
-    a->setObjectName(windows[i].first);
-    a->setCheckable(true);
-    const int button = buttons[i];
-    connect(a, &QAction::triggered, this, [button] { pressToolbarButton(button); });
-  }
-  connect(view, &QMenu::aboutToShow, this, [view] {
-    if (QAction* a = view->findChild<QAction*>("MnuDataWindow")) a->setChecked(toolIsOn(kButtonDataWindow));
-    if (QAction* a = view->findChild<QAction*>("MnuBrokerWindow")) a->setChecked(toolIsOn(kButtonBroker));
-  });
 
   QMenu* tools = bar->addMenu("&Tools");
   tools->setObjectName("MMnuTools");
@@ -284,6 +259,56 @@ void MainWindow::buildMenus() {
   }
   tour->addSeparator();
   addMenuItem(tour, "MmnuGtClose", "&Close");
+  for (QAction* a : bar->actions())
+    if (a->menu()) frameMenus_ << a->menu();
+}
+
+void MainWindow::showMenusOfActiveChild() {
+  QList<QMenu*> menus = frameMenus_;
+  if (QMdiSubWindow* sub = mdi_->currentSubWindow())
+    if (auto* chart = qobject_cast<Chart*>(sub->widget())) {
+      const QList<QMenu*> own = chart->menuBarMenus();
+      if (!own.isEmpty()) menus = own;
+      // A chart's menus go with it: the bar is put right once it has gone.
+      for (QMenu* m : own) connect(m, &QObject::destroyed, this, &MainWindow::scheduleMenuRefresh, Qt::UniqueConnection);
+    }
+  QList<QAction*> wanted;
+  for (QMenu* m : menus) wanted << m->menuAction();
+  QMenuBar* bar = menuBar();
+  if (bar->actions() == wanted) return;
+  for (QAction* a : bar->actions()) bar->removeAction(a);
+  bar->addActions(wanted);
+}
+
+void MainWindow::scheduleMenuRefresh() {
+  QTimer::singleShot(0, this, [this] { showMenusOfActiveChild(); });
+}
+
+void MainWindow::arrangeChildren(int mode) {
+  if (mode == static_cast<int>(ArrangeMode::Cascade)) {
+    mdi_->cascadeSubWindows();
+    return;
+  }
+  const QList<QMdiSubWindow*> subs = mdi_->subWindowList();
+  std::vector<ChildWindowState> states;
+  for (QMdiSubWindow* s : subs) {
+    // A maximised child gives way to the arrangement.
+    if (mode != static_cast<int>(ArrangeMode::Icons) && s->isMaximized()) s->showNormal();
+    states.push_back({s->isMinimized(), {s->x(), s->y(), s->width(), s->height()}});
+  }
+  const QSize area = mdi_->viewport()->size();
+  const auto boxes = arrangeChildWindows(static_cast<ArrangeMode>(mode), area.width(), area.height(), states);
+  for (qsizetype i = 0; i < subs.size(); ++i)
+    if (const auto& b = boxes[static_cast<size_t>(i)]) subs[i]->setGeometry(b->x, b->y, b->width, b->height);
+}
+
+std::vector<std::pair<QString, bool>> MainWindow::tourPartItems() const {
+  std::vector<std::pair<QString, bool>> out;
+  for (int i = 1; i <= 8; ++i) {
+    const QAction* a = findChild<QAction*>(QString("MmnuGTPart%1").arg(i));
+    out.emplace_back(a ? a->text() : QString(), a && a->isVisible());
+  }
+  return out;
 }
 
 void MainWindow::buildStatusBar() {

@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "shell/shutdown.h"
 
@@ -67,6 +69,14 @@ class MainWindow : public QMainWindow, public ShutdownHost {
   void UnloadAllForms(const QString& name);
 
   QMdiArea* mdiArea() const { return mdi_; }
+  // The menu bar shows the active chart's menus, or the frame's own while
+  // no chart is active.
+  void showMenusOfActiveChild();
+  // The Window commands: 0 cascade, 1 one above the other, 2 side by side,
+  // 3 the minimised children in rows along the bottom.
+  void arrangeChildren(int mode);
+  // The guided tour's eight part items: caption and whether shown.
+  std::vector<std::pair<QString, bool>> tourPartItems() const;
   // StatusBar1's panels, numbered from 1 to 7.
   void setStatusPanelText(int panel, const QString& text);
   QString statusPanelText(int panel) const;
@@ -105,8 +115,10 @@ class MainWindow : public QMainWindow, public ShutdownHost {
   void updateClock();
   QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, void (MainWindow::*slot)() = nullptr);
   void connectFrameMenus();
+  void scheduleMenuRefresh();
 
   QMdiArea* mdi_ = nullptr;
+  QList<QMenu*> frameMenus_;
   QWidget* toolBox_ = nullptr;
   QLabel* panels_[7] = {};
   QWidget* panelRow_ = nullptr;

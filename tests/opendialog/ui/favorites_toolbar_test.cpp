@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
@@ -200,6 +201,27 @@ TEST_F(FavoritesToolbarTest, EnterAcceptsAndEscCancelsTheNamingDialogs) {
   EXPECT_FALSE(rename.renamed());
   EXPECT_EQ(rename.result(), QDialog::Rejected);
   EXPECT_EQ(folders[1].name, "Bonds");
+}
+
+TEST_F(FavoritesToolbarTest, DuringTheGuidedTourTheNamingDialogsStandAtTheLeftEdge) {
+  QWidget frame;
+  frame.setObjectName("Main");
+  frame.setGeometry(100, 100, 600, 500);
+  frame.show();
+  std::vector<FavoriteFolder> folders{{0, "Favorites"}};
+  GuidedTourActiveReading = [] { return true; };
+  {
+    NewFavorites create(folders);
+    EXPECT_EQ(create.pos(), QPoint(0, frame.frameGeometry().height() / 2 - create.height() / 2));
+    EditFavorites rename(folders, 0);
+    EXPECT_EQ(rename.pos(), QPoint(0, frame.frameGeometry().height() / 2 - rename.height() / 2));
+  }
+  // Otherwise centred on the screen.
+  GuidedTourActiveReading = [] { return false; };
+  NewFavorites create(folders);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(create.x(), screen.x() + screen.width() / 2 - create.width() / 2);
+  GuidedTourActiveReading = nullptr;
 }
 
 TEST_F(FavoritesToolbarTest, AddShowRemoveAndTheRecentList) {

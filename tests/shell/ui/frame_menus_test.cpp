@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QLocalServer>
@@ -17,10 +18,14 @@
 #include <QTextBrowser>
 
 #include <atomic>
+#include <map>
 #include <thread>
 #include <unistd.h>
 
+#include "chart/ui/chart_command_hooks.h"
+#include "chart/ui/chart_window.h"
 #include "data/chart_api.h"
+#include "interaction/ui/chart_interaction.h"
 #include "platform/qt/qt_collector_link.h"
 #include "platform/qt/qt_help.h"
 #include "shell/ui/version_check.h"
@@ -205,27 +210,88 @@ TEST_F(FrameMenusTest, TradeStationVersionItemShowsOnlyWithAChartAndOpensTheVers
   EXPECT_EQ(GetSetting("File", "ODM Version", ""), "40");
 }
 
-TEST_F(FrameMenusTest, ViewMenuOpensTheChartsSideWindowsAndShowsWhichAreOpen) {
-  struct Chart : testing::NullChart {
-    std::vector<std::string> calls;
-    void Launch_InitBrokerWindow() override { calls.push_back("broker"), BrokerWindowShown = true; }
-    void Launch_InitDataWindow() override { calls.push_back("data"); }
+TEST_F(FrameMenusTest, TheActiveChartsMenuBarTakesThePlaceOfTheFramesAndGivesItBack) {
+  auto captions = [this] {
+    QStringList out;
+    for (QAction* a : frame->menuBar()->actions())
+      if (a->isVisible()) out << a->text();
+    return out.join("|");
   };
-  auto chart = std::make_shared<Chart>();
-  ActiveChartFn old = installActiveChartLookup([chart] { return chart; });
-  BrokerWindowShown = DataWindowShown = false;
-  trigger("MnuBrokerWindow");
-  trigger("MnuDataWindow");
-  EXPECT_EQ(chart->calls, (std::vector<std::string>{"broker", "data"}));
-  EXPECT_TRUE(DataWindowShown);
-  auto* view = frame->findChild<QMenu*>("MMnuView");
-  emit view->aboutToShow();
-  EXPECT_TRUE(frame->findChild<QAction*>("MnuBrokerWindow")->isChecked());
-  DataWindowShown = false;
-  emit view->aboutToShow();
-  EXPECT_FALSE(frame->findChild<QAction*>("MnuDataWindow")->isChecked());
-  BrokerWindowShown = false;
-  installActiveChartLookup(std::move(old));
+  // Every shortcut of the bar as shown belongs to one item.
+  auto shortcutOwners = [this] {
+    std::map<std::string, int> owners;
+    for (QAction* top : frame->menuBar()->actions())
+      if (top->menu())
+        for (QAction* a : top->menu()->actions())
+          if (!a->shortcut().isEmpty()) ++owners[a->shortcut().toString().toStdString()];
+    return owners;
+  };
+  const QString own = "&File|&Edit|&View|&Tools|&Help";
+  EXPECT_EQ(captions().toStdString(), own.toStdString());
+  // The charts' stand-ins are gone from the frame's own menus.
+  for (const char* gone : {"mnuPrint", "MnuDataWindow", "MnuBrokerWindow"})
+    EXPECT_EQ(frame->findChild<QAction*>(gone), nullptr) << gone;
+  EXPECT_EQ(shortcutOwners(), (std::map<std::string, int>{{"Ctrl+O", 1}, {"Ctrl+Q", 1}}));
+
+  frame->show();
+  // The tour's menu shows where the program installed the tour.
+  const ChartCommandHooks oldHooks = chartCommandHooks();
+  chartCommandHooks().openTourPart = [](int) {};
+  QPointer<Chart> first = new Chart;
+  attachChartInteraction(*first);
+  QMdiSubWindow* sub = frame->mdiArea()->addSubWindow(first);
+  sub->show();
+  frame->mdiArea()->setActiveSubWindow(sub);
+  const QString chart = "&File|&Edit|&View|&Tools|&Window|&Help|&Guided Tour";
+  EXPECT_EQ(captions().toStdString(), chart.toStdString());
+  EXPECT_EQ(frame->menuBar()->actions().first()->menu(), first->menuBarMenus().first());
+  EXPECT_EQ(shortcutOwners(),
+            (std::map<std::string, int>{{"Ctrl+O", 1}, {"Ctrl+P", 1}, {"Ctrl+Q", 1}, {"Ctrl+W", 1}}));
+  // Only the bar shown answers a shortcut: the frame's Ctrl+O is asleep.
+  QAction* frameOpen = frame->findChild<QMenu*>("MMnuFile")->actions().first();
+  EXPECT_EQ(frameOpen->shortcut(), QKeySequence("Ctrl+O"));
+  EXPECT_TRUE(frame->findChild<QMenu*>("MMnuFile")->menuAction()->associatedObjects().isEmpty());
+
+  // A second chart brings its own menus; closing it gives the first one's back.
+  QPointer<Chart> second = new Chart;
+  attachChartInteraction(*second);
+  QMdiSubWindow* sub2 = frame->mdiArea()->addSubWindow(second);
+  sub2->show();
+  frame->mdiArea()->setActiveSubWindow(sub2);
+  EXPECT_EQ(frame->menuBar()->actions().first()->menu(), second->menuBarMenus().first());
+  delete sub2;
+  QCoreApplication::processEvents();
+  frame->mdiArea()->setActiveSubWindow(sub);
+  EXPECT_EQ(frame->menuBar()->actions().first()->menu(), first->menuBarMenus().first());
+  delete sub;
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(captions().toStdString(), own.toStdString());
+  chartCommandHooks() = oldHooks;
+}
+
+TEST_F(FrameMenusTest, WindowCommandsStackLineUpAndArrangeTheChildren) {
+  frame->resize(800, 600);
+  frame->show();
+  QMdiArea* area = frame->mdiArea();
+  QList<QMdiSubWindow*> subs;
+  for (int i = 0; i < 3; ++i) {
+    subs << area->addSubWindow(new QWidget);
+    subs.back()->show();
+  }
+  const QSize room = area->viewport()->size();
+  frame->arrangeChildren(1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(subs[i]->geometry(), QRect(0, room.height() * i / 3, room.width(),
+                                         room.height() * (i + 1) / 3 - room.height() * i / 3));
+  }
+  frame->arrangeChildren(2);
+  EXPECT_EQ(subs[1]->geometry().left(), room.width() / 3);
+  EXPECT_EQ(subs[1]->geometry().height(), room.height());
+  subs[2]->showMinimized();
+  frame->arrangeChildren(3);
+  EXPECT_EQ(subs[2]->geometry().bottomLeft(), QPoint(0, room.height() - 1));
+  frame->arrangeChildren(0);
+  EXPECT_LT(subs[0]->geometry().left(), subs[1]->geometry().left());
 }
 
 TEST_F(FrameMenusTest, HelpShowsThePageOrSaysItIsMissing) {
