@@ -101,10 +101,13 @@ void SaveNonDecimalSetting(std::string_view securityName, int denominator) {
 
 float LoadMultiplierSetting(std::string_view securityName, std::string_view symbol) {
   const std::string text = GetSetting(kLoadMultiplierSection, loadMultiplierKey(securityName, symbol), "");
-  if (text.empty()) return 1.0f;
-  const float m = CSng(Variant(text));
-  if (std::isnan(m)) raise(err::TypeMismatch);
-  return m > 0.0f ? m : 1.0f;
+  // A stored value that is no number counts as none: the security still
+  // loads, and the chart's command shows 1 so that a good value can be
+  // stored over it.
+  const std::optional<double> v = parseNumber(text);
+  if (!v) return 1.0f;
+  const float m = static_cast<float>(*v);
+  return m > 0.0f && std::isfinite(m) ? m : 1.0f;
 }
 
 int& NonDecimalDenominator() {

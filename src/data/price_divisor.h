@@ -26,8 +26,9 @@ std::string loadMultiplierKey(std::string_view securityName, std::string_view sy
 std::string NonDecimalSetting(std::string_view securityName);
 void SaveNonDecimalSetting(std::string_view securityName, int denominator);
 
-// The load multiplier of a security: 1 when absent, zero or negative. A
-// stored value that is not a number raises error 13.
+// The load multiplier of a security: 1 when absent, zero, negative, too
+// large for single precision or not a number (so that such a value never
+// keeps the security from loading).
 float LoadMultiplierSetting(std::string_view securityName, std::string_view symbol);
 
 // The state of the "Non Decimal" dialog: 0 decimal, else 2, 4, 8, 16, 32, 64.

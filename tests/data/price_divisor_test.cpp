@@ -112,8 +112,10 @@ TEST_F(PriceDivisorTest, SettingsKeysAreEscapedAndBadValuesNeverReachADivision) 
   SaveSetting(kLoadMultiplierSection, "A%2FB-X%5CY", "2");
   EXPECT_EQ(LoadMultiplierSetting("A/B", "X\\Y"), 2.0f);
   EXPECT_EQ(LoadMultiplierSetting("A", "B"), 1.0f);
-  SaveSetting(kLoadMultiplierSection, "A-B", "lots");
-  EXPECT_THROW(LoadMultiplierSetting("A", "B"), RuntimeError);
+  for (const char* bad : {"lots", "", "-2", "0", "1e99"}) {
+    SaveSetting(kLoadMultiplierSection, "A-B", bad);
+    EXPECT_EQ(LoadMultiplierSetting("A", "B"), 1.0f) << bad;
+  }
 
   EXPECT_EQ(NonDecimalSetting("IBM"), "0");
   SaveNonDecimalSetting("S&P/500", 32);
@@ -125,7 +127,7 @@ TEST_F(PriceDivisorTest, SettingsKeysAreEscapedAndBadValuesNeverReachADivision) 
   }
 }
 
-TEST_F(PriceDivisorTest, SelectDataSetsTheDenominatorAndFailsOnAnUnreadableMultiplier) {
+TEST_F(PriceDivisorTest, SelectDataSetsTheDenominatorAndLoadsDespiteAnUnreadableMultiplier) {
   SaveNonDecimalSetting("IBM", 8);
   LoadRequest r = requestFor("KR");
   PriceSeries s = closes({125000, 127500, 130000});
@@ -133,13 +135,13 @@ TEST_F(PriceDivisorTest, SelectDataSetsTheDenominatorAndFailsOnAnUnreadableMulti
   EXPECT_EQ(r[lr::NonDecimal], Variant("8"));
   EXPECT_EQ(r[lr::PriceDivisor], Variant(int32_t{100}));
 
+  // A multiplier that is no number counts as 1: the security still loads.
   SaveSetting(kLoadMultiplierSection, "IBM-IBM", "lots");
   PriceSeries t = closes({125000, 127500, 130000});
   SelectData(r, t);
-  EXPECT_EQ(t.closeUBound(), 0);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "Unexpected error in \"Select Data\".");
-  EXPECT_TRUE(reported("modLoadRoutines: SelectData", err::TypeMismatch));
+  EXPECT_EQ(t.closeUBound(), 3);
+  EXPECT_EQ(t.close[1], s.close[1]);
+  EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace

@@ -130,9 +130,15 @@ void ChartMenuBar::buildEdit() {
   connect(addItem(m, "MnuMSLD", "&Save Layout as Default"), &QAction::triggered, this, [this] {
     if (interaction_) interaction_->MNUPUSaveLayout_Click();
   });
-  addItem(m, "MMnuSetTickSize", "Set &Tick Size...")->setEnabled(false);
-  addItem(m, "mnuNonDecimal", "Set N&on-Decimal...")->setEnabled(false);
-  addItem(m, "mnuSetLoadMultiplier", "Set &Load Multiplier...")->setEnabled(false);
+  connect(addItem(m, "MMnuSetTickSize", "Set &Tick Size..."), &QAction::triggered, this, [this] {
+    if (interaction_) interaction_->MnuOVSetTickSize_Click();
+  });
+  connect(addItem(m, "mnuNonDecimal", "Set N&on-Decimal..."), &QAction::triggered, this, [this] {
+    if (interaction_) interaction_->mnuNonDecimal_Click();
+  });
+  connect(addItem(m, "mnuSetLoadMultiplier", "Set &Load Multiplier..."), &QAction::triggered, this, [this] {
+    if (interaction_) interaction_->mnuSetLoadMultiplier_Click();
+  });
   connect(addItem(m, "Mnuy2k", "Set &Y2k Time Slice..."), &QAction::triggered, this,
           [] { run(chartCommandHooks().setY2k); });
   // The dialogs' items stand greyed while the program has not installed

@@ -1,8 +1,7 @@
 // The chart's three pop-up menus of the right button: MnuPUDate over the
 // date strip, MnuPUVertical over a value scale and MNUPUChart over the bars
-// of a pane, with their commands. Items whose command is not offered yet
-// (the non-decimal and tick-size settings, a property dialog the program
-// has not installed) stand greyed.
+// of a pane, with their commands. The items of a property dialog the
+// program has not installed stand greyed.
 #include <QAction>
 #include <QMenu>
 
@@ -80,7 +79,8 @@ void ChartInteraction::buildPopups() {
           &ChartInteraction::MNUPUChartList_Click);
   connect(addItem(chartMenu_, "&Indicator Properties...", "MnuOVIndicators"), &QAction::triggered, this,
           &ChartInteraction::MnuOVIndicators_Click);
-  addItem(chartMenu_, "N&on-Decimal...", "puNonDecimal")->setEnabled(false);
+  connect(addItem(chartMenu_, "N&on-Decimal...", "puNonDecimal"), &QAction::triggered, this,
+          &ChartInteraction::mnuNonDecimal_Click);
   addItem(chartMenu_, nullptr, "mnuchartsep1");
   connect(addItem(chartMenu_, "Ma&ximize This InnerWindow", "MnuMiw"), &QAction::triggered, this,
           &ChartInteraction::MnuMiw_Click);
@@ -94,7 +94,8 @@ void ChartInteraction::buildPopups() {
   connect(addItem(chartMenu_, "&Save Layout as Default", "MNUPUSaveLayout"), &QAction::triggered, this,
           &ChartInteraction::MNUPUSaveLayout_Click);
   addItem(chartMenu_, nullptr, "mnuchartsep2");
-  addItem(chartMenu_, "Set &Tick Size...", "MnuOVSetTickSize")->setEnabled(false);
+  connect(addItem(chartMenu_, "Set &Tick Size...", "MnuOVSetTickSize"), &QAction::triggered, this,
+          &ChartInteraction::MnuOVSetTickSize_Click);
   addItem(chartMenu_, nullptr, "Dummy45");
   connect(addItem(chartMenu_, "Copy &Broker Window to Clipboard", "MnuBIWCopy"), &QAction::triggered, this,
           [] { onBrokerWindow("Chart: mnuBIWCopy_Click", &BrokerWindow::MnuClipboard_Click); });

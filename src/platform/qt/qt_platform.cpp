@@ -8,6 +8,7 @@
 #include "platform/error_reporter.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_error_reporter.h"
+#include "platform/qt/qt_input_box.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_program_folder.h"
@@ -40,6 +41,7 @@ void installQtPlatform(QApplication& app) {
   installYield(qtYieldToEvents);
   installErrorReporter(std::make_unique<QtErrorReporter>());
   installMessageHandler(showQtMessageBox);
+  installInputBoxHandler(showQtInputBox);
   registerWineFonts();
   installQtPictureLoader();
   applyDesktopSystemColours();

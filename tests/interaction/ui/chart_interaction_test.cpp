@@ -150,9 +150,9 @@ TEST_F(ChartInteractionTest, PopUpsOfferTheirItemsWithTheirStates) {
     bool enabled;
   };
   const State states[] = {
-      {"MNUPUChartList", true}, {"MnuOVIndicators", true}, {"puNonDecimal", false}, {"MnuMiw", true},
+      {"MNUPUChartList", true}, {"MnuOVIndicators", true}, {"puNonDecimal", true}, {"MnuMiw", true},
       {"MnuHIW", true},         {"MnuNormalize", false},   {"MnuAI", true},         {"MNUPUSaveLayout", true},
-      {"MnuOVSetTickSize", false}, {"MnuBIWCopy", false},  {"MnuBIWPrint", false},  {"MnuBIWFont", false},
+      {"MnuOVSetTickSize", true}, {"MnuBIWCopy", false},  {"MnuBIWPrint", false},  {"MnuBIWFont", false},
   };
   for (const State& s : states) EXPECT_EQ(action(m, s.name)->isEnabled(), s.enabled) << s.name;
   m->hide();
