@@ -62,20 +62,26 @@ bool appendScaledDecimal(std::string& out, double p, double divisor) {
 
 }  // namespace
 
-std::string FormatNonDecimalPrice(double p, double divisor, double denominator) {
-  if (p == -1) return "-1";
-  if (!std::isfinite(p) || !std::isfinite(divisor) || !std::isfinite(denominator)) return "0";
+void appendNonDecimalPrice(std::string& out, double p, double divisor, double denominator) {
+  if (p == -1) {
+    out += "-1";
+    return;
+  }
+  if (!std::isfinite(p) || !std::isfinite(divisor) || !std::isfinite(denominator) || divisor == 0) {
+    out += '0';
+    return;
+  }
   const bool negative = p < 0;
   if (negative) p = -p;
-  if (divisor == 0) return "0";  // division by zero
   const double q = p / divisor;
-  if (!std::isfinite(q)) return "0";
-
-  std::string out;
-  if (negative) out += '-';
+  if (!std::isfinite(q)) {
+    out += '0';
+    return;
+  }
   if (denominator == 0) {
+    if (negative) out += '-';
     if (!appendScaledDecimal(out, p, divisor)) out += formatGeneral(q);
-    return out;
+    return;
   }
 
   double whole = std::floor(q);
@@ -86,12 +92,20 @@ std::string FormatNonDecimalPrice(double p, double divisor, double denominator) 
     whole += 1;
   }
   // The whole part is a 32-bit number: beyond it the price cannot be shown.
-  if (whole < -2147483648.0 || whole > 2147483647.0) return "0";
-  if (numerator < -2147483648.0 || numerator > 2147483647.0) return "0";
+  if (whole < -2147483648.0 || whole > 2147483647.0 || numerator < -2147483648.0 || numerator > 2147483647.0) {
+    out += '0';
+    return;
+  }
+  if (negative) out += '-';
   appendDecimal(out, static_cast<int64_t>(whole));
   out += '^';
   if (denominator >= 10 && numerator < 10) out += '0';
   appendDecimal(out, static_cast<int64_t>(numerator));
+}
+
+std::string FormatNonDecimalPrice(double p, double divisor, double denominator) {
+  std::string out;
+  appendNonDecimalPrice(out, p, divisor, denominator);
   return out;
 }
 

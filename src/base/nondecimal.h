@@ -25,5 +25,7 @@ std::string FormatNonDecimalPrice(const ItemArray& ppv, const Variant& price);
 // The same with the divisor and denominator as numbers, for callers that
 // format many prices of one chart.
 std::string FormatNonDecimalPrice(double price, double divisor, double denominator);
+// The same text appended to out (the export writes millions).
+void appendNonDecimalPrice(std::string& out, double price, double divisor, double denominator);
 
 }  // namespace hv

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/replacing_file.h"
 #include "base/runtime_error.h"
 #include "base/text.h"
 
@@ -91,38 +92,9 @@ std::string readWholeFile(const std::string& path) {
 }
 
 void replaceFileContents(const std::string& path, std::string_view bytes) {
-  const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  // A fresh work file beside the original (O_EXCL: never clobbers a file).
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = dir + "." + base + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) raise(err::PathFileAccess);
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-  size_t done = 0;
-  bool ok = true;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    raise(err::PathFileAccess);
-  }
+  ReplacingFile file(path);
+  file.write(bytes);
+  file.commit();
 }
 
 }  // namespace hv

@@ -103,7 +103,9 @@ void ChartMenuBar::buildFile() {
   QMenu* m = addMenu("mnuFile", "&File");
   connect(m, &QMenu::aboutToShow, this, &ChartMenuBar::mnuFile_Click);
   connect(addItem(m, "MnuOpenEOD", "&Open...", "Ctrl+O"), &QAction::triggered, this, &ChartMenuBar::MnuOpenEOD_Click);
-  addItem(m, "mnuFileExport", "&Export...")->setEnabled(false);
+  connect(addItem(m, "mnuFileExport", "&Export..."), &QAction::triggered, this, [this] {
+    if (interaction_) interaction_->mnuFileExport_Click();
+  });
   addItem(m, "mnuFileRTP_Empty1", nullptr);
   connect(addItem(m, "mnuClose", "&Close", "Ctrl+W"), &QAction::triggered, this, &ChartMenuBar::mnuClose_Click);
   connect(addItem(m, "MnuCloseAll", "Close &All"), &QAction::triggered, this, &ChartMenuBar::MnuCloseAll_Click);
