@@ -42,7 +42,7 @@ bool onLiveChart(const std::weak_ptr<ChartApi>& handle, Step step) {
 
 }  // namespace
 
-void CreateNewChart(const LoadRequest& request, const PriceSeries& series, int16_t showStatus) {
+std::weak_ptr<ChartApi> CreateNewChart(const LoadRequest& request, const PriceSeries& series, int16_t showStatus) {
   std::weak_ptr<ChartApi> handle;
   try {
     if (showStatus == 1) loadHost().setStatusText(1, kPreparingChartText + CStr(request[lr::SecurityName]));
@@ -51,24 +51,25 @@ void CreateNewChart(const LoadRequest& request, const PriceSeries& series, int16
     if (!onLiveChart(handle, [&](ChartApi& c) { c.InitChartData(request, series); }) ||
         !onLiveChart(handle, [](ChartApi& c) { c.DrawChartFirstTime(); }) ||
         !onLiveChart(handle, [](ChartApi& c) { c.InitializeTimers(); })) {
-      return;  // closed by the user while it was being built
+      return {};  // closed by the user while it was being built
     }
   } catch (...) {
     const int number = currentErrorNumber();
     closeHalfBuilt(handle);
     ReportUnexpectedError(kTraceName, number);
-    return;
+    return {};
   }
 
   try {
     for (;;) {
       std::shared_ptr<ChartApi> chart = liveChart(handle);
-      if (!chart || chart->isMinimised()) return;
-      if (chart->InitComplete()) return;
+      if (!chart || chart->isMinimised()) return handle;
+      if (chart->InitComplete()) return handle;
     }
   } catch (...) {
     // A failure while waiting ends the wait; the chart stays as it is.
   }
+  return handle;
 }
 
 }  // namespace hv

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/load_request.h"
 #include "base/price_series.h"
 
 namespace hv {
+
+class ChartApi;
 
 // The Open dialog's status text while a chart is built; followed by the
 // security name.
@@ -22,6 +25,9 @@ inline constexpr const char* kPreparingChartText = " Preparing Chart for ";
 // "frmLoadWindow: CreateNewChart" and the half-built chart is closed. The
 // wait ends early, silently, when the chart is closed or minimised (a
 // minimised chart does not draw) or InitComplete fails.
-void CreateNewChart(const LoadRequest& request, const PriceSeries& series, int16_t showStatus);
+// Answers the chart made: empty when none was made or it was closed while
+// it was built. (The frame's active chart need not be it: a frame disabled
+// behind the Open dialog activates no new child.)
+std::weak_ptr<ChartApi> CreateNewChart(const LoadRequest& request, const PriceSeries& series, int16_t showStatus);
 
 }  // namespace hv

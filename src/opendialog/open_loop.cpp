@@ -26,22 +26,22 @@ class ProgramLoadFlow : public LoadFlow {
  public:
   void loadFile(LoadRequest& request, PriceSeries& series) override { LoadFile(request, series, true); }
   void selectData(LoadRequest& request, PriceSeries& series) override { SelectData(request, series); }
-  void createNewChart(const LoadRequest& request, const PriceSeries& series) override {
-    CreateNewChart(request, series, 1);
+  std::weak_ptr<ChartApi> createNewChart(const LoadRequest& request, const PriceSeries& series) override {
+    return CreateNewChart(request, series, 1);
   }
   bool loadInProgress() override { return hv::loadInProgress(); }
 };
 
 using Clock = std::chrono::steady_clock;
 
-// The chart the last LoadCurrentFile opened: the frame's active chart when
-// the row made one, it is not the chart active before the load, and it is
-// still open.
-std::shared_ptr<ChartApi> chartOpenedSince(const std::shared_ptr<ChartApi>& before, const PriceSeries& work) {
+// The chart the last LoadCurrentFile opened, while it is still open. (Not
+// the frame's active chart: the frame, disabled behind the dialog, makes no
+// new child active, and the chart active before would be taken for it.)
+std::shared_ptr<ChartApi> chartOpened(const std::weak_ptr<ChartApi>& opened, const PriceSeries& work) {
   if (work.closeUBound() < 2) return nullptr;
-  std::shared_ptr<ChartApi> now = activeChart();
-  if (!now || now == before || now->isClosed()) return nullptr;
-  return now;
+  std::shared_ptr<ChartApi> chart = opened.lock();
+  if (!chart || chart->isClosed()) return nullptr;
+  return chart;
 }
 
 // Closes the chart (a failure to close is passed over) and lets events run
@@ -165,6 +165,7 @@ void OpenController::LoadCurrentFile(LoadRequest& request) {
     loadHost().setStatusText(1, "Loading " + name + "...");
 
     work_.clear();
+    opened_.reset();
     // A load already running (a chart's reload) would refuse this one and
     // leave it looking like a damaged file: wait for it to end.
     while (flow_.loadInProgress() && !AbortLoading()) yieldToEvents();
@@ -173,7 +174,7 @@ void OpenController::LoadCurrentFile(LoadRequest& request) {
     if (work_.closeUBound() > 1) flow_.selectData(request, work_);
     if (AbortLoading()) work_.clear();
     if (work_.closeUBound() > 1) {
-      flow_.createNewChart(request, work_);
+      opened_ = flow_.createNewChart(request, work_);
     } else if (AbortLoading()) {
       showMessageBox("Abort", "Loading of '" + name + "' has been aborted.");
     } else {
@@ -247,9 +248,8 @@ void OpenController::BtnExtra1_Click() {
       SecurityGrid& grid = host_.grid();
       grid.setCurrentRow(r);
       if (grid.isHighlighted(r)) {
-        const std::shared_ptr<ChartApi> before = activeChart();
         LoadCurrentFile(request);
-        if (std::shared_ptr<ChartApi> chart = chartOpenedSince(before, work_)) {
+        if (std::shared_ptr<ChartApi> chart = chartOpened(opened_, work_)) {
           // The first chart goes through the set-up dialog; the printer
           // chosen there prints the others.
           const bool first = !printedOnce;
@@ -258,9 +258,11 @@ void OpenController::BtnExtra1_Click() {
           printedOnce = true;
           if (done) ++count;
           closeChartWithin(*chart, closeWait_);
-          // The set-up dialog cancelled (or failed): the user wants no
-          // printing.
-          if (first && !done) break;
+          // The set-up dialog cancelled: the user wants no printing. A
+          // failed print has shown its error, and a lasting fault (no
+          // paper, a folder that cannot be written) would show it again for
+          // every chart: the batch ends with the count so far.
+          if (!done) break;
         }
         if (AbortLoading()) break;
       }
@@ -303,9 +305,8 @@ void OpenController::BtnExtra2_Click(SummaryWindow& window) {
       SecurityGrid& grid = host_.grid();
       grid.setCurrentRow(r);
       if (!grid.isHighlighted(r)) continue;
-      const std::shared_ptr<ChartApi> before = activeChart();
       LoadCurrentFile(request);
-      if (std::shared_ptr<ChartApi> chart = chartOpenedSince(before, work_)) {
+      if (std::shared_ptr<ChartApi> chart = chartOpened(opened_, work_)) {
         // The first chart that opens places and shows the broker window; a
         // failure there skips the row, and the next chart tries again.
         if (!windowPlaced) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "base/load_request.h"
@@ -16,6 +17,8 @@
 
 namespace hv {
 
+class ChartApi;
+
 // The load flow a row goes through; the program's calls LoadFile,
 // SelectData and CreateNewChart.
 class LoadFlow {
@@ -23,7 +26,8 @@ class LoadFlow {
   virtual ~LoadFlow() = default;
   virtual void loadFile(LoadRequest& request, PriceSeries& series) = 0;
   virtual void selectData(LoadRequest& request, PriceSeries& series) = 0;
-  virtual void createNewChart(const LoadRequest& request, const PriceSeries& series) = 0;
+  // Answers the chart window made (empty when none).
+  virtual std::weak_ptr<ChartApi> createNewChart(const LoadRequest& request, const PriceSeries& series) = 0;
   // True while a load runs (a chart's reload, say): a new load would be
   // refused.
   virtual bool loadInProgress() = 0;
@@ -87,9 +91,10 @@ class OpenController {
   // it with their own request, one row at a time).
   void LoadCurrentFile(LoadRequest& request);
   // "&Print": prints the chart of every highlighted row on one page, the
-  // first through the print set-up dialog (a Cancel there ends the batch),
-  // the others at once with the printer chosen; each chart is closed after
-  // its print. Ends with a message counting the charts that printed.
+  // first through the print set-up dialog, the others at once with the
+  // printer chosen; each chart is closed after its print. A Cancel there or
+  // a chart that fails to print (its error shown once) ends the batch. Ends
+  // with a message counting the charts that printed.
   void BtnExtra1_Click();
   // "&Summary": closes every chart, then opens each highlighted row in turn,
   // has its chart put the order summary of its last bar into the broker
@@ -121,6 +126,7 @@ class OpenController {
   OpenDialogHost& host_;
   LoadFlow& flow_;
   PriceSeries work_;
+  std::weak_ptr<ChartApi> opened_;  // the chart the last load made
   int running_ = 0;
   bool closePending_ = false;
   bool abortCaption_ = false;

@@ -28,7 +28,8 @@ class FakeFlow : public LoadFlow {
   std::function<void(const std::string&)> duringLoad;
   std::vector<std::string> charts;
   int busyYields = 0;  // yields during which another load still runs
-  std::function<void(const std::string&)> onChart;  // the new chart window
+  // Makes the new chart window (none without it).
+  std::function<std::weak_ptr<ChartApi>(const std::string&)> onChart;
 
   void loadFile(LoadRequest& request, PriceSeries& series) override {
     const std::string name = CStr(request[lr::SecurityName]);
@@ -37,9 +38,9 @@ class FakeFlow : public LoadFlow {
     series.resize(it == bars.end() ? 0 : it->second);
   }
   void selectData(LoadRequest&, PriceSeries&) override {}
-  void createNewChart(const LoadRequest& request, const PriceSeries&) override {
+  std::weak_ptr<ChartApi> createNewChart(const LoadRequest& request, const PriceSeries&) override {
     charts.push_back(CStr(request[lr::SecurityName]));
-    if (onChart) onChart(charts.back());
+    return onChart ? onChart(charts.back()) : std::weak_ptr<ChartApi>();
   }
   bool loadInProgress() override { return busyYields > 0; }
 };
@@ -264,10 +265,15 @@ class BatchTest : public OpenLoopTest {
  protected:
   void SetUp() override {
     OpenLoopTest::SetUp();
-    flow.onChart = [this](const std::string& name) { newChart(name); };
+    flow.onChart = [this](const std::string& name) -> std::weak_ptr<ChartApi> {
+      newChart(name);
+      return charts.back();
+    };
+    // The frame, disabled behind the dialog, activates no new chart: the
+    // chart open first stays the active one.
     oldActive_ = installActiveChartLookup([this]() -> std::shared_ptr<ChartApi> {
-      for (auto it = charts.rbegin(); it != charts.rend(); ++it)
-        if (!(*it)->closed) return *it;
+      for (const auto& c : charts)
+        if (!c->closed) return c;
       return nullptr;
     });
     open.setChartCloseWait(std::chrono::milliseconds(20));
@@ -331,9 +337,10 @@ TEST_F(BatchTest, PrintCountsWhatPrintedAndClosesEveryChartItOpened) {
       {".....", "", "", "Print Warning: No securites were printed.", {}},
       {".X...", "", "", "Printing Complete: The selected security has been printed.", {"B"}},
       {"X.XX.", "", "", "Printing Complete: The 3 selected securites have been printed.", {"A", "C", "D"}},
-      // a missing file adds nothing; a chart that fails to print is not
-      // counted but still closed
-      {"XXXX.", "B", "C", "Printing Complete: The 2 selected securites have been printed.", {"A", "C", "D"}},
+      // a missing file adds nothing; a chart that fails to print (it showed
+      // its error) is not counted, is still closed, and ends the batch: E
+      // is not opened
+      {"XXXXX", "B", "D", "Printing Complete: The 2 selected securites have been printed.", {"A", "C", "D"}},
       // Cancel in the set-up dialog ends the batch
       {"XXX..", "", "A", "Print Warning: No securites were printed.", {"A"}},
   };

@@ -1,7 +1,8 @@
 // The chart window's two print commands over the current printer:
 // Sys_OV_Print prints the chart at once (the frame's toolbar, a batch's
 // later charts), Sys_PrintDLG shows the print set-up dialog over the frame
-// first and prints only when it was closed with Print. The program puts
+// first (over the window in front while the frame is disabled) and prints
+// only when it was closed with Print. The program puts
 // them into the chart command hooks (chart/ui/chart_command_hooks.h).
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "print/ui/print_setup_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -127,8 +128,18 @@ void PrintSetup::showPicture() {
 
 bool PrintSetup::run() { return exec() == QDialog::Accepted; }
 
+QWidget* printSetupOwner(QWidget* owner) {
+  if (owner && owner->isEnabled()) return owner;
+  // A dialog over a disabled window would be disabled with it. The Open
+  // dialog's batch print disables the frame: the set-up dialog goes over
+  // the window in front (the Open dialog), or stands on its own.
+  for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+    if (w && w->isEnabled() && w->isVisible()) return w;
+  return nullptr;
+}
+
 bool runPrintSetup(CurrentPrinter& printer, QWidget* owner) {
-  PrintSetup dialog(printer, owner);
+  PrintSetup dialog(printer, printSetupOwner(owner));
   return dialog.run();
 }
 

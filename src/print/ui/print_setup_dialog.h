@@ -43,7 +43,13 @@ class PrintSetup : public QDialog {
   QCheckBox* check_ = nullptr;
 };
 
-// Sys_PrintDLG's dialog: PrintSetup over owner; true when closed with Print.
+// The window the set-up dialog goes over: owner while it is enabled, else
+// the enabled window in front (or none: a window of its own), so that the
+// dialog is never disabled with its owner.
+QWidget* printSetupOwner(QWidget* owner);
+
+// Sys_PrintDLG's dialog: PrintSetup over printSetupOwner(owner); true when
+// closed with Print.
 bool runPrintSetup(CurrentPrinter& printer, QWidget* owner);
 
 }  // namespace hv
