@@ -4,6 +4,7 @@
 // "General"/"MaxEntries" of its INI file, and writes "~MASTER.OMG": one line
 // a security, name in characters 1-31, symbol in 32-47, with dates the first
 // bar's date in 48-55 and the last bar's in the line's last 8 characters.
+#include <algorithm>
 #include <string>
 
 #include "base/date_recognition.h"
@@ -52,7 +53,9 @@ void readList(const VandrelCompanion& companion, const std::string& folder, Dire
   const std::string text = readWholeFile(*path);
   OutputLines lines(text);
   const int32_t pivot = RetrieveDateRange() ? readY2KPivot() : 0;
-  table.resize(entries);
+  // Sized by the lines written when the companion announces more: a bogus
+  // count must not ask for gigabytes (the first missing line still fails).
+  table.resize(static_cast<int32_t>(std::min<size_t>(countLines(text), static_cast<size_t>(entries < 0 ? 0 : entries))));
   for (int32_t i = 1; i <= entries; ++i) {
     std::string_view line;
     if (!lines.next(line)) raise(err::InputPastEnd);

@@ -79,8 +79,6 @@ int32_t scaledPrice(int32_t value, double m, int32_t down) {
 
 }  // namespace
 
-std::string nonDecimalKey(std::string_view securityName) { return escapeSettingsKey(securityName); }
-
 std::string loadMultiplierKey(std::string_view securityName, std::string_view symbol) {
   std::string key(securityName);
   key += '-';

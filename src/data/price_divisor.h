@@ -10,6 +10,7 @@
 
 #include "base/load_request.h"
 #include "base/price_series.h"
+#include "platform/settings_store.h"
 
 namespace hv {
 
@@ -17,7 +18,7 @@ namespace hv {
 inline constexpr const char* kNonDecimalSection = "NonDecimal";          // key: security name
 inline constexpr const char* kLoadMultiplierSection = "LoadMultiplier";  // key: name "-" symbol
 
-std::string nonDecimalKey(std::string_view securityName);
+// nonDecimalKey (platform/settings_store.h) makes the keys of the first.
 std::string loadMultiplierKey(std::string_view securityName, std::string_view symbol);
 
 // The stored denominator of a security as text: "0" when absent, and also

@@ -42,6 +42,9 @@ double GetSettingNumber(std::string_view section, std::string_view key, double d
 // "%2F", "%5C" and "%25" so that a name can never reach another section.
 std::string escapeSettingsKey(std::string_view name);
 std::string unescapeSettingsKey(std::string_view key);
+// The key of a security's setting in "NonDecimal": its escaped name. Every
+// reader and writer of that section goes through it.
+inline std::string nonDecimalKey(std::string_view securityName) { return escapeSettingsKey(securityName); }
 
 // An in-memory store (tests; and the default before the program installs
 // its own).

@@ -56,7 +56,7 @@ void LoadFileCSI(LoadRequest& request, PriceSeries& series, bool showProgress) {
   runReader("frmLoadWindow: LoadFileCSI", request, series, showProgress, {}, [](ReaderContext& ctx) {
     ctx.normaliseDates();
     const int32_t unitCode = CLng(ctx.request[lr::ListText1]);
-    SaveSetting("NonDecimal", CStr(ctx.request[lr::SecurityName]), std::to_string(denominatorOf(unitCode)));
+    SaveSetting("NonDecimal", nonDecimalKey(CStr(ctx.request[lr::SecurityName])), std::to_string(denominatorOf(unitCode)));
 
     const auto path = resolveFile(CStr(ctx.request[lr::Folder]), CStr(ctx.request[lr::FileName]));
     if (!path) raise(err::FileNotFound);

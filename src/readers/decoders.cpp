@@ -1,5 +1,6 @@
 #include "readers/decoders.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -21,6 +22,94 @@ int16_t valInt(std::string_view s) { return roundToInt(val(s)); }
 }  // namespace
 
 int32_t fixedPrice(double p) { return roundToLong(p * 10000.0); }
+
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+}  // namespace
+
+double shortestDecimalScaledByText(float v, int decimals) {
+  if (!std::isfinite(v)) return static_cast<double>(v);
+  if (v == 0.0f) return 0.0;
+  // The shortest text that reads back as v, in scientific form: at most nine
+  // digits and a power of ten.
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, std::fabs(v), std::chars_format::scientific);
+  const std::string_view t(text, static_cast<size_t>(written.ptr - text));
+  const size_t e = t.find('e');
+  int64_t digits = 0;
+  int count = 0;
+  for (size_t i = 0; i < e; ++i) {
+    if (t[i] == '.') continue;
+    digits = digits * 10 + (t[i] - '0');
+    ++count;
+  }
+  int exponent = 0;
+  std::from_chars(t.data() + e + (t[e + 1] == '+' ? 2 : 1), t.data() + t.size(), exponent);
+  // v = digits x 10^(exponent - count + 1); scaled by 10^decimals.
+  const int shift = exponent - count + 1 + decimals;
+  double out;
+  if (shift >= 0) {
+    out = static_cast<double>(digits) * std::pow(10.0, shift);
+  } else if (-shift > 9) {
+    out = 0.0;  // below a tenth of a unit
+  } else {
+    const auto divisor = static_cast<int64_t>(kPowersOfTen[-shift]);
+    int64_t q = digits / divisor;
+    const int64_t r = digits % divisor;
+    if (2 * r > divisor || (2 * r == divisor && (q & 1) != 0)) ++q;
+    out = static_cast<double>(q);
+  }
+  return v < 0.0f ? -out : out;
+}
+
+double shortestDecimalScaled(float v, int decimals) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  const uint32_t exponentBits = (bits >> 23) & 0xFFu, mantissaBits = bits & 0x7FFFFFu;
+  const double a = std::fabs(static_cast<double>(v));
+  if (decimals != 4 || a >= 131072.0 || !std::isfinite(a)) return shortestDecimalScaledByText(v, decimals);
+  // Below 2^-16 every decimal that reads back as v is less than half a unit.
+  if (exponentBits < 127 - 16) return 0.0;
+  // The decimals that read back as v lie in [a - below, a + above], the ends
+  // included when the mantissa is even (round half to even reading); below
+  // is half as wide when v is a power of two. All products below are exact.
+  const double ulp = std::ldexp(1.0, static_cast<int>(exponentBits) - 127 - 23);
+  const double above = ulp / 2, below = mantissaBits == 0 ? ulp / 4 : ulp / 2;
+  const bool endsIncluded = (mantissaBits & 1u) == 0;
+  const auto inside = [&](double candidate, double scaled, double scale) {
+    const double d = candidate - scaled;
+    return endsIncluded ? (d <= above * scale && -d <= below * scale) : (d < above * scale && -d < below * scale);
+  };
+  const double sign = v < 0.0f ? -1.0 : 1.0;
+  const double x = a * 1e4;
+  if (ulp * 1e4 < 1.0) {
+    // At most one whole number of units reads back as v: when there is
+    // one, the shortest decimal is that number.
+    const double k = std::nearbyint(x);
+    if (inside(k, x, 1e4)) return sign * k;
+    // Otherwise the shortest decimal has five or more decimals; all of
+    // them round to k unless a half unit reads back as v too.
+    if (inside(std::floor(x) + 0.5, x, 1e4)) return shortestDecimalScaledByText(v, decimals);
+    return sign * k;
+  }
+  // Several whole numbers of units read back as v: the shortest decimal is
+  // the one with the fewest decimals, nearest to v among those.
+  for (int p = 0; p < 4; ++p) {
+    const double scale = kPowersOfTen[p];
+    const double y = a * scale;
+    const double c = std::nearbyint(y);
+    if (inside(c, y, scale)) return sign * c * kPowersOfTen[4 - p];
+  }
+  return sign * std::nearbyint(x);
+}
+
+int32_t fixedPriceOfSingle(float p) {
+  const double scaled = shortestDecimalScaled(p, 4);
+  if (!(scaled >= -2147483648.0 && scaled <= 2147483647.0)) raise(err::Overflow);
+  return static_cast<int32_t>(scaled);
+}
 
 int32_t wholeVolume(double v) { return roundToLong(v); }
 

@@ -18,6 +18,20 @@ namespace hv {
 // half to even. A result outside the 32-bit range, NaN or an infinity raises
 // error 6. For a stored single the product is exact in double precision.
 int32_t fixedPrice(double p);
+// A price stored as a single (IEEE or MBF): the shortest decimal that reads
+// back as the same single ("1158.18" for the single nearest 1158.18, whose
+// exact value is 1158.180054...), times 10000, rounded half to even. So a
+// price written with up to four decimals comes back as written. Error 6 as
+// above.
+int32_t fixedPriceOfSingle(float p);
+// The shortest decimal of v times 10^decimals (0 to 8), rounded half to
+// even, as an exact whole number while it stays below 2^53 (larger results
+// are near enough for a range test). NaN and infinities come back as they
+// are.
+double shortestDecimalScaled(float v, int decimals);
+// The same, by the shortest text of the single itself: the reference the
+// fast path of shortestDecimalScaled is tested against.
+double shortestDecimalScaledByText(float v, int decimals);
 // A stored volume rounded half to even, unscaled; error 6 as above.
 int32_t wholeVolume(double v);
 

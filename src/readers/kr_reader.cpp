@@ -35,10 +35,10 @@ void loadKRFile(std::string_view traceName, LoadRequest& request, PriceSeries& s
       const int k = ctx.beginBar(static_cast<double>(r));
       const char* rec = file.bytes(recordStart(r), kRecordSize).data();
       s.dates[k] = kDayZero + le16(rec);
-      s.open[k] = fixedPrice(leF32(rec + 2));
-      s.high[k] = fixedPrice(leF32(rec + 6));
-      s.low[k] = fixedPrice(leF32(rec + 10));
-      s.close[k] = fixedPrice(leF32(rec + 14));
+      s.open[k] = fixedPriceOfSingle(leF32(rec + 2));
+      s.high[k] = fixedPriceOfSingle(leF32(rec + 6));
+      s.low[k] = fixedPriceOfSingle(leF32(rec + 10));
+      s.close[k] = fixedPriceOfSingle(leF32(rec + 14));
       s.volume[k] = wholeVolume(leF32(rec + 18));
       if (!ctx.endBar(k)) break;
       ctx.yieldAndTestAbort();

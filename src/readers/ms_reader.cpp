@@ -74,10 +74,10 @@ void LoadFileMS(LoadRequest& request, PriceSeries& series, bool showProgress) {
         const char code = lowerFirst(ctx.request[lr::Period]);
         if (code == 'h' || code == 'n') ctx.request[lr::Period] = "d";
       }
-      s.open[k] = fixedPrice(library.open());
-      s.high[k] = fixedPrice(library.high());
-      s.low[k] = fixedPrice(library.low());
-      s.close[k] = fixedPrice(library.close());
+      s.open[k] = fixedPriceOfSingle(library.open());
+      s.high[k] = fixedPriceOfSingle(library.high());
+      s.low[k] = fixedPriceOfSingle(library.low());
+      s.close[k] = fixedPriceOfSingle(library.close());
       s.volume[k] = wholeVolume(library.volume());
       ctx.endBar(k);
     }

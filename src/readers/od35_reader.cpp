@@ -52,6 +52,11 @@ int exponentDigits(float v) {
 class PriceScaler {
  public:
   int16_t divisor() const { return divisor_; }
+  int decimalsDropped() const {
+    int d = 0;
+    for (int16_t x = divisor_; x > 1; x = static_cast<int16_t>(x / 10)) ++d;
+    return d;
+  }
 
   // Price v of bar k; previous is the stored price of the same field at bar
   // k - 1 (unused for bar 1).
@@ -59,7 +64,9 @@ class PriceScaler {
     if (!(v >= 0.00000001f && v <= 100000000.0f)) return 0;
     int32_t out;
     for (;;) {
-      if (fits32(static_cast<double>(v) * 10000.0 / divisor_, out)) return out;
+      // The price as written (the shortest decimal that reads back as the
+      // single), scaled by 10000 / divisor.
+      if (fits32(shortestDecimalScaled(v, 4 - decimalsDropped()), out)) return out;
       // Bar 1 sets the divisor for the whole load; it never grows past the
       // point where item 15 would drop below 1.
       if (k != 1 || divisor_ >= kLargestDivisor) break;

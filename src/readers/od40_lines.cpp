@@ -18,6 +18,13 @@ bool OutputLines::next(std::string_view& line) {
   return true;
 }
 
+size_t countLines(std::string_view text) {
+  OutputLines lines(text);
+  size_t n = 0;
+  for (std::string_view line; lines.next(line);) ++n;
+  return n;
+}
+
 std::vector<std::string> commaFields(std::string_view line, size_t count) {
   std::vector<std::string> fields;
   size_t p = 0;

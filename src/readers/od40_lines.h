@@ -21,6 +21,9 @@ class OutputLines {
   size_t pos_ = 0;
 };
 
+// The number of lines of a text, as OutputLines gives them.
+size_t countLines(std::string_view text);
+
 // The first count fields of a comma-separated line (missing ones empty): a
 // field ends at a comma or the end of the line; blanks and tabs around it
 // are dropped; a field that opens with a double quote runs to the next

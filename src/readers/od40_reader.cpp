@@ -100,10 +100,14 @@ void LoadFileOD40(LoadRequest& request, PriceSeries& series, bool showProgress) 
       endWith("", true);
     }
 
-    const double n = val(companion.read("Data", "MaxEntries"));
+    double n = val(companion.read("Data", "MaxEntries"));
     const auto path = resolveFile(companion.workingFolder(), "~data.omg");
     if (!path) raise(err::FileNotFound);
     const std::string text = readWholeFile(*path);
+    // The arrays are sized by the announced count, but never beyond the
+    // lines written: a bogus count must not ask for gigabytes.
+    const auto written = static_cast<double>(countLines(text));
+    if (n > written) n = written;
     ctx.start(n);
     const int32_t pivot = readY2KPivot();
     OutputLines lines(text);

@@ -22,9 +22,15 @@ constexpr int64_t kHeaderSize = 48;
 constexpr int64_t kFieldCount = 26;
 constexpr int kFieldsRead = 6;
 
-// A stored price: 0 (missing) below 1E-08; above that the value x 10000,
-// error 6 when it leaves the 32-bit range.
-int32_t storedPrice(float v) { return static_cast<double>(v) < 1e-8 ? 0 : fixedPrice(v); }
+// A stored price: 0 (missing) below 1E-08; above that the value as written
+// x 10000, and 0 again when that leaves the 32-bit range (the series
+// selection then mends or drops the bar, as for a missing price). Prices
+// between 46,340.95 and 214,748.3647 read as they are.
+int32_t storedPrice(float v) {
+  if (!(static_cast<double>(v) >= 1e-8)) return 0;
+  const double scaled = shortestDecimalScaled(v, 4);
+  return scaled <= 2147483647.0 ? static_cast<int32_t>(scaled) : 0;
+}
 
 // The folder ends in the symbol's letter sub-folder, which the listing wrote
 // from the symbol's first letter in the case of the index file; on disk it

@@ -71,10 +71,10 @@ void LoadFileTC2000v4(LoadRequest& request, PriceSeries& series, bool showProgre
       const size_t j = static_cast<size_t>(n + 1 - i);
       const int k = ctx.beginBar(i);
       s.dates[k] = yyyymmddDate(date[j]);
-      s.open[k] = fixedPrice(open[j]);
-      s.high[k] = fixedPrice(high[j]);
-      s.low[k] = fixedPrice(low[j]);
-      s.close[k] = fixedPrice(close[j]);
+      s.open[k] = fixedPriceOfSingle(open[j]);
+      s.high[k] = fixedPriceOfSingle(high[j]);
+      s.low[k] = fixedPriceOfSingle(low[j]);
+      s.close[k] = fixedPriceOfSingle(close[j]);
       s.volume[k] = volume[j];
       ctx.yieldAndTestAbort();
     }

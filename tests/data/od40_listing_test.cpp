@@ -89,6 +89,8 @@ TEST_F(Od40ListingTest, FailuresEndTheListingAsEachSays) {
        {"|File not found (53)."}},
       {"writes fewer lines", FakeCompanion::writes("~MASTER.OMG", omgLine("A", "A", "01/02/95", "12/31/24"), listed("3")),
        {"|" + std::string(standardErrorText(62)) + " (62)."}, 1},
+      {"announces two billion", FakeCompanion::writes("~MASTER.OMG", omgLine("A", "A", "01/02/95", "12/31/24"), listed("2000000000")),
+       {"|" + std::string(standardErrorText(62)) + " (62)."}, 1},
       {"writes no date",
        FakeCompanion::writes("~MASTER.OMG", omgLine("A", "A", "01/02/95", "12/31/24") + omgLine("B", "B", "soon"),
                              listed("2")),

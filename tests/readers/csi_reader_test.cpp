@@ -2,6 +2,7 @@
 
 #include "fixture_writer.h"
 #include "platform/settings_store.h"
+#include "data/price_divisor.h"
 #include "reader_harness.h"
 #include "readers/csi_reader.h"
 #include "readers/readers.h"
@@ -88,6 +89,19 @@ TEST(CsiReader, ReadsBarsPassesOverFlaggedRecordsAndNotesTheFraction) {
   EXPECT_EQ(h.host().values, (std::vector<float>{0, 1, 2, 3, 0}));
   EXPECT_EQ(h.yields, 4) << "one yield per record, passed-over ones included";
   EXPECT_TRUE(h.reports().empty());
+}
+
+TEST(CsiReader, TheFractionNotedForANameWithSeparatorsIsTheOneTheSelectionFinds) {
+  for (const char* name : {"EUR/USD", "T-BOND 8%", "A\\B"}) {
+    ReaderHarness h;
+    TempFolder dir;
+    dir.write("F001.DTA", csiFile(csiDaily(3)));
+    LoadRequest r = csiRequest(dir, "F001.DTA", "-3", name);
+    PriceSeries s;
+    LoadFileCSI(r, s, false);
+    ASSERT_EQ(s.closeUBound(), 3) << name;
+    EXPECT_EQ(NonDecimalSetting(name), "32") << name;
+  }
 }
 
 TEST(CsiReader, DecodesEachUnitCode) {

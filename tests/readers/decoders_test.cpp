@@ -38,6 +38,50 @@ TEST(Decoders, FixedPriceAndVolumeRoundHalfToEvenAndOverflowOnBadFloats) {
   EXPECT_THROW(wholeVolume(3e9), RuntimeError);
 }
 
+TEST(Decoders, SinglePricesComeBackAsWritten) {
+  // The single nearest 1158.18 is 1158.180054...: x 10000 from its exact
+  // value would give 11581801.
+  struct Case {
+    float stored;
+    int32_t price;
+  };
+  const Case cases[] = {
+      {1158.18f, 11581800},  {1210.0f, 12100000},   {1209.99f, 12099900},  {840.0f, 8400000},
+      {840.01f, 8400100},    {839.9999f, 8399999},  {840.0001f, 8400001},  {838.8608f, 8388608},
+      {8400.01f, 84000100},  {8400.07f, 84000700},  {8399.99f, 83999900},  {8400.123f, 84001230},
+      {84000.01f, 840000100}, {84000.08f, 840000800}, {83999.99f, 839999900}, {84000.5f, 840005000},
+      {12.345f, 123450},     {0.0001f, 1},          {0.00005f, 0},         {0.00015f, 2},
+      {0.00004f, 0},         {-1158.18f, -11581800}, {0.0f, 0},             {214748.36f, 2147483600},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fixedPriceOfSingle(c.stored), c.price) << c.stored;
+  for (float bad : {214748.38f, 3e9f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    EXPECT_THROW(fixedPriceOfSingle(bad), RuntimeError) << bad;
+}
+
+TEST(Decoders, FastShortestDecimalAgreesWithTheShortestText) {
+  // Every single around the table's prices, and a spread of random ones over
+  // the price range (an exhaustive run over all singles from 2^-17 to
+  // 140,000 found no difference).
+  const auto same = [](float v) {
+    const double fast = shortestDecimalScaled(v, 4), text = shortestDecimalScaledByText(v, 4);
+    if (fast != text) ADD_FAILURE() << v << ": " << fast << " against " << text;
+    return fast == text;
+  };
+  for (float centre : {0.0001f, 0.5f, 1.0f, 840.0f, 1024.0f, 1158.18f, 8400.0f, 16384.0f, 84000.0f, 131071.0f}) {
+    float v = centre;
+    for (int i = 0; i < 20000; ++i) v = std::nextafter(v, 0.0f);
+    for (int i = 0; i < 40000 && same(v); ++i) v = std::nextafter(v, 1e9f);
+  }
+  uint32_t state = 12345;
+  for (int i = 0; i < 200000; ++i) {
+    state = state * 1664525u + 1013904223u;
+    const float v = std::ldexp(1.0f + static_cast<float>(state >> 9) / 8388608.0f, static_cast<int>(state % 34) - 17);
+    if (!same(v)) break;
+  }
+  EXPECT_EQ(shortestDecimalScaled(131072.125f, 4), 1310721200.0) << "a tie between two shortest decimals goes to the even one";
+  EXPECT_EQ(shortestDecimalScaled(1.5f, 2), 150.0);
+}
+
 TEST(Decoders, MBFToSingle) {
   struct Case {
     std::string in;

@@ -75,6 +75,27 @@ TEST(KrReader, DecodesDayNumbersPricesAndVolumes) {
   EXPECT_EQ(s.open[2], 123450) << "an open that rounds to 0 takes the previous close";
 }
 
+TEST(KrReader, ShippedSamplePricesComeBackAsWritten) {
+  // GLDX trades above 1,000 with two decimals: every price is a whole number
+  // of hundredths, so the series keeps a divisor of 100, never 10000.
+  ReaderHarness h;
+  LoadRequest r = ReaderHarness::request(std::string(HALVANE_RESOURCE_DIR) + "/Samples/", "GLDX.PRO");
+  const PriceSeries s = load(r);
+  ASSERT_EQ(s.closeUBound(), 2200);
+  int above1000 = 0;
+  for (int k = 1; k <= s.closeUBound(); ++k) {
+    for (int32_t p : {s.open[k], s.high[k], s.low[k], s.close[k]}) {
+      ASSERT_EQ(p % 100, 0) << "bar " << k << ": " << p;
+      above1000 += p > 10000000;
+    }
+  }
+  EXPECT_GT(above1000, 1000);
+  EXPECT_EQ(s.open[1], 12184900);
+  EXPECT_EQ(s.close[2], 11950700) << "1195.07 as written, not 1195.0699 (the single is 1195.069946...)";
+  EXPECT_EQ(s.open[5], 11993200) << "1199.32, not 1199.3199";
+  EXPECT_TRUE(h.reports().empty());
+}
+
 TEST(KrReader, BarCountStartsNearTheEnd) {
   ReaderHarness h;
   TempFolder dir;

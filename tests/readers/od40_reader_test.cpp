@@ -60,15 +60,20 @@ TEST(Od40Reader, ReadsTheCompanionsBarsAndPassesFolderAndSymbolAsArguments) {
 }
 
 TEST(Od40Reader, MoreEntriesAnnouncedThanLinesWrittenGivesTheBarsRead) {
-  ReaderHarness h;
-  FakeCompanion c;
-  c.install(FakeCompanion::writes("~DATA.OMG", "01/02/2024,1,1,1,1,1\\r\\n01/03/2024,2,2,2,2,2\\r\\n", kFinished + "5"));
-  LoadRequest r = od40Request(c.dir.path(), "XYZ");
-  PriceSeries s;
-  LoadFileOD40(r, s, false);
-  ASSERT_EQ(s.closeUBound(), 2);
-  EXPECT_EQ(s.dates[2], dateSerial(2024, 1, 3));
-  EXPECT_TRUE(h.reports().empty());
+  for (const char* announced : {"5", "2000000000"}) {
+    SCOPED_TRACE(announced);
+    ReaderHarness h;
+    FakeCompanion c;
+    c.install(FakeCompanion::writes("~DATA.OMG", "01/02/2024,1,1,1,1,1\\r\\n01/03/2024,2,2,2,2,2\\r\\n",
+                                    kFinished + announced));
+    LoadRequest r = od40Request(c.dir.path(), "XYZ");
+    PriceSeries s;
+    LoadFileOD40(r, s, false);
+    ASSERT_EQ(s.closeUBound(), 2);
+    EXPECT_EQ(s.dates[2], dateSerial(2024, 1, 3));
+    EXPECT_LE(s.dates.capacity(), 3u) << "sized by the lines written, not by the count announced";
+    EXPECT_TRUE(h.reports().empty());
+  }
 }
 
 // Every way the companion can fail ends with the empty series and the

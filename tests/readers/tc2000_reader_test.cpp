@@ -41,11 +41,12 @@ TEST(Tc2000Reader, ReadsFieldsInTheirOrderWithoutRepair) {
   std::filesystem::create_directory(dir.path() + "i");
   dir.write("i/ibm.ndx", tcFile({{990105.0f, 13.0f, 12.0f, 12.5f, 1234.5f, 12.25f},
                                  {990106.0f, 46340.0f, 46341.0f, 100000.0f, 1235.5f, 0.0f},
-                                 {990107.0f, 1e-9f, 1.0f, 1.0f, 0.0f, 1.0f}},
+                                 {990107.0f, 1e-9f, 1.0f, 1.0f, 0.0f, 1.0f},
+                                 {990108.0f, 214749.0f, 1158.18f, 3e9f, 1.0f, 8400.07f}},
                                 7));
   LoadRequest r = ReaderHarness::request(dir.path() + "I/", "IBM.NDX", "TC");
   const PriceSeries s = load(r, true);
-  ASSERT_EQ(s.closeUBound(), 3);
+  ASSERT_EQ(s.closeUBound(), 4);
   EXPECT_EQ(s.dates[1], dateSerial(1999, 1, 5));
   EXPECT_EQ(s.dates[3], dateSerial(1999, 1, 7));
   EXPECT_EQ(s.high[1], 130000);
@@ -59,7 +60,11 @@ TEST(Tc2000Reader, ReadsFieldsInTheirOrderWithoutRepair) {
   EXPECT_EQ(s.close[2], 1000000000);
   EXPECT_EQ(s.open[2], 0) << "a missing price stays 0: no bar repair";
   EXPECT_EQ(s.high[3], 0) << "below 1E-08 is no price";
-  EXPECT_EQ(h.host().maxima, std::vector<float>{3});
+  EXPECT_EQ(s.high[4], 0) << "beyond the 32-bit range is no price, not a failed load";
+  EXPECT_EQ(s.close[4], 0);
+  EXPECT_EQ(s.low[4], 11581800) << "the price as written";
+  EXPECT_EQ(s.open[4], 84000700);
+  EXPECT_EQ(h.host().maxima, std::vector<float>{4});
   EXPECT_TRUE(h.reports().empty());
 }
 
@@ -91,7 +96,6 @@ TEST(Tc2000Reader, CorruptHeadersAndPricesTakeTheErrorPath) {
       {"field count 0", tcFile(one, 0), err::InputPastEnd},
       {"field count 5", tcFile(one, 5), err::InputPastEnd},
       {"shorter than the header", tcFile(one).substr(0, 40), err::InputPastEnd},
-      {"price beyond 32 bits scaled", tcFile({{990105.0f, 214749.0f, 1.0f, 1.0f, 1.0f, 1.0f}}), err::Overflow},
   };
   for (const Case& c : cases) {
     ReaderHarness h;
