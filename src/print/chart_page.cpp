@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "base/variant.h"
 #include "chart/bar_description.h"
+#include "paint/indicator_panes.h"
 #include "paint/pane_titles.h"
 #include "paint/price_pane.h"
 #include "paint/value_axis.h"
@@ -119,6 +120,11 @@ void printTitle(PaintPass& pass, Surface& page, int kind, const PaneScale& pane)
 void printPaneSeries(PaintPass& pass, Surface& page, int kind) {
   switch (kind) {
     case pane::Price: printPriceSeries(pass, page); break;
+    case pane::Volume: DrawVolumePane(pass, page); break;
+    case pane::AO: DrawAOPane(pass, page); break;
+    case pane::AC: DrawACPane(pass, page); break;
+    case pane::Gator: DrawGatorPane(pass, page); break;
+    case pane::RSI: DrawRSIPane(pass, page); break;
     default: break;
   }
 }

@@ -39,6 +39,7 @@ TEST(InkPolicyTest, ScreenAgainstPaper) {
       {"volume zero style", drawstyle::Solid, drawstyle::Dash, [](const InkPolicy& p) { return double(p.volumeZeroStyle); }},
       {"RSI level style", drawstyle::Solid, drawstyle::Dash, [](const InkPolicy& p) { return double(p.rsiLevelStyle); }},
       {"gator zero to margin", 1, 0, [](const InkPolicy& p) { return double(p.gatorZeroToMargin); }},
+      {"RSI line doubled", 0, 1, [](const InkPolicy& p) { return double(p.rsiDoubled); }},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(r.of(screen), r.screen) << r.what;

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "base/nondecimal.h"
+#include "paint/indicator_panes.h"
 #include "paint/price_pane.h"
 #include "print/print_fixture.h"
 
@@ -53,6 +54,74 @@ class PrintedPanesTest : public PrintTest {
 
   std::vector<std::unique_ptr<RecordingSurface>> surfaces;
 };
+
+// Every indicator pane: the series are the screen's figures at the pen the
+// page set (only the RSI line doubles with item 56 on paper), black without
+// colour; the reference lines are black on paper, the volume's zero line
+// and the RSI levels dashed, the gator's zero line ending at the last
+// visible bar.
+TEST_F(PrintedPanesTest, IndicatorPanesDrawTheScreensSeriesWithThePagesReferenceLines) {
+  setVisible(16, 52);  // margin 10: the gator reaches 5 bars past the last bar
+  doc.ppv[ppv::PPVDoubleGreen] = int32_t{1};
+  doc.ppv[ppv::PPVOVEOBeforeColor] = int32_t{0x0000AA};
+  struct Case {
+    const char* pane;
+    bool (*draw)(PaintPass&, Surface&);
+    std::vector<double> levels;  // the reference lines' values
+    Colour screenLevel;
+    int paperStyle;
+    double screenEnd, paperEnd;  // where the first reference line ends
+    bool paperDoublesAll;        // every series line at twice the pen
+  } cases[] = {
+      {"volume", &DrawVolumePane, {0}, 0xC0C0C0, drawstyle::Dash, 52, 52, false},
+      {"AO", &DrawAOPane, {0}, 0xC0C0C0, drawstyle::Solid, 52, 52, false},
+      {"AC", &DrawACPane, {0}, 0xC0C0C0, drawstyle::Solid, 52, 52, false},
+      {"gator", &DrawGatorPane, {0}, 0xC0C0C0, drawstyle::Solid, 57, 52, false},
+      {"RSI", &DrawRSIPane, {80, 20}, 0x0000AA, drawstyle::Dash, 52, 52, true},
+  };
+  for (const Case& c : cases) {
+    auto body = [&](PaintPass& p, Surface& s) { c.draw(p, s); };
+    const auto screen = run(body, Mode::Screen).ops();
+    const auto colour = run(body, Mode::Colour).ops();
+    const auto mono = run(body, Mode::Mono).ops();
+    ASSERT_EQ(shapes(colour).size(), shapes(screen).size()) << c.pane;
+    const size_t n = c.levels.size();
+    for (size_t i = 0; i < n; ++i) {
+      EXPECT_EQ(screen[i].y1, c.levels[i]) << c.pane;
+      EXPECT_EQ(screen[i].colour, c.screenLevel) << c.pane;
+      EXPECT_EQ(screen[i].drawStyle, drawstyle::Solid) << c.pane;
+      EXPECT_EQ(colour[i].y1, c.levels[i]) << c.pane;
+      EXPECT_EQ(colour[i].drawStyle, c.paperStyle) << c.pane;
+      EXPECT_EQ(colour[i].colour, n == 1 ? 0u : 0x0000AAu) << c.pane;
+      EXPECT_EQ(mono[i].colour, 0u) << c.pane;
+    }
+    EXPECT_EQ(screen[0].x2, c.screenEnd) << c.pane;
+    EXPECT_EQ(colour[0].x2, c.paperEnd) << c.pane;
+    ASSERT_GT(screen.size(), n + 5) << c.pane;
+    for (size_t i = n; i < screen.size(); ++i) {
+      // The gator's zero line is the only figure besides the series.
+      EXPECT_EQ(shapes({screen[i]}), shapes({colour[i]})) << c.pane << " figure " << i;
+      EXPECT_EQ(colour[i].colour, screen[i].colour) << c.pane;
+      EXPECT_EQ(colour[i].drawWidth, c.paperDoublesAll ? 4 : screen[i].drawWidth) << c.pane;
+      EXPECT_EQ(mono[i].colour, 0u) << c.pane;
+      EXPECT_EQ(colour[i].drawStyle, drawstyle::Solid) << c.pane;
+    }
+    EXPECT_EQ(surfaces.back()->DrawWidth(), 2) << c.pane << ": the pen is the page's again";
+  }
+}
+
+TEST_F(PrintedPanesTest, RisingOscillatorBarsDoubleThePagesPenAndFallingOnesKeepIt) {
+  doc.ppv[ppv::PPVDoubleGreen] = int32_t{1};
+  const auto ops = run([](PaintPass& p, Surface& s) { DrawAOPane(p, s); }, Mode::Colour, 3).ops();
+  const auto bars = where(ops, [](const SurfaceOp& op) { return op.x1 == op.x2; });
+  ASSERT_FALSE(bars.empty());
+  for (const SurfaceOp& b : bars) {
+    const auto i = static_cast<size_t>(b.x1);
+    const bool rising = doc.indicators.AO[i] > doc.indicators.AO[i - 1];
+    EXPECT_EQ(b.drawWidth, rising ? 6 : 3) << "bar " << i;
+  }
+  EXPECT_GE(bars.front().x1, 35) << "no AO bar before bar 35";
+}
 
 class PrintedPricePaneTest : public PrintedPanesTest {
  protected:
