@@ -10,10 +10,14 @@ namespace hv {
 
 bool drawOscillatorPane(PaintPass& pass, Surface& pane, const std::vector<float>& s, int64_t b0, int risingItem,
                         int fallingItem) {
-  const ChartView& view = pass.view();
   const PPV& ppv = pass.doc().ppv;
-  levelLine(pane, CDbl(ppv[ppv::FirstVisibleBar]), CDbl(ppv[ppv::LastVisibleBar]), 0, kZeroLineColour);
-  const HistogramStyle style{paneColourItem(ppv, risingItem), paneColourItem(ppv, fallingItem), view.BarWidthClass,
+  const InkPolicy& ink = pass.ink();
+  // The bars' pen is the one the frame set: the chart's bar width on the
+  // screen, the page's line width on paper.
+  const int32_t barWidth = pane.DrawWidth();
+  levelLine(pane, CDbl(ppv[ppv::FirstVisibleBar]), CDbl(ppv[ppv::LastVisibleBar]), 0, ink.zeroLineColour);
+  const HistogramStyle style{ink.settingInk(paneColourItem(ppv, risingItem)),
+                             ink.settingInk(paneColourItem(ppv, fallingItem)), barWidth,
                              ppvSwitchOn(ppv[ppv::PPVDoubleGreen])};
   const int64_t first = std::max<int64_t>(CLng(ppv[ppv::FirstVisibleBar]), b0);
   const int64_t last = CLng(ppv[ppv::LastVisibleBar]);

@@ -12,19 +12,23 @@ namespace hv {
 // The upper histogram reaches 5 bars past the last visible bar, the lower
 // one 3, as far as the right margin shows.
 bool DrawGatorPane(PaintPass& pass, Surface& pane) {
-  const ChartView& view = pass.view();
   const ChartDocument& doc = pass.doc();
+  const InkPolicy& ink = pass.ink();
+  const int32_t barWidth = pane.DrawWidth();
   const PPV& ppv = doc.ppv;
   const IndicatorSeries& ind = doc.indicators;
   const int64_t firstItem = CLng(ppv[ppv::FirstVisibleBar]), last45 = CLng(ppv[ppv::LastVisibleBar]);
   const int64_t margin = CLng(ppv[ppv::RightMargin]);
-  const double zeroEnd = CDbl(ppv[ppv::LastVisibleBar]) + (margin <= 5 ? CDbl(ppv[ppv::RightMargin]) : 5.0);
-  levelLine(pane, CDbl(ppv[ppv::FirstVisibleBar]), zeroEnd, 0, kZeroLineColour);
+  // The screen's zero line runs on under the bars in the margin; the page's
+  // spans the visible bars.
+  const double zeroEnd = ink.gatorZeroToMargin
+                             ? CDbl(ppv[ppv::LastVisibleBar]) + (margin <= 5 ? CDbl(ppv[ppv::RightMargin]) : 5.0)
+                             : CDbl(ppv[ppv::LastVisibleBar]);
+  levelLine(pane, CDbl(ppv[ppv::FirstVisibleBar]), zeroEnd, 0, ink.zeroLineColour);
   const bool doubled = ppvSwitchOn(ppv[ppv::PPVDoubleGreen]);
-  const HistogramStyle upper{paneColourItem(ppv, ppv::PPVOVAligUI), paneColourItem(ppv, ppv::PPVOVAligUD),
-                             view.BarWidthClass, doubled};
-  const HistogramStyle lower{paneColourItem(ppv, ppv::PPVOVAligLI), paneColourItem(ppv, ppv::PPVOVAligLD),
-                             view.BarWidthClass, doubled, -1};
+  auto inkOf = [&](int item) { return ink.settingInk(paneColourItem(ppv, item)); };
+  const HistogramStyle upper{inkOf(ppv::PPVOVAligUI), inkOf(ppv::PPVOVAligUD), barWidth, doubled};
+  const HistogramStyle lower{inkOf(ppv::PPVOVAligLI), inkOf(ppv::PPVOVAligLD), barWidth, doubled, -1};
   const int64_t first = firstItem == 1 ? 2 : firstItem;
   const int64_t last = std::min<int64_t>(last45 + margin, static_cast<int64_t>(ind.AligUp.size()) - 1);
   if (first <= last && denseHistogramApplies(pane, first, last, upper)) {

@@ -29,6 +29,13 @@ float seriesAt(const std::vector<float>& v, int64_t i) {
 
 void levelLine(Surface& pane, double x1, double x2, double y, Colour colour) { pane.Line(x1, y, x2, y, colour); }
 
+void levelLine(Surface& pane, double x1, double x2, double y, Colour colour, int style) {
+  if (style == drawstyle::Solid) return levelLine(pane, x1, x2, y, colour);
+  pane.setDrawStyle(style);
+  pane.Line(x1, y, x2, y, colour);
+  pane.setDrawStyle(drawstyle::Solid);
+}
+
 void histogramBar(Surface& pane, const std::vector<float>& s, int64_t i, const HistogramStyle& style) {
   const float v = seriesAt(s, i);
   const double x = static_cast<double>(i);

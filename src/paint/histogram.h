@@ -23,6 +23,9 @@ Colour paneColourItem(const PPV& ppv, int item);
 float seriesAt(const std::vector<float>& v, int64_t i);
 // A horizontal line at value y from bar x1 to bar x2 in colour.
 void levelLine(Surface& pane, double x1, double x2, double y, Colour colour);
+// The same in the line style given (the ink policy's: solid on the screen,
+// dashed for some lines on paper); the style is solid again after it.
+void levelLine(Surface& pane, double x1, double x2, double y, Colour colour, int style);
 
 // One histogram bar at bar i of series s: a line from (i, sign x s(i)) to
 // (i, 0), in rising when s(i) > s(i - 1), else in falling. A rising bar is

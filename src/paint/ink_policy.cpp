@@ -23,6 +23,7 @@ InkPolicy InkPolicy::paperPolicy(bool colourPrinting) {
   p.volumeZeroStyle = drawstyle::Dash;
   p.rsiLevelStyle = drawstyle::Dash;
   p.gatorZeroToMargin = false;
+  p.rsiDoubled = true;
   return p;
 }
 

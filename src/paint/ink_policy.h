@@ -26,6 +26,7 @@
 //   gator zero line reaches            the margin, at most 5   the last visible bar
 //   RSI 80 and 20 levels               item 89, solid          item 89 (black without
 //                                                              colour), dashed
+//   RSI line with item 56              bar pen width           twice the pen width
 #pragma once
 
 #include "platform/surface.h"
@@ -59,6 +60,8 @@ struct InkPolicy {
   int volumeZeroStyle = drawstyle::Solid;
   int rsiLevelStyle = drawstyle::Solid;
   bool gatorZeroToMargin = true;
+  // The RSI line doubles its pen with item 56 (PPVDoubleGreen).
+  bool rsiDoubled = false;
 
   static InkPolicy screen() { return {}; }
   static InkPolicy paperPolicy(bool colourPrinting);

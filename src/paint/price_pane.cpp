@@ -44,16 +44,20 @@ BarRange visibleBars(const ChartDocument& doc) {
 
 bool drawBars(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange r, int32_t format) {
   const PriceSeries& s = doc.series;
-  const BarColourReader colours(doc.barColours);
+  const BarColourReader barColours(doc.barColours);
+  const InkPolicy& ink = pass.ink();
+  // A bar's colour, or black on a page printed without colour.
+  auto colours = [&](int32_t i) { return ink.settingInk(barColours[i]); };
   if (format == 1) {
     const int32_t start = r.first == 1 ? 3 : r.first + 1;
     for (int32_t i = start; i <= r.last; ++i) {
-      pane.Line(i - 1, s.close[i - 1], i, s.close[i], colours[i]);
+      pane.setForeColor(colours(i));
+      pane.Line(i - 1, s.close[i - 1], i, s.close[i]);
       if (!pass.step()) return false;
     }
   } else if (format == 2) {
     for (int32_t i = r.first; i <= r.last; ++i) {
-      pane.setForeColor(colours[i]);
+      pane.setForeColor(colours(i));
       pane.Line(i - 0.35, s.open[i], i, s.open[i]);
       pane.Line(i + 0.35, s.close[i], i, s.close[i]);
       pane.Line(i, s.high[i], i, s.low[i]);
@@ -61,7 +65,7 @@ bool drawBars(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange
     }
   } else if (format == 3) {
     for (int32_t i = r.first; i <= r.last; ++i) {
-      pane.setForeColor(colours[i]);
+      pane.setForeColor(colours(i));
       const int32_t o = s.open[i], c = s.close[i];
       if (o < c && o != 0) {
         pane.Line(i, s.high[i], i, c);
@@ -79,7 +83,7 @@ bool drawBars(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange
 
 bool drawBalanceLines(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange r) {
   for (const BalanceLineDraw& line : balanceLinesToDraw(doc, r.first, r.last)) {
-    pane.setForeColor(line.colour);
+    pane.setForeColor(pass.ink().settingInk(line.colour));
     const std::vector<float>& v = *line.values;
     for (int64_t i = line.a + 1; i <= line.b; ++i) {
       pane.Line(static_cast<double>(i - 1), v[static_cast<size_t>(i - 1)], static_cast<double>(i),
@@ -146,18 +150,20 @@ constexpr std::array<MarksOfFour, 256> kMarksOfFour = [] {
 // Bits 0-3 spread to the even bits 0, 2, 4, 6.
 constexpr std::array<uint8_t, 16> kSpread = {0, 1, 4, 5, 16, 17, 20, 21, 64, 65, 68, 69, 80, 81, 84, 85};
 
-bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange r, int32_t markerFontSize) {
+bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange r, double markerFontSize) {
   const PPV& ppv = doc.ppv;
   const IndicatorSeries& ind = doc.indicators;
   const PriceSeries& s = doc.series;
-  pane.setDrawWidth(3);
+  // (Paper keeps the pane's pen: the balance lines follow the marks there.)
+  if (!pass.ink().paper) pane.setDrawWidth(3);
   pane.setFontTransparent(true);
   const std::string saved = pane.FontName();
   setFontNameIgnoringFailure(pane, kSymbolFont);
   pane.setFontSize(markerFontSize);
   const float halfWidth = pane.TextWidth(kGlyphFractalUp) / 2;
   const float height = pane.TextHeight(kGlyphFractalUp);
-  const Colour up = colourItem(ppv, ppv::PPVOVFractUPColor), down = colourItem(ppv, ppv::PPVOVFractDNColor);
+  const Colour up = pass.ink().settingInk(colourItem(ppv, ppv::PPVOVFractUPColor));
+  const Colour down = pass.ink().settingInk(colourItem(ppv, ppv::PPVOVFractDNColor));
   // The marks go to the surface in groups that end where the yield rhythm
   // yields, so the pane shows the same marks at every yield.
   MarkGroup group(pass, pane);
@@ -242,17 +248,22 @@ const std::vector<int32_t>& markedRows(ChartView& view, const SignalTable& table
   return view.hitRows;
 }
 
-void drawHits(ChartView& view, Surface& pane, const ChartDocument& doc, BarRange r, int32_t markerFontSize) {
+void drawHits(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange r, double markerFontSize) {
+  ChartView& view = pass.view();
+  const InkPolicy& ink = pass.ink();
   const PPV& ppv = doc.ppv;
   pane.setDrawWidth(view.BarWidthClass);
   pane.setFontTransparent(true);
+  pane.SetBkMode(BkTransparent);
   const std::string saved = pane.FontName();
   setFontNameIgnoringFailure(pane, kSymbolFont);
-  pane.setFontSize(0.55 * markerFontSize);
+  pane.setFontSize(ink.hitGlyphFactor * markerFontSize);
   const float entryLift = 0.65f * pane.TextHeight(kGlyphLongEntry);
   const float exitLift = pane.TextHeight(kGlyphExit) / 2;
-  const Colour longEntry = colourItem(ppv, ppv::PPVOVHitsLEntryCol), shortEntry = colourItem(ppv, ppv::PPVOVHitsSEntryCol);
-  const Colour longExit = colourItem(ppv, ppv::PPVOVHitsLExitCol), shortExit = colourItem(ppv, ppv::PPVOVHitsSExitCol);
+  // (A page printed without colour reads no colour setting.)
+  auto inkOf = [&](int item) { return ink.colour ? colourItem(ppv, item) : Colour{0}; };
+  const Colour longEntry = inkOf(ppv::PPVOVHitsLEntryCol), shortEntry = inkOf(ppv::PPVOVHitsSEntryCol);
+  const Colour longExit = inkOf(ppv::PPVOVHitsLExitCol), shortExit = inkOf(ppv::PPVOVHitsSExitCol);
   auto mark = [&](int32_t i, int32_t v, Colour colour, double y, const char* glyph) {
     pane.setForeColor(colour);
     pane.PSet(i, v);
@@ -322,17 +333,20 @@ std::vector<BalanceLineDraw> balanceLinesToDraw(const ChartDocument& doc, int32_
   return out;
 }
 
+double chooseMarkFontSize(Surface& pane, double largest) {
+  pane.setFontSize(3);
+  do {
+    pane.setFontSize(pane.FontSize() + 1);
+  } while (!(pane.TextWidth(kGlyphFractalUp) > 1.5 || pane.FontSize() >= largest));
+  return pane.FontSize();
+}
+
 int32_t setPriceScaleForMarkers(Surface& pane, float yMax, float yMin) {
   const double range = static_cast<double>(yMax) - yMin;
   setVerticalScale(pane, yMax + 0.06 * range, 1.12 * -range);
   const std::string saved = pane.FontName();
   setFontNameIgnoringFailure(pane, kSymbolFont);
-  pane.setFontSize(3);
-  int32_t markerFontSize = 3;
-  do {
-    pane.setFontSize(pane.FontSize() + 1);
-    markerFontSize = static_cast<int32_t>(std::nearbyint(pane.FontSize()));
-  } while (!(pane.TextWidth(kGlyphFractalUp) > 1.5 || pane.FontSize() >= 14));
+  const auto markerFontSize = static_cast<int32_t>(std::nearbyint(chooseMarkFontSize(pane, InkPolicy::screen().markFontCap)));
   const double gh = pane.TextHeight(kGlyphFractalUp);
   setVerticalScale(pane, yMax - gh + 0.06 * (range - 2 * gh), 1.12 * (-range + 2 * gh));
   setFontNameIgnoringFailure(pane, saved);
@@ -355,10 +369,36 @@ bool drawPriceSeries(PaintPass& pass, Surface& pane, int32_t markerFontSize) {
   if (ppvSwitchOn(ppv[ppv::PPVOVFractShow])) {
     if (!drawFractals(pass, pane, doc, r, markerFontSize)) return false;
   }
-  if (ppvSwitchOn(ppv[ppv::PPVOVHitsShow])) drawHits(view, pane, doc, r, markerFontSize);
+  if (ppvSwitchOn(ppv[ppv::PPVOVHitsShow])) drawHits(pass, pane, doc, r, markerFontSize);
   pane.setDrawWidth(1);
-  if (ppvSwitchOn(ppv[ppv::PPVOVCallsShow])) Sys_OV_DrawCurrentSignals(view, pane);
+  if (ppvSwitchOn(ppv[ppv::PPVOVCallsShow])) Sys_OV_DrawCurrentSignals(pass, pane);
   return true;
+}
+
+void printPriceSeries(PaintPass& pass, Surface& page) {
+  const ChartDocument& doc = pass.doc();
+  const PPV& ppv = doc.ppv;
+  const int lineWidth = page.DrawWidth();
+  const BarRange r = visibleBars(doc);
+  // The bars have no handler of their own: an error ends the print.
+  drawBars(pass, page, doc, r, CLng(ppv[ppv::PPVMainFormat]));
+  page.setFontTransparent(true);
+  page.SetBkMode(BkTransparent);
+  const std::string saved = page.FontName();
+  setFontNameIgnoringFailure(page, kSymbolFont);
+  // The marks' size is chosen (and handed to the hit marks) even when no
+  // fractal is printed.
+  const double markFontSize = chooseMarkFontSize(page, pass.ink().markFontCap);
+  if (ppvSwitchOn(ppv[ppv::PPVOVFractShow])) {
+    drawFractals(pass, page, doc, r, markFontSize);
+    setFontNameIgnoringFailure(page, saved);
+  }
+  page.setDrawWidth(lineWidth);
+  drawBalanceLines(pass, page, doc, r);
+  if (ppvSwitchOn(ppv[ppv::PPVOVHitsShow])) {
+    paintGuarded(pass, "Chart: sys_OV_PrintHitSignals", [&] { drawHits(pass, page, doc, r, markFontSize); });
+  }
+  if (ppvSwitchOn(ppv[ppv::PPVOVCallsShow])) Sys_OV_DrawCurrentSignals(pass, page);
 }
 
 }  // namespace hv

@@ -49,9 +49,25 @@ class BarColourReader {
 // size stays at the glyph size.
 int32_t setPriceScaleForMarkers(Surface& pane, float yMax, float yMin);
 
+// The marks' font size on pane, whose font is the symbol font: the smallest
+// whole size from 4 whose up mark is wider than 1.5 bars in the pane's
+// horizontal scale, but not above largest (the ink policy's markFontCap:
+// 14 on the screen, 10 on paper). The pane's size stays at it.
+double chooseMarkFontSize(Surface& pane, double largest);
+
 // Draws the price pane's series (the frame's step 11). False when the
 // painter must return at once (AbortRedraw after a yield).
 bool drawPriceSeries(PaintPass& pass, Surface& pane, int32_t markerFontSize);
+
+// The printed price pane's series, in the page's order: the bars, then the
+// fractal marks (their size chosen with the paper's cap and handed to the
+// hit marks), the balance lines at the pen width the page set, the hit
+// marks and the signal ladder; colours only while printing in colour. The
+// caller has set the pane's band, the pen width, a solid copy pen and a
+// black ink, and prints nothing here for an empty or hidden pane. Errors of
+// the hit marks and the ladder are theirs to report (once per print); any
+// other error ends the print.
+void printPriceSeries(PaintPass& pass, Surface& page);
 
 // Switches off keeping the bars with fill and exit marks between redraws
 // (every redraw then scans the signal table; tests compare the two). On by

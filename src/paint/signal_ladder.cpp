@@ -96,14 +96,15 @@ std::string momGlyphs(int32_t code) {
 
 namespace {
 
-void drawLadder(ChartView& view, Surface& pane) {
-  const ChartDocument& doc = *view.doc;
+void drawLadder(PaintPass& pass, Surface& pane) {
+  const ChartDocument& doc = pass.doc();
+  const InkPolicy& ink = pass.ink();
   const PPV& ppv = doc.ppv;
   const int b = CLng(ppv[ppv::LastVisibleBar]);
   // A bar the engine has not reached (or a table not yet made for these
   // bars) has no current signals to show.
   if (b < 1 || b > doc.signalTable.numBars() || doc.signalTable(sigcol::RowMark, b) == 0) return;
-  const double savedSize = pane.FontSize();
+  const double savedSize = ink.paper ? std::nearbyint(pane.FontSize()) : pane.FontSize();
   const std::string savedName = pane.FontName();
   pane.setFontSize(CDbl(ppv[ppv::PPVOVCallsFontSize]));
   setFontNameIgnoringFailure(pane, CStr(ppv[ppv::PPVOVCallsFontName]));
@@ -114,20 +115,25 @@ void drawLadder(ChartView& view, Surface& pane) {
   const float s = 1.2f * h;
   const Ladder rows = layoutLadder(ladderRows(row, close), close, s, doc.YScaleMax.at(1), doc.YScaleMin.at(1));
 
-  const double u = pane.ScaleWidth() / pane.WidthPixels();
+  // The length unit: a pixel on the screen, 0.15 of an "x" on paper.
+  const double u = ink.ladderUnitFromText ? 0.15 * pane.TextWidth("x") : pane.ScaleWidth() / pane.WidthPixels();
   const double x0 = CDbl(ppv[ppv::LastVisibleBar]) + CDbl(ppv[ppv::RightMargin]) + 0.35 + 2 * u;
   const double x1 = x0 + 5 * u, x2 = x1 + 6 * u, x3 = x2 + 2 * u;
   pane.setFontTransparent(true);
+  pane.SetBkMode(BkTransparent);
   pane.setDrawWidth(1);
-  const Colour back = static_cast<Colour>(ppvColour(ppv[ppv::GeneralBackColor]));
+  const Colour back = ink.fill(static_cast<Colour>(ppvColour(ppv[ppv::GeneralBackColor])));
+  // A colour setting, or the ink in force on a page printed without colour.
+  auto inkOf = [&](int item) { return ink.colour ? static_cast<Colour>(ppvColour(ppv[item])) : pane.ForeColor(); };
   for (const LadderRow& r : rows) {
     if (r.value == 0) break;
     const double y = r.position;
     if (r.name == kMom) {
-      pane.setForeColor(static_cast<Colour>(ppvColour(ppv[ppv::PPVOVCallsMOMColor])));
+      pane.setForeColor(inkOf(ppv::PPVOVCallsMOMColor));
       const std::string text = " " + momGlyphs(row[sigcol::ACState]) + " ";
       const std::string name = pane.FontName();
       setFontNameIgnoringFailure(pane, "WingDings");
+      pane.setFontSize(CDbl(ppv[ppv::PPVOVCallsFontSize]));
       const float hm = std::fabs(pane.TextHeight("X"));
       const double w = pane.TextWidth(text);
       pane.Line(x3, y + hm / 1.8, x3 + w, y - hm / 1.8, back, LineKind::FilledBox);
@@ -138,10 +144,11 @@ void drawLadder(ChartView& view, Surface& pane) {
       setFontNameIgnoringFailure(pane, name);
       continue;
     }
-    Colour colour = static_cast<Colour>(
-        ppvColour(ppv[magnitude(r.value) > close ? ppv::PPVOVCallsLongColor : ppv::PPVOVCallsShortColor]));
-    if (r.value < 0) colour = static_cast<Colour>(ppvColour(ppv[ppv::PPVOVCallsDisabledColor]));
+    Colour colour = inkOf(magnitude(r.value) > close ? ppv::PPVOVCallsLongColor : ppv::PPVOVCallsShortColor);
+    if (r.value < 0) colour = inkOf(ppv::PPVOVCallsDisabledColor);
     pane.setForeColor(colour);
+    // Paper rules a greyed entry's leader and box dotted.
+    if (r.value < 0 && ink.dottedGreyedEntries) pane.setDrawStyle(drawstyle::Dot);
     const double p = static_cast<double>(magnitude(r.value));
     pane.Line(x0, p, x1, p, colour);
     pane.Line(x1, p, x2, y, colour);
@@ -151,6 +158,7 @@ void drawLadder(ChartView& view, Surface& pane) {
     const double w = pane.TextWidth(text);
     pane.Line(x3, y + h / 2, x3 + w, y - h / 2.1, back, LineKind::FilledBox);
     pane.Line(x3, y + h / 2, x3 + w, y - h / 2.1, colour, LineKind::Box);
+    if (ink.dottedGreyedEntries) pane.setDrawStyle(drawstyle::Solid);
     pane.setCurrentX(x3);
     pane.setCurrentY(y + h / 2);
     pane.Print(text);
@@ -164,7 +172,13 @@ void drawLadder(ChartView& view, Surface& pane) {
 
 void Sys_OV_DrawCurrentSignals(ChartView& view, Surface& pane) {
   if (!view.doc) return;
-  paintGuarded(view, "Chart: Sys_OV_DrawCurrentSignals", [&] { drawLadder(view, pane); });
+  PaintPass pass(view);
+  paintGuarded(view, "Chart: Sys_OV_DrawCurrentSignals", [&] { drawLadder(pass, pane); });
+}
+
+void Sys_OV_DrawCurrentSignals(PaintPass& pass, Surface& pane) {
+  paintGuarded(pass, pass.ink().paper ? "Chart: Sys_OV_Printer_Calls" : "Chart: Sys_OV_DrawCurrentSignals",
+               [&] { drawLadder(pass, pane); });
 }
 
 }  // namespace hv

@@ -10,6 +10,7 @@
 namespace hv {
 
 struct ChartView;
+class PaintPass;
 class Surface;
 
 // One row of the ladder: its label, its price in fixed-point units (> 0 an
@@ -40,5 +41,11 @@ std::string momGlyphs(int32_t code);
 // Draws into the price pane, whose series scale the caller has set.
 // Errors are reported as "Chart: Sys_OV_DrawCurrentSignals".
 void Sys_OV_DrawCurrentSignals(ChartView& view, Surface& pane);
+// The same in a pass, with its ink: on paper the unit is 0.15 of the width
+// of "x" in the ladder's font, the colours are used only while printing in
+// colour (else the ink in force), the boxes are filled white and a greyed
+// entry's leader and box are dotted. Paper reports its errors as "Chart:
+// Sys_OV_Printer_Calls", once per print.
+void Sys_OV_DrawCurrentSignals(PaintPass& pass, Surface& pane);
 
 }  // namespace hv

@@ -399,7 +399,11 @@ void drawYAxisBody(PaintPass& pass, Surface& s, const PaneScale& pane, int32_t f
   // A note stands two units of the pane window's height over its foot.
   const double heightUnits = ink.paneHeightUnits(pane.heightPixels, pane.heightTwips);
   plan.noteFoot = static_cast<double>(pane.top) + pane.height;
-  plan.noteLift = heightUnits != 0 ? 2 * (pane.height / heightUnits) : std::numeric_limits<double>::quiet_NaN();
+  // A screen pane window without height has no unit to lift a note by; the
+  // page prints such a pane's note with no lift at all.
+  plan.noteLift = heightUnits != 0 ? 2 * (pane.height / heightUnits)
+                  : ink.paper      ? 0.0
+                                   : std::numeric_limits<double>::quiet_NaN();
 
   s.setDrawWidth(1);
   s.setDrawMode(drawmode::CopyPen);

@@ -12,8 +12,10 @@ bool DrawVolumePane(PaintPass& pass, Surface& pane) {
   const ChartDocument& doc = pass.doc();
   const PPV& ppv = doc.ppv;
   const int64_t first = CLng(ppv[ppv::FirstVisibleBar]), last = CLng(ppv[ppv::LastVisibleBar]);
-  levelLine(pane, CDbl(ppv[ppv::FirstVisibleBar]), CDbl(ppv[ppv::LastVisibleBar]), 0, kZeroLineColour);
-  const Colour c = paneColourItem(ppv, ppv::PPVOVVolColor);
+  const InkPolicy& ink = pass.ink();
+  levelLine(pane, CDbl(ppv[ppv::FirstVisibleBar]), CDbl(ppv[ppv::LastVisibleBar]), 0, ink.zeroLineColour,
+            ink.volumeZeroStyle);
+  const Colour c = ink.settingInk(paneColourItem(ppv, ppv::PPVOVVolColor));
   const std::vector<int32_t>& volume = doc.series.volume;
   if (first <= last && (first < 0 || static_cast<uint64_t>(last) >= volume.size())) raise(err::SubscriptOutOfRange);
   if (denseHistogramApplies(pane, first, last, HistogramStyle{c, c, pane.DrawWidth(), false})) {

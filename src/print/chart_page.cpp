@@ -5,7 +5,9 @@
 #include "base/text.h"
 #include "base/variant.h"
 #include "chart/bar_description.h"
+#include "paint/indicator_panes.h"
 #include "paint/pane_titles.h"
+#include "paint/price_pane.h"
 #include "paint/value_axis.h"
 #include "platform/printer.h"
 
@@ -114,6 +116,26 @@ void printTitle(PaintPass& pass, Surface& page, int kind, const PaneScale& pane)
   page.SetBkMode(BkTransparent);
 }
 
+// The body of a pane kind: the screen's series routines in the paper pass.
+void printPaneSeries(PaintPass& pass, Surface& page, int kind) {
+  switch (kind) {
+    case pane::Price: printPriceSeries(pass, page); break;
+    case pane::Volume: DrawVolumePane(pass, page); break;
+    case pane::AO: DrawAOPane(pass, page); break;
+    case pane::AC: DrawACPane(pass, page); break;
+    case pane::Gator: DrawGatorPane(pass, page); break;
+    case pane::RSI: DrawRSIPane(pass, page); break;
+    default: break;
+  }
+}
+
+// A pane has something to show when its value range is not empty.
+bool paneHasRange(const ChartDocument& doc, int kind) {
+  const auto k = static_cast<size_t>(kind);
+  return k < doc.YScaleMax.size() && k < doc.YScaleMin.size() && doc.YScaleMax[k] != doc.YScaleMin[k] &&
+         k < doc.layout.IWVisible.size() && doc.layout.IWVisible[k] != 0;
+}
+
 }  // namespace
 
 FooterPiece footerRightPiece(const PageFooterNotice& notice, double right, double leftTextEnd,
@@ -182,6 +204,14 @@ ChartPageLayout printChartPage(PaintPass& pass, PageSurface& page, const PageFoo
     const bool priceUnits = band.kind == pane::Price || band.kind == pane::AO || band.kind == pane::AC ||
                             band.kind == pane::Gator;
     DrawYAxis(pass, page, pane, price ? 1 : 0, priceUnits ? wholeDivisor(ppv) : 1);
+    setHorizontal(page, g.scales.paneLeft, g.scales.paneWidth);
+    if (paneHasRange(doc, band.kind)) {
+      page.setDrawWidth(g.lineWidth);
+      page.setDrawStyle(drawstyle::Solid);
+      page.setDrawMode(drawmode::CopyPen);
+      printPaneSeries(pass, page, band.kind);
+    }
+    setHorizontal(page, g.scales.axisLeft, g.scales.axisWidth);
     page.setDrawWidth(1);
     DrawMultiplier(pass, page);
     setHorizontal(page, g.scales.paneLeft, g.scales.paneWidth);

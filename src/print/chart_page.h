@@ -8,8 +8,10 @@
 //
 // Each visible pane, in display order, gets a band whose vertical scale
 // shows the value range of the screen pane (InnerWindow) as last painted,
-// x in bars: its value axis and multiplier notes are the screen's routines
-// (paint/value_axis.h) run in a paper pass, and its title follows. What the
+// x in bars: its value axis, its series (bars, marks, balance lines, hit
+// marks and signal ladder; histograms and lines with their reference
+// lines) and multiplier notes are the screen's routines (src/paint) run in
+// a paper pass, and its title follows. A pane whose value range is empty prints no series. What the
 // run measured is returned for the steps that draw inside the bands.
 #pragma once
 

@@ -39,6 +39,7 @@ TEST(InkPolicyTest, ScreenAgainstPaper) {
       {"volume zero style", drawstyle::Solid, drawstyle::Dash, [](const InkPolicy& p) { return double(p.volumeZeroStyle); }},
       {"RSI level style", drawstyle::Solid, drawstyle::Dash, [](const InkPolicy& p) { return double(p.rsiLevelStyle); }},
       {"gator zero to margin", 1, 0, [](const InkPolicy& p) { return double(p.gatorZeroToMargin); }},
+      {"RSI line doubled", 0, 1, [](const InkPolicy& p) { return double(p.rsiDoubled); }},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(r.of(screen), r.screen) << r.what;
@@ -194,21 +195,31 @@ TEST_F(PrintedAxisTest, APaperPassNeverYieldsAndReportsAnErrorOncePerPass) {
     ++yields;
     return true;
   };
-  // A pane window without height: its note cannot be placed.
+  // A pane window without height: on paper its note stands on the pane's
+  // foot, without an error.
   for (Surface* s : {static_cast<Surface*>(&page)}) {
     s->setScaleTop(60000000);
     s->setScaleHeight(-60000001);
   }
   PaneScale flat = PaneScale::of(page);
   flat.heightPixels = flat.heightTwips = 0;
-  for (int print = 0; print < 2; ++print) {
+  {
     PaintPass pass(view, PaintPass::NoYield{}, InkPolicy::paperPolicy(false));
+    DrawYAxis(pass, page, flat, 0, 1);
+    EXPECT_TRUE(reports.dialogs().empty());
+    ASSERT_NE(view.RightMultiplierLabel.Show, 0);
+    EXPECT_NEAR(view.RightMultiplierLabel.BoxY2, flat.top + flat.height, 1);
+  }
+  // A scale colour no device takes, printed in colour: one report a print.
+  doc.ppv[ppv::LeftScaleForeColor] = int32_t{0x7F000000};
+  for (int print = 0; print < 2; ++print) {
+    PaintPass pass(view, PaintPass::NoYield{}, InkPolicy::paperPolicy(true));
     for (int paneNo = 0; paneNo < 3; ++paneNo) DrawYAxis(pass, page, flat, 0, 1);
   }
   EXPECT_EQ(yields, 0);
   const auto dialogs = reports.dialogs();
   ASSERT_EQ(dialogs.size(), 2u);  // once per print, not per pane
-  EXPECT_TRUE(test::ReportCapture::names(dialogs[0], "Chart: Printer_DrawYAxis", err::DivisionByZero));
+  EXPECT_TRUE(test::ReportCapture::names(dialogs[0], "Chart: Printer_DrawYAxis", 380)) << dialogs[0];
   EXPECT_FALSE(page.opsOf(SurfaceOp::Kind::Line).empty()) << "what was drawn before the error stays";
 }
 

@@ -84,8 +84,11 @@ TEST_F(PrintTest, PrinterErrorsEndTheDocumentOthersAbandonIt) {
 }
 
 TEST_F(PrintTest, AxisErrorsAreReportedOncePerPrintAndThePageGoesOn) {
-  // Every pane's notes need a lift, and no screen pane has a height in
-  // pixels or twips to lift them by.
+  // No screen pane has a height in pixels or twips: their notes stand on
+  // the bands' feet without an error. Every pane's left scale has a colour
+  // no device takes: one report for the whole print.
+  ColorPrinting = true;
+  doc.ppv[ppv::LeftScaleForeColor] = int32_t{0x7F000000};
   for (int k = 1; k <= 6; ++k) view.InnerWindow[static_cast<size_t>(k)] = nullptr;
   std::vector<std::unique_ptr<RecordingSurface>> flat;
   for (int k = 1; k <= 6; ++k) {
@@ -99,7 +102,7 @@ TEST_F(PrintTest, AxisErrorsAreReportedOncePerPrintAndThePageGoesOn) {
   EXPECT_TRUE(Sys_OV_Print(host, printer, notice()));
   const auto dialogs = reports.dialogs();
   ASSERT_EQ(dialogs.size(), 1u);
-  EXPECT_TRUE(test::ReportCapture::names(dialogs[0], "Chart: Printer_DrawYAxis", err::DivisionByZero));
+  EXPECT_TRUE(test::ReportCapture::names(dialogs[0], "Chart: Printer_DrawYAxis", 380)) << dialogs[0];
   EXPECT_TRUE(printer.jobs.back()->ended);
 }
 
