@@ -40,17 +40,71 @@ int firstOverflowingMedian(const PriceSeries& bars, MedianForm form) {
   return 0;
 }
 
-// One smoothed line of period p and shift s over bars 1..lastBar (the
-// caller stops it short of a bar whose median overflows).
-void smoothedLine(Medians med, int p, int s, int lastBar, float* line) {
-  float sum = 0.0f;
-  for (int j = 1; j <= p; ++j) sum = single(static_cast<double>(sum) + med[j]);
-  float avg = single(static_cast<double>(sum) / p);
-  for (int i = p + 1; i <= lastBar; ++i) {
+// One smoothed line of period p and shift s. The average single(sum / p)
+// is computed as a single-precision division: sum and p are singles, and a
+// quotient of two singles rounded to double and then to single is the
+// quotient rounded to single directly (53 >= 2 * 24 + 2 bits).
+struct SmoothedLine {
+  int p, s;
+  float* line;
+  float sum = 0.0f, avg = 0.0f;
+
+  // The first p medians.
+  void start(Medians med) {
+    for (int j = 1; j <= p; ++j) sum = single(static_cast<double>(sum) + med[j]);
+    avg = sum / static_cast<float>(p);
+  }
+  void step(Medians med, int i) {
     sum = single(static_cast<double>(sum) - static_cast<double>(avg) + med[i]);
-    avg = single(static_cast<double>(sum) / p);
+    avg = sum / static_cast<float>(p);
     line[i + s] = avg;
   }
+};
+
+// One smoothed line over bars 1..lastBar (the caller stops it short of a
+// bar whose median overflows).
+void smoothedLine(Medians med, int p, int s, int lastBar, float* line) {
+  SmoothedLine l{p, s, line};
+  l.start(med);
+  for (int i = p + 1; i <= lastBar; ++i) l.step(med, i);
+}
+
+// The three lines over bars 1..n (n > 13) in one loop: each line's chain
+// of roundings waits on itself only, so the three overlap.
+void threeLines(Medians med, int n, float* jaw, float* teeth, float* lips) {
+  SmoothedLine j{13, 8, jaw}, t{8, 5, teeth}, l{5, 3, lips};
+  j.start(med);
+  t.start(med);
+  l.start(med);
+  for (int i = 6; i <= 8; ++i) l.step(med, i);
+  for (int i = 9; i <= 13; ++i) {
+    t.step(med, i);
+    l.step(med, i);
+  }
+  for (int i = 14; i <= n; ++i) {
+    j.step(med, i);
+    t.step(med, i);
+    l.step(med, i);
+  }
+}
+
+// Purple line: the five-close sum as a 32-bit whole number; the first bar
+// whose partial sums leave the 32-bit range raises error 6.
+void purpleLine(const int32_t* c, int n, float* purple) {
+  int bad = 0;
+  for (int i = 6; i <= n && bad == 0; ++i) {
+    int64_t sum = c[i - 4];
+    for (int j = i - 3; j <= i; ++j) {
+      sum += c[j];
+      if (sum < INT32_MIN || sum > INT32_MAX) bad = i;
+    }
+  }
+  const int last = bad != 0 ? bad - 1 : n;
+  for (int i = 6; i <= last; ++i) {
+    const int32_t sum = c[i - 4] + c[i - 3] + c[i - 2] + c[i - 1] + c[i];
+    purple[i] = single(static_cast<double>(static_cast<float>(sum)) / 5.0);
+  }
+  if (bad != 0) raise(err::Overflow);
 }
 
 void balanceLines(const PriceSeries& bars, IndicatorSeries& out) {
@@ -61,36 +115,34 @@ void balanceLines(const PriceSeries& bars, IndicatorSeries& out) {
   reallocate(out.PurpleLine, n);
   const Medians med{bars.high.data(), bars.low.data()};
   const int bad = firstOverflowingMedian(bars, MedianForm::Difference);
-  struct Line {
-    int period, shift;
-    std::vector<float>& values;
-  };
-  Line lines[] = {{13, 8, out.Jaw}, {8, 5, out.Teeth}, {5, 3, out.Lips}};
-  for (Line& l : lines) {
-    if (n <= l.period) continue;
-    // The first line that runs meets an overflowing median first: it keeps
-    // the values before that bar, and the calculation ends there.
-    if (bad != 0) {
-      if (bad > l.period) smoothedLine(med, l.period, l.shift, bad - 1, l.values.data());
-      raise(err::Overflow);
-    }
-    smoothedLine(med, l.period, l.shift, n, l.values.data());
-  }
-  if (n > 5) {
-    const int32_t* c = bars.close.data();
-    for (int i = 6; i <= n; ++i) {
-      int32_t sum = c[i - 4];
-      for (int j = i - 3; j <= i; ++j) sum = checkedAdd(sum, c[j]);
-      out.PurpleLine[static_cast<size_t>(i)] = single(static_cast<double>(static_cast<float>(sum)) / 5.0);
+  if (bad == 0 && n > 13) {
+    threeLines(med, n, out.Jaw.data(), out.Teeth.data(), out.Lips.data());
+  } else {
+    struct Line {
+      int period, shift;
+      std::vector<float>& values;
+    };
+    Line lines[] = {{13, 8, out.Jaw}, {8, 5, out.Teeth}, {5, 3, out.Lips}};
+    for (Line& l : lines) {
+      if (n <= l.period) continue;
+      // The first line that runs meets an overflowing median first: it keeps
+      // the values before that bar, and the calculation ends there.
+      if (bad != 0) {
+        if (bad > l.period) smoothedLine(med, l.period, l.shift, bad - 1, l.values.data());
+        raise(err::Overflow);
+      }
+      smoothedLine(med, l.period, l.shift, n, l.values.data());
     }
   }
+  if (n > 5) purpleLine(bars.close.data(), n, out.PurpleLine.data());
 }
 
-// AO of bars `first`..`last` into ao. Eight bars go through their windows
-// side by side: every bar still sums its own windows afresh in the same
-// order, so each value is exactly the one a bar-by-bar loop gives, while
-// the eight rounding chains no longer wait on each other.
-void aoRange(Medians med, int first, int last, float* ao) {
+// AO of bars `first`..`last` into ao, every sum in double precision. Eight
+// bars go through their windows side by side: every bar still sums its own
+// windows afresh in the same order, so each value is exactly the one a
+// bar-by-bar loop gives, while the eight rounding chains no longer wait on
+// each other.
+void aoRangeDouble(Medians med, int first, int last, float* ao) {
   constexpr int kLanes = 8;
   int i = first;
   for (; i + kLanes - 1 <= last; i += kLanes) {
@@ -115,6 +167,53 @@ void aoRange(Medians med, int first, int last, float* ao) {
   }
 }
 
+// The same where every median of the windows is a single exactly (m[k] is
+// the median of bar k): then each step is one operation on two singles, and
+// such an operation rounded to double and then to single is the operation
+// rounded to single directly (53 >= 2 * 24 + 2 bits), so the sums run in
+// single precision, 32 bars side by side. m[0] is the median of bar base.
+void aoRangeSingle(const float* medians, int base, int first, int last, float* ao) {
+  const auto m = [medians, base](int k) { return medians[k - base]; };
+  constexpr int kLanes = 32;
+  int i = first;
+  for (; i + kLanes - 1 <= last; i += kLanes) {
+    float s5[kLanes] = {}, s34[kLanes] = {};
+    for (int j = -4; j <= 0; ++j)
+      for (int l = 0; l < kLanes; ++l) s5[l] += m(i + l + j);
+    for (int j = -33; j <= 0; ++j)
+      for (int l = 0; l < kLanes; ++l) s34[l] += m(i + l + j);
+    for (int l = 0; l < kLanes; ++l) ao[i + l] = s5[l] / 5.0f - s34[l] / 34.0f;
+  }
+  for (; i <= last; ++i) {
+    float s5 = 0.0f, s34 = 0.0f;
+    for (int j = i - 4; j <= i; ++j) s5 += m(j);
+    for (int j = i - 33; j <= i; ++j) s34 += m(j);
+    ao[i] = s5 / 5.0f - s34 / 34.0f;
+  }
+}
+
+// AO of bars `first`..`last` into ao, a block of bars at a time: a block
+// whose window medians are all singles takes the single-precision sums.
+void aoRange(Medians med, int first, int last, float* ao) {
+  constexpr int kBlock = 4096;
+  float m[kBlock + 33];
+  for (int b = first; b <= last; b += kBlock) {
+    const int e = std::min(last, b + kBlock - 1);
+    bool singles = true;
+    for (int j = b - 33; j <= e; ++j) {
+      const double v = med[j];
+      const float f = single(v);
+      m[j - (b - 33)] = f;
+      singles &= static_cast<double>(f) == v;
+    }
+    if (singles) {
+      aoRangeSingle(m, b - 33, b, e, ao);
+    } else {
+      aoRangeDouble(med, b, e, ao);
+    }
+  }
+}
+
 // AO over all bars into ao (already allocated and zero); raises error 6 at
 // the first bar whose window holds a High + Low that does not fit 32 bits,
 // keeping the bars before it.
@@ -127,11 +226,14 @@ void aoSeries(const PriceSeries& bars, std::vector<float>& ao) {
   if (bad != 0) raise(err::Overflow);
 }
 
+// The five-value sums are sums of singles, each step rounded to double and
+// then to single: the same as a single-precision addition.
 void acFromAO(const std::vector<float>& ao, int n, std::vector<float>& ac) {
+  const float* a = ao.data();
+  float* out = ac.data();
   for (int i = 39; i <= n; ++i) {
-    float s = 0.0f;
-    for (int j = i - 4; j <= i; ++j) s = single(static_cast<double>(s) + ao[static_cast<size_t>(j)]);
-    ac[static_cast<size_t>(i)] = single(static_cast<double>(ao[static_cast<size_t>(i)]) - static_cast<double>(s) / 5.0);
+    const float s = ((((0.0f + a[i - 4]) + a[i - 3]) + a[i - 2]) + a[i - 1]) + a[i];
+    out[i] = single(static_cast<double>(a[i]) - static_cast<double>(s) / 5.0);
   }
 }
 
