@@ -1,7 +1,13 @@
 #include "chart/indicators.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/checked.h"
 #include "base/runtime_error.h"
@@ -314,6 +320,179 @@ inline void updateRS(double u, double d, double& rs) {
   }
 }
 
+// The RSI recurrence after its first bar: u, d and rs as bar i leaves them.
+struct RsiState {
+  double u = 0, d = 0, rs = 0;
+  // Bit for bit (no -0 arises: every sum that cancels is +0).
+  bool operator==(const RsiState& o) const {
+    return std::bit_cast<uint64_t>(u) == std::bit_cast<uint64_t>(o.u) &&
+           std::bit_cast<uint64_t>(d) == std::bit_cast<uint64_t>(o.d) &&
+           std::bit_cast<uint64_t>(rs) == std::bit_cast<uint64_t>(o.rs);
+  }
+};
+
+inline float rsiValue(double rs) { return single(100.0 - 100.0 / (1.0 + rs)); }
+
+// Bars first..last of the recurrence, one after the other: each adds the
+// closes of the up and of the down bars among its last n bars, newest first,
+// to u and d, then divides them by n.
+void rsiBars(const int32_t* o, const int32_t* c, int n, int first, int last, RsiState& s, float* r) {
+  for (int i = first; i <= last; ++i) {
+    for (int j = i; j > i - n; --j) {
+      if (c[j] > o[j]) s.u += c[j];
+      if (c[j] < o[j]) s.d += c[j];
+    }
+    if (s.u > 0) s.u /= n;
+    if (s.d > 0) s.d /= n;
+    updateRS(s.u, s.d, s.rs);
+    r[i] = rsiValue(s.rs);
+  }
+}
+
+// The same bars computed as kStreams stretches side by side, so that the
+// stretches' division and addition chains overlap instead of waiting on each
+// other. Each stretch but the first starts from a guessed (zero) state some
+// bars before it: every bar divides what the state carries by n, so after
+// those bars the guess has almost always become the exact state. Whether it
+// has is known once the stretch before is done: the state it ends in must
+// equal, bit for bit, the guessed state at the same bar (the recurrence
+// depends on nothing else, so every later value is then the exact one);
+// otherwise the stretch is computed again from the exact state. A bar that
+// is not up (or not down) adds +0.0, which leaves u (or d) as it is.
+constexpr int kStreams = 8;
+constexpr int kStreamBlock = 256;
+
+// Bars of warm-up for a length: 70 bits of difference shrink by log2(n)
+// bits a bar, and a few more bars let the roundings meet.
+int rsiWarmUp(int n) { return 16 + static_cast<int>(std::ceil(70.0 / std::log2(static_cast<double>(n)))); }
+
+bool rsiStreamsPay(int n, int bars) { return n >= 4 && n <= 1024 && bars >= kStreams * 4096; }
+
+// Two doubles side by side (the compiler's vector extension): each
+// operation is the same IEEE operation on each of them.
+using Double2 = double __attribute__((vector_size(16)));
+using Mask2 = int64_t __attribute__((vector_size(16)));
+
+// The up and down values of bar j: its close when it is an up (down) bar,
+// else 0, which adding leaves the sum as it is.
+inline void upDown(const int32_t* o, const int32_t* c, int j, double& up, double& dn) {
+  const double v = c[j];
+  const uint64_t bits = std::bit_cast<uint64_t>(v);
+  up = std::bit_cast<double>(bits & (0 - static_cast<uint64_t>(c[j] > o[j])));
+  dn = std::bit_cast<double>(bits & (0 - static_cast<uint64_t>(c[j] < o[j])));
+}
+
+// The up and down values of bars j.. (as upDown) into every K-th element of
+// up and dn, four bars at a time; returns how many bars it did (a multiple
+// of 4 up to count).
+int upDownBlock(const int32_t* o, const int32_t* c, int j, int count, double* up, double* dn) {
+  int x = 0;
+#if defined(__SSE2__)
+  constexpr size_t K = kStreams;
+  for (; x + 4 <= count; x += 4) {
+    const __m128i c4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + j + x));
+    const __m128i o4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o + j + x));
+    const __m128i gt = _mm_cmpgt_epi32(c4, o4), lt = _mm_cmplt_epi32(c4, o4);
+    const __m128d c01 = _mm_cvtepi32_pd(c4), c23 = _mm_cvtepi32_pd(_mm_shuffle_epi32(c4, 0xEE));
+    const __m128d up01 = _mm_and_pd(c01, _mm_castsi128_pd(_mm_unpacklo_epi32(gt, gt)));
+    const __m128d up23 = _mm_and_pd(c23, _mm_castsi128_pd(_mm_unpackhi_epi32(gt, gt)));
+    const __m128d dn01 = _mm_and_pd(c01, _mm_castsi128_pd(_mm_unpacklo_epi32(lt, lt)));
+    const __m128d dn23 = _mm_and_pd(c23, _mm_castsi128_pd(_mm_unpackhi_epi32(lt, lt)));
+    double* u = up + static_cast<size_t>(x) * K;
+    double* d = dn + static_cast<size_t>(x) * K;
+    _mm_storel_pd(u, up01);
+    _mm_storeh_pd(u + K, up01);
+    _mm_storel_pd(u + 2 * K, up23);
+    _mm_storeh_pd(u + 3 * K, up23);
+    _mm_storel_pd(d, dn01);
+    _mm_storeh_pd(d + K, dn01);
+    _mm_storel_pd(d + 2 * K, dn23);
+    _mm_storeh_pd(d + 3 * K, dn23);
+  }
+#endif
+  return x;
+}
+
+void rsiStreams(const int32_t* o, const int32_t* c, int n, int first, int last, RsiState& state, float* r) {
+  constexpr int K = kStreams;
+  constexpr int V = K / 2;
+  const int warm = rsiWarmUp(n);
+  const int len = (last - first + 1) / K;
+  int from[K];
+  for (int k = 0; k < K; ++k) from[k] = first + k * len;
+  // Row x of a block holds, for every stream, the up and the down value of
+  // the bar x - (n - 1) steps after the stream's bar at the block's first
+  // step.
+  const size_t rows = static_cast<size_t>(kStreamBlock + n - 1);
+  std::vector<Double2> upBuf(rows * V), dnBuf(rows * V);
+  Double2 U[V] = {}, D[V] = {}, RS[V] = {};
+  RsiState guessed[K];
+  const Double2 nd = {static_cast<double>(n), static_cast<double>(n)};
+  const Double2 zero = {0.0, 0.0}, one = {1.0, 1.0}, hundred = {100.0, 100.0};
+  const int steps = warm + len;
+  for (int t0 = 0; t0 < steps; t0 += kStreamBlock) {
+    const int count = std::min(kStreamBlock, steps - t0);
+    for (int k = 0; k < K; ++k) {
+      const int base = from[k] - warm + t0 - (n - 1);
+      double* ub = reinterpret_cast<double*>(upBuf.data()) + k;
+      double* db = reinterpret_cast<double*>(dnBuf.data()) + k;
+      const int end = count + n - 1;
+      int x = 0;
+      // Only stream 0's warm-up reaches below bar 1.
+      for (; x < end && base + x < 1; ++x) ub[static_cast<size_t>(x) * K] = db[static_cast<size_t>(x) * K] = 0;
+      x += upDownBlock(o, c, base + x, end - x, ub + static_cast<size_t>(x) * K, db + static_cast<size_t>(x) * K);
+      for (; x < end; ++x)
+        upDown(o, c, base + x, ub[static_cast<size_t>(x) * K], db[static_cast<size_t>(x) * K]);
+    }
+    for (int step = 0; step < count; ++step) {
+      const int t = t0 + step;
+      if (t == warm) {
+        for (int k = 1; k < K; ++k) guessed[k] = {U[k / 2][k % 2], D[k / 2][k % 2], RS[k / 2][k % 2]};
+        U[0][0] = state.u;
+        D[0][0] = state.d;
+        RS[0][0] = state.rs;
+      }
+      const Double2* upRow = &upBuf[static_cast<size_t>(step + n - 1) * V];
+      const Double2* dnRow = &dnBuf[static_cast<size_t>(step + n - 1) * V];
+      for (int m = 0; m < n; ++m) {
+        const Double2* ur = upRow - static_cast<ptrdiff_t>(m) * V;
+        const Double2* dr = dnRow - static_cast<ptrdiff_t>(m) * V;
+        for (int v = 0; v < V; ++v) {
+          U[v] += ur[v];
+          D[v] += dr[v];
+        }
+      }
+      Double2 value[V];
+      for (int v = 0; v < V; ++v) {
+        const Mask2 uPos = U[v] > zero, dPos = D[v] > zero;
+        const Double2 u = uPos ? U[v] / nd : U[v];
+        const Double2 d = dPos ? D[v] / nd : D[v];
+        const Mask2 uUp = u > zero, dUp = d > zero;
+        const Double2 ratio = u / d;
+        RS[v] = uUp ? (dUp ? ratio : u) : (dUp ? zero : RS[v]);
+        U[v] = u;
+        D[v] = d;
+        value[v] = hundred - hundred / (one + RS[v]);
+      }
+      if (t >= warm) {
+        const int i = t - warm;
+        for (int k = 0; k < K; ++k) r[from[k] + i] = single(value[k / 2][k % 2]);
+      }
+    }
+  }
+  // Stream k ends at the bar before stream k + 1's stretch.
+  RsiState exact{U[0][0], D[0][0], RS[0][0]};
+  for (int k = 1; k < K; ++k) {
+    if (!(guessed[k] == exact)) {
+      rsiBars(o, c, n, from[k], from[k] + len - 1, exact, r);
+    } else {
+      exact = {U[k / 2][k % 2], D[k / 2][k % 2], RS[k / 2][k % 2]};
+    }
+  }
+  state = exact;
+  rsiBars(o, c, n, from[0] + K * len, last, state, r);
+}
+
 void rsi(const PriceSeries& bars, const Variant& lengthItem, IndicatorSeries& out) {
   const int numBars = bars.numBars();
   reallocate(out.RSI, numBars);
@@ -331,16 +510,12 @@ void rsi(const PriceSeries& bars, const Variant& lengthItem, IndicatorSeries& ou
   if (d > 0) d = d - (d - c[n]) * k;
   updateRS(u, d, rs);
   float* r = out.RSI.data();
-  r[n] = single(100.0 - 100.0 / (1.0 + rs));
-  for (int i = n + 1; i <= numBars; ++i) {
-    for (int j = i; j > i - n; --j) {
-      if (c[j] > o[j]) u += c[j];
-      if (c[j] < o[j]) d += c[j];
-    }
-    if (u > 0) u /= n;
-    if (d > 0) d /= n;
-    updateRS(u, d, rs);
-    r[i] = single(100.0 - 100.0 / (1.0 + rs));
+  r[n] = rsiValue(rs);
+  RsiState state{u, d, rs};
+  if (rsiStreamsPay(n, numBars - n)) {
+    rsiStreams(o, c, n, n + 1, numBars, state, r);
+  } else {
+    rsiBars(o, c, n, n + 1, numBars, state, r);
   }
 }
 
