@@ -285,6 +285,55 @@ bool twoNearerBars(const int32_t* v, int i, int step, int limit, Beyond beyond) 
   return false;
 }
 
+// The bar at which the right-hand search from i found its second nearer
+// bar when it may go on to bar n; 0 when it fails (a bar beyond first, or
+// the bars run out).
+template <typename Beyond>
+int32_t secondNearerBar(const int32_t* v, int i, int n, Beyond beyond) {
+  const int32_t c = v[i];
+  int found = 0;
+  for (int j = i + 1; j <= n; ++j) {
+    if (v[j] == c) continue;
+    if (beyond(v[j], c)) return 0;
+    if (++found == 2) return j;
+  }
+  return 0;
+}
+
+void fractalReach(const PriceSeries& bars, FractalReach& reach) {
+  const int n = bars.numBars();
+  reach.numBars = -1;
+  reach.up.assign(static_cast<size_t>(n) + 1, 0);
+  reach.dn.assign(static_cast<size_t>(n) + 1, 0);
+  const int32_t* hi = bars.high.data();
+  const int32_t* lo = bars.low.data();
+  auto higher = [](int32_t a, int32_t b) { return a > b; };
+  auto lower = [](int32_t a, int32_t b) { return a < b; };
+  for (int i = 3; i <= n - 2; ++i) {
+    if (hi[i + 1] != hi[i] && twoNearerBars(hi, i, -1, 2, higher)) reach.up[i] = secondNearerBar(hi, i, n, higher);
+    if (lo[i + 1] != lo[i] && twoNearerBars(lo, i, -1, 1, lower)) reach.dn[i] = secondNearerBar(lo, i, n, lower);
+  }
+  reach.numBars = n;
+}
+
+// With L the last visible bar, the right-hand search from bar i stops at L:
+// it succeeds exactly when the unbounded one found its second nearer bar at
+// or before L. Such a bar lies at i + 2 or later, which also keeps bars L - 1
+// and L (and every bar when L < 5) unflagged.
+void fractalsFromReach(const FractalReach& reach, int L, IndicatorSeries& out) {
+  out.FracUp.resize(static_cast<size_t>(L) + 1);
+  out.FracDn.resize(static_cast<size_t>(L) + 1);
+  int32_t* up = out.FracUp.data();
+  int32_t* dn = out.FracDn.data();
+  const int32_t* ru = reach.up.data();
+  const int32_t* rd = reach.dn.data();
+  const uint32_t bound = static_cast<uint32_t>(L);
+  for (int i = 0; i <= L; ++i) {
+    up[i] = static_cast<uint32_t>(ru[i]) - 1u < bound ? 1 : 0;
+    dn[i] = static_cast<uint32_t>(rd[i]) - 1u < bound ? 1 : 0;
+  }
+}
+
 void fractals(const PriceSeries& bars, int L, IndicatorSeries& out) {
   if (L < 0 || L > bars.numBars()) raise(err::SubscriptOutOfRange);
   // Every element 0..L is written below (0 or 1), so the arrays are sized
@@ -559,6 +608,14 @@ void calcBarIndicators(const PriceSeries& bars, IndicatorSeries& out) {
 
 bool Sys_OV_CalcFractal(const PriceSeries& bars, int lastVisibleBar, IndicatorSeries& out) {
   return guarded("Chart: Sys_OV_CalcFractal", [&] { fractals(bars, lastVisibleBar, out); });
+}
+
+bool Sys_OV_CalcFractal(const PriceSeries& bars, int lastVisibleBar, IndicatorSeries& out, FractalReach& reach) {
+  return guarded("Chart: Sys_OV_CalcFractal", [&] {
+    if (lastVisibleBar < 0 || lastVisibleBar > bars.numBars()) raise(err::SubscriptOutOfRange);
+    if (reach.numBars != bars.numBars()) fractalReach(bars, reach);
+    fractalsFromReach(reach, lastVisibleBar, out);
+  });
 }
 
 bool Sys_OV_CalcRSI(const PriceSeries& bars, const Variant& lengthItem, IndicatorSeries& out) {

@@ -392,6 +392,39 @@ TEST(Indicators, LongHistoriesMatchPlainReferenceBitForBit) {
   }
 }
 
+// The fractals of every last visible bar derived from the reach of the
+// whole history are those judged from the visible bars, on a random walk
+// and on histories full of equal highs and lows and flat stretches.
+TEST(Indicators, FractalsFromReachMatchJudgedFromVisibleBars) {
+  const int n = 1500;
+  PriceSeries ties = walkBars(n, 9);
+  for (int k = 3; k <= n; ++k) {
+    if (k % 3 == 0) ties.high[k] = ties.high[k - 2];
+    if (k % 4 == 0) ties.low[k] = ties.low[k - 2];
+    if (k % 5 == 0) ties.high[k] = ties.high[k - 1];
+    if (k % 7 == 0) ties.low[k] = ties.low[k - 1];
+  }
+  PriceSeries flat = walkBars(n, 10);
+  for (int k = 200; k <= n; k += 300)
+    for (int j = k; j < k + 120 && j <= n; ++j) flat.high[j] = flat.low[j] = flat.high[k];
+  for (const PriceSeries& b : {walkBars(n, 8), ties, flat}) {
+    FractalReach reach;
+    for (int last = 0; last <= n; ++last) {
+      IndicatorSeries judged, derived;
+      ASSERT_TRUE(Sys_OV_CalcFractal(b, last, judged));
+      ASSERT_TRUE(Sys_OV_CalcFractal(b, last, derived, reach));
+      ASSERT_EQ(derived.FracUp, judged.FracUp) << last;
+      ASSERT_EQ(derived.FracDn, judged.FracDn) << last;
+    }
+  }
+  // A last visible bar outside the bars is reported as before.
+  ReportCapture reports;
+  FractalReach reach;
+  IndicatorSeries ind;
+  EXPECT_FALSE(Sys_OV_CalcFractal(walkBars(10), 11, ind, reach));
+  EXPECT_TRUE(reports.reported("Chart: Sys_OV_CalcFractal", 9));
+}
+
 TEST(Indicators, OverflowingSumsAreReportedNotWrapped) {
   // High + Low of bar 50 does not fit 32 bits (High - Low does).
   {
