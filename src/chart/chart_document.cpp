@@ -174,6 +174,7 @@ void ChartDocument::Sys_OV_NewZoomSelection() {
       calcBarIndicators(series, indicators);
       signalTable.recreate(NumBars());
       rsiCached_ = false;
+      fractalReach_.numBars = -1;
       TickSizeReady = -1;
     }
     clampVisibleRange();
@@ -186,7 +187,16 @@ void ChartDocument::Sys_OV_NewZoomSelection() {
 }
 
 void ChartDocument::Sys_OV_CalcFractal() {
-  guarded("Chart: Sys_OV_CalcFractal", [&] { hv::Sys_OV_CalcFractal(series, lastVisibleBar(), indicators); });
+  guarded("Chart: Sys_OV_CalcFractal", [&] {
+    // Until the once-per-data steps have run, the bars may have changed
+    // since the reach was derived.
+    if (TickSizeReady != -1) {
+      fractalReach_.numBars = -1;
+      hv::Sys_OV_CalcFractal(series, lastVisibleBar(), indicators);
+    } else {
+      hv::Sys_OV_CalcFractal(series, lastVisibleBar(), indicators, fractalReach_);
+    }
+  });
 }
 
 void ChartDocument::Sys_OV_CalcRSI() {

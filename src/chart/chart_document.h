@@ -146,6 +146,9 @@ class ChartDocument {
   // dropped whenever the once-per-data steps run.
   bool rsiCached_ = false;
   Variant rsiCachedLength_;
+  // The fractals of every last visible bar follow from this, derived once
+  // per data set (dropped with the RSI cache).
+  FractalReach fractalReach_;
 };
 
 }  // namespace hv

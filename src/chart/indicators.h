@@ -79,6 +79,20 @@ void calcBarIndicators(const PriceSeries& bars, IndicatorSeries& out);
 // Trace "Chart: Sys_OV_CalcFractal".
 bool Sys_OV_CalcFractal(const PriceSeries& bars, int lastVisibleBar, IndicatorSeries& out);
 
+// What the fractals of every last visible bar follow from, derived once
+// from a data set: for bar i, 0 when it is no fractal whatever the last
+// visible bar, else the bar from which on it is one (where its right-hand
+// search finds the second nearer bar). numBars is -1 until derived.
+struct FractalReach {
+  int numBars = -1;
+  std::vector<int32_t> up, dn;
+};
+
+// The same flags, derived from `reach`, which is derived first when it does
+// not hold the bars' number of bars. The caller drops it (numBars = -1)
+// whenever the bars change.
+bool Sys_OV_CalcFractal(const PriceSeries& bars, int lastVisibleBar, IndicatorSeries& out, FractalReach& reach);
+
 // RSI of up bars (Close > Open) against down bars (Close < Open) with the
 // length item (PPV item 122, rounded as a 16-bit whole number). A length
 // below 1, or not below NumBars, leaves RSI all zero. While only down bars

@@ -344,6 +344,87 @@ TEST(Indicators, RsiLengthsAndSpecialSeries) {
   EXPECT_TRUE(definedAt(ind.RSI).empty());
 }
 
+// Long histories against the plain reference: a random walk, the same with
+// flat stretches (every price equal, so no bar is up or down and the RSI's
+// carried values only decay), prices too large for the medians to be
+// singles, and a history that crosses that size. Long enough for the RSI to
+// run its stretches side by side, and for flat stretches to fall on their
+// seams.
+TEST(Indicators, LongHistoriesMatchPlainReferenceBitForBit) {
+  const int n = 120000;
+  auto flat = [](PriceSeries b, int every, int len) {
+    for (int at = every / 3; at + len <= b.numBars(); at += every)
+      for (int k = at; k < at + len; ++k) b.open[k] = b.high[k] = b.low[k] = b.close[k] = b.close[at];
+    return b;
+  };
+  PriceSeries crossing = walkBars(n, 5, 8000000);
+  for (int k = n / 2; k <= n; ++k)
+    for (std::vector<int32_t>* v : {&crossing.open, &crossing.high, &crossing.low, &crossing.close}) (*v)[k] += 4000000;
+  struct Case {
+    const char* name;
+    PriceSeries bars;
+  };
+  const Case cases[] = {
+      {"random walk", walkBars(n, 2024)},
+      {"flat stretches", flat(walkBars(n, 77), 15000, 3000)},
+      {"mostly flat", flat(walkBars(n, 78), 400, 390)},
+      {"large prices", walkBars(n, 31, 40000000)},
+      {"crossing the single range", crossing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IndicatorSeries ind;
+    calcBarIndicators(c.bars, ind);
+    EXPECT_EQ(firstDifference(ind.Jaw, refLine(c.bars, 13, 8)), -1);
+    EXPECT_EQ(firstDifference(ind.Teeth, refLine(c.bars, 8, 5)), -1);
+    EXPECT_EQ(firstDifference(ind.Lips, refLine(c.bars, 5, 3)), -1);
+    EXPECT_EQ(firstDifference(ind.PurpleLine, refPurple(c.bars)), -1);
+    EXPECT_EQ(firstDifference(ind.AO, refAO(c.bars)), -1);
+    EXPECT_EQ(firstDifference(ind.AC, refAC(c.bars)), -1);
+    // The longest lengths on the random walk only: the reference walks
+    // every bar's whole window.
+    std::vector<int> lengths = {1, 3, 4, 9, 14, 60};
+    if (&c == &cases[0]) lengths.insert(lengths.end(), {1024, 1025});
+    for (int len : lengths) {
+      ASSERT_TRUE(Sys_OV_CalcRSI(c.bars, Variant(int32_t(len)), ind));
+      EXPECT_EQ(firstDifference(ind.RSI, refRSI(c.bars, len)), -1) << "length " << len;
+    }
+  }
+}
+
+// The fractals of every last visible bar derived from the reach of the
+// whole history are those judged from the visible bars, on a random walk
+// and on histories full of equal highs and lows and flat stretches.
+TEST(Indicators, FractalsFromReachMatchJudgedFromVisibleBars) {
+  const int n = 1500;
+  PriceSeries ties = walkBars(n, 9);
+  for (int k = 3; k <= n; ++k) {
+    if (k % 3 == 0) ties.high[k] = ties.high[k - 2];
+    if (k % 4 == 0) ties.low[k] = ties.low[k - 2];
+    if (k % 5 == 0) ties.high[k] = ties.high[k - 1];
+    if (k % 7 == 0) ties.low[k] = ties.low[k - 1];
+  }
+  PriceSeries flat = walkBars(n, 10);
+  for (int k = 200; k <= n; k += 300)
+    for (int j = k; j < k + 120 && j <= n; ++j) flat.high[j] = flat.low[j] = flat.high[k];
+  for (const PriceSeries& b : {walkBars(n, 8), ties, flat}) {
+    FractalReach reach;
+    for (int last = 0; last <= n; ++last) {
+      IndicatorSeries judged, derived;
+      ASSERT_TRUE(Sys_OV_CalcFractal(b, last, judged));
+      ASSERT_TRUE(Sys_OV_CalcFractal(b, last, derived, reach));
+      ASSERT_EQ(derived.FracUp, judged.FracUp) << last;
+      ASSERT_EQ(derived.FracDn, judged.FracDn) << last;
+    }
+  }
+  // A last visible bar outside the bars is reported as before.
+  ReportCapture reports;
+  FractalReach reach;
+  IndicatorSeries ind;
+  EXPECT_FALSE(Sys_OV_CalcFractal(walkBars(10), 11, ind, reach));
+  EXPECT_TRUE(reports.reported("Chart: Sys_OV_CalcFractal", 9));
+}
+
 TEST(Indicators, OverflowingSumsAreReportedNotWrapped) {
   // High + Low of bar 50 does not fit 32 bits (High - Low does).
   {
