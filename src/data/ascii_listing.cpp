@@ -31,7 +31,7 @@ bool ExistASCII(std::string& folder) {
     const ASCIITypeTable& defs = asciiTypeTable();
     for (int i = 0; i <= defs.highestIndex(); ++i) {
       const ASCIIType& d = defs.definition(i);
-      if (definitionAppliesToFolder(d, folder) && anyFileMatches(folder, patternOf(d))) found = true;
+      if (defs.usable(i) && definitionAppliesToFolder(d, folder) && anyFileMatches(folder, patternOf(d))) found = true;
     }
   });
   return found;
@@ -47,7 +47,8 @@ void GetDirASCII(std::string& folder, DirectoryTable& table, int32_t& count) {
     int32_t rows = 0;
     for (int i = 0; i <= defs.highestIndex(); ++i) {
       const ASCIIType& d = defs.definition(i);
-      if (definitionAppliesToFolder(d, folder)) files[static_cast<size_t>(i)] = findFiles(folder, patternOf(d));
+      if (defs.usable(i) && definitionAppliesToFolder(d, folder))
+        files[static_cast<size_t>(i)] = findFiles(folder, patternOf(d));
       rows += static_cast<int32_t>(files[static_cast<size_t>(i)].size());
     }
     if (rows > 0) {
@@ -63,8 +64,8 @@ void GetDirASCII(std::string& folder, DirectoryTable& table, int32_t& count) {
           table.at(row, dircol::E) = std::to_string(i);
           if (dates) {
             DateTime first = kZeroDate, last = kZeroDate;
-            GetASCIIStartEndDates(folder + name, i, first, last);
-            listing::setDates(table, row, first, last);
+            // An empty or unreadable file is listed with empty dates.
+            if (GetASCIIStartEndDates(folder + name, i, first, last)) listing::setDates(table, row, first, last);
           }
           count = row;
         }

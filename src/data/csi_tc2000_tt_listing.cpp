@@ -88,13 +88,22 @@ void GetDirCSI(std::string& folder, DirectoryTable& table, int32_t& count) {
       table.at(row, dircol::RL) = cp1252ToUtf8(e.substr(29, 2));
       count = row;
       if (dates) {
-        const auto path = resolveFile(folder, fileName);
-        if (!path) raise(err::FileNotFound);
-        const DataFile data = DataFile::open(*path);
-        if (data.size() > kCSIRecord) {
-          const int32_t last = roundToLong(static_cast<double>(MBFToSingle(data.bytes(4, 4))) - 1.0);
-          listing::setDates(table, row, storedDate(*decode, data.bytes(kCSIRecord, 4)),
-                            storedDate(*decode, data.bytes(int64_t{kCSIRecord} * last, 4)));
+        try {
+          const auto path = resolveFile(folder, fileName);
+          if (!path) raise(err::FileNotFound);
+          const DataFile data = DataFile::open(*path);
+          if (data.size() > kCSIRecord) {
+            // The header names the last record; a file that holds fewer
+            // records ends at its last whole one.
+            const int64_t held = data.size() / kCSIRecord - 1;
+            int64_t last = roundToLong(static_cast<double>(MBFToSingle(data.bytes(4, 4))) - 1.0);
+            if (last > held || last < 1) last = held;
+            listing::setDates(table, row, storedDate(*decode, data.bytes(kCSIRecord, 4)),
+                              storedDate(*decode, data.bytes(kCSIRecord * last, 4)));
+          }
+        } catch (...) {
+          // One data file that cannot be read hides no other entry.
+          listing::entryFailed(table, count, row - 1);
         }
       }
     }
@@ -142,6 +151,8 @@ void GetDirTC2000(std::string& folder, DirectoryTable& table, int32_t& count) {
           const std::string fileName = symbol + ".NDX";
           Row row{std::string(kNoDescription), upperAscii(symbol), folder + letter + "/", "TC", fileName};
           if (listing::usableInPath(letter) && listing::usableInPath(fileName)) {
+            const int32_t before = count;
+            try {
             const auto sub = listing::resolveSubfolder(folder, letter);
             const auto path = sub ? resolveFile(*sub, fileName) : std::nullopt;
             if (!path) continue;
@@ -160,11 +171,16 @@ void GetDirTC2000(std::string& folder, DirectoryTable& table, int32_t& count) {
               if (length >= kTCHeader + 4) {
                 const int64_t recordLength = 4 * static_cast<unsigned char>(data.bytes(26, 1)[0]);
                 if (recordLength == 0) raise(err::DivisionByZero);
-                const double records = roundHalfEven(static_cast<double>(length - kTCHeader) / recordLength);
-                const int64_t lastAt = kTCHeader + (records > 1 ? static_cast<int64_t>(records) - 1 : 0) * recordLength;
+                // The last whole record: a file cut short may end in part of one.
+                const int64_t records = (length - kTCHeader) / recordLength;
+                const int64_t lastAt = kTCHeader + (records > 1 ? records - 1 : 0) * recordLength;
                 listing::setDates(table, r, storedDate(*decode, data.bytes(kTCHeader, 4)),
                                   storedDate(*decode, data.bytes(lastAt, 4)));
               }
+            }
+            } catch (...) {
+              // One data file that cannot be read hides no other entry.
+              listing::entryFailed(table, count, before);
             }
           } else {
             // A symbol that would leave the folder: listed, never opened.
@@ -193,10 +209,12 @@ void GetDirTT(std::string& folder, DirectoryTable& table, int32_t& count) {
     if (dates) {
       const DataFile file = DataFile::open(folder + name);
       const int64_t length = file.size();
-      // A file too short for its first bar shows no dates.
+      // A file too short for its first bar shows no dates; the end date is
+      // the last whole record's.
       if (length >= kTTRecord + 2) {
         const DateTime first = ttDate(file, kTTRecord);
-        const DateTime last = length > 2 * kTTRecord ? ttDate(file, length - kTTRecord) : first;
+        const int64_t records = length / kTTRecord;  // the header included
+        const DateTime last = records > 2 ? ttDate(file, kTTRecord * (records - 1)) : first;
         listing::setDates(table, k, first, last);
       }
     }

@@ -1,16 +1,34 @@
 #include "data/folder_catalog.h"
 
+#include <dirent.h>
+
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 #include "base/checked.h"
+#include "base/runtime_error.h"
 #include "base/variant.h"
 #include "data/file_search.h"
+#include "data/lister_support.h"
 #include "data/listers.h"
 #include "data/load_dispatcher.h"
 #include "platform/error_reporting.h"
+#include "platform/message_box.h"
 #include "platform/settings_store.h"
 
 namespace hv {
+
+bool& QuietFolderReadFailures() {
+  static bool quiet = false;
+  return quiet;
+}
+
+int& FoldersNotRead() {
+  static int n = 0;
+  return n;
+}
 
 bool& RetrieveDateRange() {
   static bool flag = false;
@@ -29,12 +47,25 @@ std::unique_ptr<CatalogHost>& hostSlot() {
   return h;
 }
 
-// A presence test that is one file-name match in the folder.
+// Set when a presence test found the folder unreadable (it went away or
+// failed after LoadDIR's own check): LoadDIR reports the folder once.
+bool& folderFailedWhileListing() {
+  static bool failed = false;
+  return failed;
+}
+
+// A presence test that is one file-name match in the folder. A folder that
+// cannot be read holds nothing here; LoadDIR says so once.
 bool existsByPattern(std::string& folder, std::string_view pattern, std::string_view traceName) {
   bool found = false;
   guarded(traceName, [&] {
     AddBackslash(folder);
-    found = anyFileMatches(folder, pattern);
+    try {
+      found = anyFileMatches(folder, pattern);
+    } catch (const RuntimeError& e) {
+      if (e.number() != err::PathFileAccess) throw;
+      folderFailedWhileListing() = true;
+    }
   });
   return found;
 }
@@ -93,9 +124,45 @@ bool ExistTSLink(std::string& folder) {
   return existsByPattern(folder, "*.EWO", "frmLoadWindow: ExistTSLink(FilePath$)");
 }
 
+std::optional<std::string> folderReadFailure(const std::string& folder) {
+  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (d) {
+    ::closedir(d);
+    return std::nullopt;
+  }
+  // A folder that is not there holds no files; the listers say so.
+  if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+  return std::string(std::strerror(errno));
+}
+
+namespace {
+
+std::string fileListStatusText(int32_t entries, int unreadable) {
+  std::string text = " File List contains " + std::to_string(entries) + (entries == 1 ? " entry" : " entries");
+  if (unreadable > 0)
+    text += " (" + std::to_string(unreadable) + (unreadable == 1 ? " file" : " files") + " could not be read)";
+  return text;
+}
+
+}  // namespace
+
 void LoadDIR(std::string& folder, DirectoryTable& table) {
   guarded("frmLoadWindow: LoadDIR", [&] {
     table.clear();
+    listing::unreadableFiles() = 0;
+    // A folder that cannot be read: one message naming it and why, instead
+    // of a failure from every product's presence test.
+    folderFailedWhileListing() = false;
+    const auto unreadable = [&](const std::string& reason) {
+      table.clear();
+      if (QuietFolderReadFailures()) ++FoldersNotRead();
+      else showMessageBox("Read Error", "Unable to read the folder " + folder + ": " + reason + ".");
+      loadHost().setStatusText(2, fileListStatusText(0, 0));
+    };
+    if (const auto reason = folderReadFailure(folder)) {
+      unreadable(*reason);
+      return;
+    }
     std::array<DirectoryTable, kProducts.size()> work;
     std::array<int32_t, kProducts.size()> counts{};
     int32_t total = 0;
@@ -129,6 +196,10 @@ void LoadDIR(std::string& folder, DirectoryTable& table) {
       }
     }
 
+    if (folderFailedWhileListing()) {
+      unreadable(folderReadFailure(folder).value_or("it could not be listed"));
+      return;
+    }
     if (total > 0) {
       table.resize(total);
       int position = 0;
@@ -139,7 +210,7 @@ void LoadDIR(std::string& folder, DirectoryTable& table) {
         }
       }
     }
-    loadHost().setStatusText(2, " File List contains " + std::to_string(total) + (total == 1 ? " entry" : " entries"));
+    loadHost().setStatusText(2, fileListStatusText(total, listing::unreadableFiles()));
   });
 }
 

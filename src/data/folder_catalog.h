@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "data/directory_table.h"
@@ -69,11 +70,24 @@ CatalogHost& catalogHost();
 // Installs the host; returns the previous one. nullptr = the silent host.
 std::unique_ptr<CatalogHost> installCatalogHost(std::unique_ptr<CatalogHost> host);
 
+// Set while a sub-folder search lists folder after folder: LoadDIR then
+// counts a folder that cannot be read in FoldersNotRead instead of showing
+// its message, so that no message box stops the search.
+bool& QuietFolderReadFailures();
+int& FoldersNotRead();
+
+// Why a folder that exists cannot be read (the system's reason, e.g.
+// "Permission denied"); nullopt when it can be read or is not there.
+std::optional<std::string> folderReadFailure(const std::string& folder);
+
 // Lists the folder into table. The folder may come with or without its
 // trailing "/"; it is returned with one. The table is replaced by the merged
 // rows of every product found (the empty table when none). Panel 1 of the
 // status bar keeps the last product's text; panel 2 reads " File List
-// contains N entries" (" entry" for 1). Failures are reported through
+// contains N entries" (" entry" for 1), followed by " (M files could not be
+// read)" when entries were left out because their files could not be read.
+// A folder that cannot be read gives one "Read Error" message naming it and
+// the reason, and no rows. Other failures are reported through
 // ReportUnexpectedError and never escape.
 void LoadDIR(std::string& folder, DirectoryTable& table);
 

@@ -35,10 +35,13 @@ void listKR(std::string& folder, DirectoryTable& table, int32_t& count, std::str
     if (dates) {
       const listing::DataFile file = listing::DataFile::open(folder + name);
       const int64_t length = file.size();
-      // A file too short for a day number shows no dates.
+      // A file too short for a day number shows no dates. The end date is
+      // the last whole record's: a file a collector is appending to may end
+      // in part of a record.
       if (length >= 2) {
         const DateTime first = kKRDayZero + file.i16(0);
-        const DateTime last = length > kKRRecord ? kKRDayZero + file.i16(length - kKRRecord) : first;
+        const int64_t records = length / kKRRecord;
+        const DateTime last = records > 1 ? kKRDayZero + file.i16(kKRRecord * (records - 1)) : first;
         listing::setDates(table, k, first, last);
       }
     }

@@ -37,6 +37,21 @@ void fail(DirectoryTable& table, int32_t& count, int errorNumber, const std::str
   if (readErrorMessage && errorNumber == err::PathFileAccess) ReportPathReadError(folder);
 }
 
+int& unreadableFiles() {
+  static int n = 0;
+  return n;
+}
+
+void entryFailed(DirectoryTable& table, int32_t& count, int32_t rowsBefore) {
+  const int number = currentErrorNumber();
+  if (number == err::OutOfMemory) throw;
+  if (number == err::InputPastEnd) return;
+  for (int32_t row = rowsBefore + 1; row <= count; ++row)
+    for (int c = 0; c < dircol::Count; ++c) table.at(row, c).clear();
+  count = rowsBefore;
+  ++unreadableFiles();
+}
+
 void listFiles(std::string& folder, DirectoryTable& table, int32_t& count, std::string_view pattern,
                bool readErrorMessage, const std::function<void(const std::string& name, bool dates)>& eachFile) {
   try {
@@ -49,7 +64,12 @@ void listFiles(std::string& folder, DirectoryTable& table, int32_t& count, std::
       const bool dates = RetrieveDateRange();
       for (int k = 1; k <= n; ++k) {
         progressValue(k);
-        eachFile(names[static_cast<size_t>(k - 1)], dates);
+        const int32_t before = count;
+        try {
+          eachFile(names[static_cast<size_t>(k - 1)], dates);
+        } catch (...) {
+          entryFailed(table, count, before);
+        }
       }
     }
     progressReset();

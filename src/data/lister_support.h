@@ -28,11 +28,24 @@ void progressReset();
 void fail(DirectoryTable& table, int32_t& count, int errorNumber, const std::string& folder,
           bool readErrorMessage = true);
 
+// The entries left out of the listings of one folder because their file
+// could not be read; LoadDIR sets it to 0 before the listers run and names
+// the count in its status text.
+int& unreadableFiles();
+
+// One entry of a listing whose file failed: a file cut short (error 62)
+// keeps the row as far as it was filled (listed from what it holds); any
+// other failure takes the row out again (count back to rowsBefore) and
+// counts the file as unreadable. Out of memory goes on to the caller.
+void entryFailed(DirectoryTable& table, int32_t& count, int32_t rowsBefore);
+
 // The listing of the products that keep one security per file: the files of
 // folder (given a trailing "\\" here) matching pattern, the progress bar
 // following them, the table sized for all of them; eachFile(name, dates)
 // fills the rows of one file (dates: RetrieveDateRange()) and sets count.
-// Any failure ends the listing through fail().
+// A file that fails is handled by entryFailed, so one bad file never hides
+// the others; a failure of the folder itself ends the listing through
+// fail().
 void listFiles(std::string& folder, DirectoryTable& table, int32_t& count, std::string_view pattern,
                bool readErrorMessage, const std::function<void(const std::string& name, bool dates)>& eachFile);
 

@@ -1,8 +1,10 @@
 // The TradeStation Link listing: one row for each ".EWO" file of the folder
 // (readers/tradestation_link.h). Every file is read to its end for its
 // record count (column 11, handed to the reader as item 14) and, while
-// RetrieveDateRange is set, its first and last dates. Any failure ends the
-// listing silently with no rows.
+// RetrieveDateRange is set, its first and last dates. A file cut short is
+// listed up to its last whole record; a file that cannot be read is left out
+// and counted; only a folder that cannot be read ends the listing (silently,
+// with no rows).
 #include <string>
 
 #include "base/date_recognition.h"
@@ -68,8 +70,9 @@ void GetDirTSL(std::string& folder, DirectoryTable& table, int32_t& count) {
     if (!items.next(rec)) raise(err::InputPastEnd);
     if (dates) table.at(i, dircol::StartDate) = date(rec[1]);
     int32_t records = 1;
-    while (!items.atEnd()) {
-      if (!items.next(rec)) raise(err::InputPastEnd);
+    // A file cut short in its last record is listed up to its last whole
+    // record, as the reader reads it.
+    while (!items.atEnd() && items.next(rec)) {
       if (dates) table.at(i, dircol::EndDate) = date(rec[1]);
       ++records;
     }

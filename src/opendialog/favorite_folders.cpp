@@ -58,12 +58,30 @@ bool deleteFavoriteFolder(std::vector<FavoriteFolder>& folders, int index) {
 
 int addRowsToFavoriteFolder(const SecurityGrid& grid, int32_t folderNumber) {
   std::vector<std::string> entries;
-  for (int r : grid.highlightedRows()) entries.push_back(formatListFileEntry(entryFromGridRow(grid.row(r), "0")));
+  std::string refused;
+  for (int r : grid.highlightedRows()) {
+    const ListFileEntry e = entryFromGridRow(grid.row(r), "0");
+    // An entry that would not read back unchanged is refused, not stored
+    // naming another file.
+    if (const auto fault = listFileEntryFault(e)) refused += "\n" + e.field(lfe::Security) + ": " + *fault + ".";
+    else entries.push_back(formatListFileEntry(e));
+  }
+  if (!refused.empty()) showMessageBox("Warning:", "These securities are not added to the favorites:" + refused);
   AddEntryToListFile(favoritesFolderBase(folderNumber), entries, kFavoritesReadLimit, false);
   return static_cast<int>(entries.size());
 }
 
 bool removeHighlightedRows(SecurityGrid& grid, const std::string& path) {
+  // The file is rewritten from the grid only when the grid holds all of it:
+  // a list read that stopped on an error would lose the entries after it.
+  try {
+    std::vector<ListFileEntry> all;
+    ReadListFile(path, all);
+  } catch (...) {
+    showMessageBox("Delete Error", "The list file " + path +
+                                       " could not be read to its end, so it is left as it is and nothing is removed.");
+    return true;
+  }
   std::vector<GridRow> kept;
   for (int r = 1; r <= grid.rowCount(); ++r)
     if (!grid.isHighlighted(r)) kept.push_back(grid.row(r));

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/paths.h"
+#include "data/folder_catalog.h"
 #include "opendialog/open_dialog_state.h"
 #include "platform/error_reporting.h"
 #include "platform/yield.h"
@@ -41,6 +42,13 @@ void searchBelow(const std::string& folder, FolderSearchHost& host, std::set<Fol
     if (stopRequested()) return;
     FolderId id;
     if (!folderId(sub, id) || !visited.insert(id).second) continue;
+    // A folder that cannot be opened is passed over, counted, and not
+    // entered; the search names the count at its end.
+    if (folderReadFailure(sub)) {
+      ++FoldersNotRead();
+      yieldToEvents();
+      continue;
+    }
     guarded("frmLoadWindow: GetAllFiles", [&] {
       host.enterFolder(sub);
       std::string listed = sub;
@@ -71,11 +79,23 @@ std::vector<std::string> searchableSubFolders(const std::string& folder) {
   return out;
 }
 
-void GetAllFiles(const std::string& folder, FolderSearchHost& host) {
+int GetAllFiles(const std::string& folder, FolderSearchHost& host) {
   std::set<FolderId> visited;
   FolderId start;
   if (folderId(folder, start)) visited.insert(start);
-  searchBelow(folder, host, visited);
+  // Listings during the search count unreadable folders instead of
+  // stopping it with a message box each.
+  const bool wasQuiet = QuietFolderReadFailures();
+  QuietFolderReadFailures() = true;
+  FoldersNotRead() = 0;
+  try {
+    searchBelow(folder, host, visited);
+  } catch (...) {
+    QuietFolderReadFailures() = wasQuiet;
+    throw;
+  }
+  QuietFolderReadFailures() = wasQuiet;
+  return FoldersNotRead();
 }
 
 }  // namespace hv

@@ -33,8 +33,10 @@ std::vector<std::string> searchableSubFolders(const std::string& folder);
 
 // Searches below folder until done or SearchAbortRequested is 1, yielding
 // to the event loop after each folder entry and each searched folder. A
-// folder whose listing fails is left out (the listing reports its own
-// failures); the search goes on with the next one.
-void GetAllFiles(const std::string& folder, FolderSearchHost& host);
+// folder that cannot be opened is skipped (not entered, no message) and
+// counted; a folder whose listing fails otherwise is left out (the listing
+// reports its own failures); the search goes on with the next one. Returns
+// the number of folders that could not be read.
+int GetAllFiles(const std::string& folder, FolderSearchHost& host);
 
 }  // namespace hv

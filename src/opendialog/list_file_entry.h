@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,9 +36,16 @@ inline constexpr int E = 11;          // for "ASCII" entries the ASCII definitio
 inline constexpr int Selected = 14;   // "0" as stored
 }  // namespace lfe
 
+// Why an entry cannot be stored so that it reads back unchanged: a field
+// (the end date aside) holding a double quote, a carriage return or a line
+// feed ("its file name holds a double quote"); nullopt when it can. Such an
+// entry is refused with a message, never stored changed.
+std::optional<std::string> listFileEntryFault(const ListFileEntry& entry);
+
 // The line text (without its line end): every field trimmed of surrounding
-// blanks, the end date stored empty. A double quote inside a value could not
-// be read back, so it is written as a single quote.
+// blanks, the end date stored empty. Callers refuse entries with a fault
+// first; should one get here, a double quote is written as a single quote
+// and a line end as a blank, so the file at least keeps one entry a line.
 std::string formatListFileEntry(const ListFileEntry& entry);
 
 // Reads comma-separated items from the text of a list file: items are

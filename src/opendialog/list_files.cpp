@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "base/input_items.h"
 #include "base/paths.h"
 #include "base/runtime_error.h"
 #include "base/text.h"
@@ -97,31 +98,51 @@ void writeListFileLines(const std::string& path, const std::vector<std::string>&
   replaceFileContents(path, joinLines(lines));
 }
 
+namespace {
+
+// Set when Favor.txt could not be read: the list then in use is the
+// placeholder, and writing it would lose the folders on disk.
+bool& favoritesReadFailed() {
+  static bool failed = false;
+  return failed;
+}
+
+}  // namespace
+
 std::vector<FavoriteFolder> LoadFavoritesList() {
   std::vector<FavoriteFolder> folders;
+  favoritesReadFailed() = false;
   try {
-    ListItemReader reader(readCreating(resolveFileOrJoin(programFolder(), kFavoritesListName)));
-    while (!reader.atEnd()) {
-      const std::string number = reader.next();
+    // One folder a line: its number and its quoted name. A line without
+    // both is passed over on its own, so every complete pair is kept.
+    for (const std::string& line : splitLines(readCreating(resolveFileOrJoin(programFolder(), kFavoritesListName)))) {
+      if (trimView(line).empty()) continue;
+      InputItems items(line);
+      const std::string number = items.next();
+      if (items.atEnd()) continue;  // no name
       FavoriteFolder f;
-      f.name = reader.next();
+      f.name = items.next();
       const double v = val(number);
       f.number = std::isfinite(v) && std::fabs(v) < 2147483647.0 ? static_cast<int32_t>(std::nearbyint(v)) : 0;
       folders.push_back(std::move(f));
     }
   } catch (...) {
     folders.clear();
+    favoritesReadFailed() = true;
   }
   if (folders.empty()) folders.push_back({0, "Favorites"});
   return folders;
 }
 
 void SaveFavoritesList(const std::vector<FavoriteFolder>& folders) {
+  // Never from a read that failed: Favor.txt stays as it is.
+  if (favoritesReadFailed()) return;
   std::string text;
   for (const FavoriteFolder& f : folders) {
     std::string name = f.name;
     for (char& c : name)
       if (c == '"') c = '\'';
+      else if (c == '\r' || c == '\n') c = ' ';
     text += std::to_string(f.number) + ",\"" + name + '"' + kLineEnd;
   }
   replaceFileContents(resolveFileOrJoin(programFolder(), kFavoritesListName), text);

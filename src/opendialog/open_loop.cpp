@@ -158,8 +158,14 @@ void OpenController::LoadCurrentFile(LoadRequest& request) {
     SecurityGrid& grid = host_.grid();
     const int r = grid.currentRow();
     const GridRow row = grid.row(r);
-    AddEntryToListFile(kRecentListBase, {formatListFileEntry(entryFromGridRow(row, "0"))}, kRecentListReadLimit,
-                       true);
+    const ListFileEntry recent = entryFromGridRow(row, "0");
+    // An entry that would not read back unchanged is not kept, rather than
+    // kept naming another file.
+    if (const auto fault = listFileEntryFault(recent))
+      showMessageBox("Warning:", recent.field(lfe::Security) + " is not added to the recently-opened list: " +
+                                     *fault + ".");
+    else
+      AddEntryToListFile(kRecentListBase, {formatListFileEntry(recent)}, kRecentListReadLimit, true);
     fillLoadRequest(request, row, host_.loadOptions());
     const std::string name = CStr(request[lr::SecurityName]);
     loadHost().setStatusText(1, "Loading " + name + "...");

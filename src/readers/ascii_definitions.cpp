@@ -6,6 +6,7 @@
 #include "base/variant.h"
 #include "platform/program_folder.h"
 #include "platform/error_reporting.h"
+#include "platform/message_box.h"
 
 namespace hv {
 
@@ -76,19 +77,48 @@ ASCIITypeTable& asciiTypeTable() {
   return table;
 }
 
-std::vector<ASCIIType> parseASCIIDefinitions(std::string_view text) {
+std::vector<ASCIIType> parseASCIIDefinitions(std::string_view text, std::vector<int>* lineNumbers) {
   std::vector<ASCIIType> defs;
   size_t pos = 0;
+  int lineNo = 0;
   while (pos < text.size()) {
     size_t end = text.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = text.substr(pos, end - pos);
-    if (!trimView(line).empty()) defs.push_back(parseLine(line));
+    ++lineNo;
+    if (!trimView(line).empty()) {
+      defs.push_back(parseLine(line));
+      if (lineNumbers) lineNumbers->push_back(lineNo);
+    }
     pos = end;
     if (pos < text.size() && text[pos] == '\r') ++pos;
     if (pos < text.size() && text[pos] == '\n') ++pos;
   }
   return defs;
+}
+
+std::optional<std::string> asciiDefinitionFault(const ASCIIType& definition) {
+  struct Numeric {
+    int field;
+    const char* name;
+  };
+  static const Numeric numeric[] = {
+      {adf::IncludeSubFolders, "sub-folder flag"}, {adf::Column1, "column 1 code"}, {adf::Column1 + 1, "column 2 code"},
+      {adf::Column1 + 2, "column 3 code"},         {adf::Column1 + 3, "column 4 code"},
+      {adf::Column1 + 4, "column 5 code"},         {adf::Column1 + 5, "column 6 code"},
+      {adf::Column1 + 6, "column 7 code"},         {adf::Column1 + 7, "column 8 code"},
+      {adf::Column1 + 8, "column 9 code"},         {adf::Column10, "column 10 code"},
+      {adf::StartRow, "start row"},                {adf::DelimitersAsOne, "delimiters-as-one flag"},
+      {adf::DateFormat, "date format"},            {adf::TimeFormat, "time format"},
+  };
+  for (const Numeric& n : numeric) {
+    try {
+      CLng(Variant(definition[n.field]));
+    } catch (const RuntimeError&) {
+      return std::string("its ") + n.name + " \"" + definition[n.field] + "\" is not a number";
+    }
+  }
+  return std::nullopt;
 }
 
 std::string formatASCIIDefinitions(const std::vector<ASCIIType>& definitions) {
@@ -121,8 +151,23 @@ void InitASCIIType() {
   guarded("modLoadRoutines: InitASCIIType: ", [&] {
     const std::string path = asciiDefinitionsPath();
     if (!fileExists(path)) replaceFileContents(path, {});
-    std::vector<ASCIIType> defs = parseASCIIDefinitions(readWholeFile(path));
-    if (!defs.empty()) table.definitions = std::move(defs);
+    std::vector<int> lines;
+    std::vector<ASCIIType> defs = parseASCIIDefinitions(readWholeFile(path), &lines);
+    if (defs.empty()) return;
+    // A damaged definition is skipped on its own; the others are used.
+    std::vector<bool> skipped(defs.size(), false);
+    std::string faults;
+    for (size_t i = 0; i < defs.size(); ++i) {
+      if (const auto fault = asciiDefinitionFault(defs[i])) {
+        skipped[i] = true;
+        faults += "\nLine " + std::to_string(lines[i]) + " (\"*." + defs[i][adf::Extension] + "\"): " + *fault + ".";
+      }
+    }
+    table.definitions = std::move(defs);
+    table.skipped = std::move(skipped);
+    if (!faults.empty())
+      showMessageBox("Warning:", "These ASCII file definitions in " + path +
+                                     " cannot be used and are skipped:" + faults);
   });
 }
 
@@ -135,7 +180,13 @@ bool definitionAppliesToFolder(const ASCIIType& definition, std::string_view fol
   if (own.empty() || trimView(definition[adf::Extension]).empty()) return false;
   const std::string d = addSeparator(own);
   const std::string f = addSeparator(folder);
-  if (CLng(Variant(definition[adf::IncludeSubFolders])) == 0) return iequals(f, d);
+  int32_t includeSubFolders;
+  try {
+    includeSubFolders = CLng(Variant(definition[adf::IncludeSubFolders]));
+  } catch (const RuntimeError&) {
+    return false;  // a damaged definition covers no folder
+  }
+  if (includeSubFolders == 0) return iequals(f, d);
   return istartsWith(f, d);
 }
 

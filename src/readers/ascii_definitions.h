@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +59,17 @@ class ASCIITypeTable {
   const ASCIIType& definition(int index) const;
   const std::string& field(int field, int index) const { return definition(index)[field]; }
   std::string& field(int field, int index);
-  void clear() { definitions.clear(); }
+  void clear() {
+    definitions.clear();
+    skipped.clear();
+  }
+  // Definitions left out of every listing because a field that must be a
+  // number is not (InitASCIIType marks them; index as definitions). They
+  // keep their place, so the indices of the others stay as they are.
+  std::vector<bool> skipped;
+  bool usable(int index) const {
+    return index < 0 || static_cast<size_t>(index) >= skipped.size() || !skipped[static_cast<size_t>(index)];
+  }
 };
 
 // The process-wide table (filled by InitASCIIType, emptied when the windows
@@ -71,7 +82,12 @@ ASCIITypeTable& asciiTypeTable();
 // it is one quote) and may hold commas; an unquoted field loses the blanks
 // around it. A line with fewer than 19 fields is padded with empty fields;
 // fields after the 19th are ignored. Line ends may be CRLF, LF or CR.
-std::vector<ASCIIType> parseASCIIDefinitions(std::string_view text);
+// lineNumbers, when given, receives the 1-based line of each definition.
+std::vector<ASCIIType> parseASCIIDefinitions(std::string_view text, std::vector<int>* lineNumbers = nullptr);
+// Why a definition cannot be used: the first field that must be a number
+// and is not ("its sub-folder flag \"x\" is not a number"); nullopt when
+// it can be used.
+std::optional<std::string> asciiDefinitionFault(const ASCIIType& definition);
 // The text of ASCIIDef.txt for these definitions (empty for none).
 std::string formatASCIIDefinitions(const std::vector<ASCIIType>& definitions);
 
@@ -83,8 +99,10 @@ void writeASCIIDefinitionsFile(const std::vector<ASCIIType>& definitions);
 
 // Fills the table from ASCIIDef.txt, creating the file empty when it is
 // missing. A file without definitions gives one placeholder definition with
-// 19 empty fields. Errors are reported ("modLoadRoutines: InitASCIIType: ")
-// and leave the placeholder.
+// 19 empty fields. A definition with a field that must be a number and is
+// not is marked skipped; one "Warning:" message names each such line (once
+// per filling of the table). Errors are reported ("modLoadRoutines:
+// InitASCIIType: ") and leave the placeholder.
 void InitASCIIType();
 // InitASCIIType unless the table holds definitions already (a reader that
 // runs while the Open dialog is closed, e.g. a chart's reload).
@@ -93,8 +111,8 @@ void ensureASCIITypeTable();
 // Whether the definition covers the folder: the folder equals the
 // definition's folder, or lies below it when sub-folders are included; case
 // is ignored. A definition without a folder or without an extension (such
-// as the placeholder) covers no folder. A sub-folder flag that is not a
-// number raises error 13.
+// as the placeholder) covers no folder, and neither does one whose
+// sub-folder flag is not a number.
 bool definitionAppliesToFolder(const ASCIIType& definition, std::string_view folder);
 
 }  // namespace hv

@@ -2,12 +2,14 @@
 // normalises the file when its lines need it, counts its lines to size the
 // arrays, reads every data row by the definition's layout and repairs
 // missing prices in a final pass.
+#include <cctype>
 #include <cstring>
 #include <optional>
 #include <string>
 
 #include "base/paths.h"
 #include "base/runtime_error.h"
+#include "base/text.h"
 #include "base/variant.h"
 #include "platform/message_box.h"
 #include "readers/ascii_definitions.h"
@@ -39,10 +41,61 @@ void setProgress(double value) {
 
 bool holds(std::string_view line, char c) { return std::memchr(line.data(), c, line.size()) != nullptr; }
 
+// Whether a field holds a number where the definition expects one: a sign,
+// digits and a point, as the price and volume texts start.
+bool startsNumeric(std::string_view field) {
+  const std::string_view t = trimView(field);
+  return !t.empty() && (std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '-' || t[0] == '+' || t[0] == '.');
+}
+
+// Whether the first data row of a (normalised) text reads under the layout:
+// each Date column a date, each price and volume column a number. A text
+// without a data row reads (it gives no bars anyway).
+bool firstDataRowReads(std::string_view text, const ASCIILayout& layout, int32_t pivot) {
+  size_t pos = 0;
+  std::string_view line;
+  for (int64_t lineNo = 1; nextLine(text, pos, line); ++lineNo) {
+    if (line.empty() || lineNo < layout.StartRow) continue;
+    // Quotes go in a normalising of their own; they are no part of a value.
+    std::string unquoted(line);
+    std::erase(unquoted, '"');
+    line = unquoted;
+    int32_t start = 0, end = 0;
+    for (int c = 0; c < 10; ++c) {
+      const std::string_view field = SplitFields(line, start, end, layout.Delimiter, layout.DelimitersAsOne);
+      const int32_t kind = layout.ColumnKinds[static_cast<size_t>(c)];
+      const bool wanted = kind == ck::Date || kind == ck::Open || kind == ck::High || kind == ck::Low ||
+                          kind == ck::Close || kind == ck::Volume;
+      if (start == 0) return !wanted;
+      if (kind == ck::Date) {
+        const ASCIIDate d = ParseASCIIDate(field, layout.DateFormat, pivot);
+        if (!d.accepted || d.date == kZeroDate) return false;
+      } else if (wanted && !startsNumeric(field)) {
+        return false;
+      }
+    }
+    return true;
+  }
+  return true;
+}
+
+// Rewrites the file with its lines normalised, unless it is no price file of
+// the definition: a file that holds NUL bytes, or whose first data row does
+// not read under the layout, is left untouched and gives no bars (the Open
+// dialog then says the file appears to be corrupted).
+void normaliseIfPriceFile(const std::string& path, NormaliseMode mode, const ASCIILayout& layout, int32_t pivot) {
+  const std::string text = readWholeFile(path);
+  if (std::memchr(text.data(), '\0', text.size()) != nullptr) throw QuietEmpty{};
+  std::string normalised = normalisedASCIIText(text, mode);
+  if (!firstDataRowReads(normalised, layout, pivot)) throw QuietEmpty{};
+  replaceFileContents(path, normalised);
+}
+
 // The counting pass: the path of the file once no line needs normalising,
 // and its number of non-empty lines. A line holding a line feed or a double
 // quote has the file rewritten and the pass begins again.
-std::string countLines(ReaderContext& ctx, const std::string& folder, const std::string& name, int64_t& count) {
+std::string countLines(ReaderContext& ctx, const std::string& folder, const std::string& name, int64_t& count,
+                       const ASCIILayout& layout, int32_t pivot) {
   for (int rewrites = 0;; ++rewrites) {
     const auto path = resolveFile(folder, name);
     if (!path) raise(err::FileNotFound);
@@ -64,7 +117,7 @@ std::string countLines(ReaderContext& ctx, const std::string& folder, const std:
     // Each mode leaves nothing for itself to do, so a file needs at most one
     // rewrite of each kind.
     if (rewrites >= 2) raise(err::PathFileAccess);
-    NormaliseASCIIFile(folder, name, *rewrite);
+    normaliseIfPriceFile(*path, *rewrite, layout, pivot);
   }
 }
 
@@ -91,15 +144,15 @@ void readASCII(ReaderContext& ctx) {
 
   const std::string folder = CStr(request[lr::Folder]);
   const std::string name = CStr(request[lr::FileName]);
+  ensureASCIITypeTable();
+  const ASCIILayout layout = DecodeASCIILayout(CLng(request[lr::ListText2]));
+  const int32_t pivot = readY2KPivot();
   int64_t count = 0;
-  const std::string path = countLines(ctx, folder, name, count);
+  const std::string path = countLines(ctx, folder, name, count, layout, pivot);
   // A file without a line to read (the bar cannot take a maximum of 0).
   if (count == 0) throw QuietEmpty{};
   loadHost().setProgressMax(static_cast<float>(count));
 
-  ensureASCIITypeTable();
-  const ASCIILayout layout = DecodeASCIILayout(CLng(request[lr::ListText2]));
-  const int32_t pivot = readY2KPivot();
   if (count > 2147483646) raise(err::Overflow);
 
   // Sized for every non-empty line; the rows before StartRow are trimmed

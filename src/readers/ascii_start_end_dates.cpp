@@ -82,27 +82,39 @@ bool lineDate(std::string_view line, const ASCIILayout& layout, int32_t pivot, D
 
 }  // namespace
 
-void GetASCIIStartEndDates(const std::string& path, int32_t definitionIndex, DateTime& startDate,
+bool GetASCIIStartEndDates(const std::string& path, int32_t definitionIndex, DateTime& startDate,
                            DateTime& endDate) {
   startDate = endDate = kZeroDate;
+  bool fileRead = false;
   const bool done = guarded("frmLoadWindow: GetASCIIStartEndDates", [&] {
     const ASCIILayout layout = DecodeASCIILayout(definitionIndex);
     const int32_t pivot = readY2KPivot();
+    // A file that cannot be opened or read, or is empty, has no dates to
+    // show: that is no error to report at every listing.
     File f(std::fopen(path.c_str(), "rb"));
-    if (!f) raise(err::FileNotFound);
-    if (::fseeko(f.get(), 0, SEEK_END) != 0) raise(err::PathFileAccess);
+    if (!f) return;
+    if (::fseeko(f.get(), 0, SEEK_END) != 0) return;
     const int64_t size = ::ftello(f.get());
-    if (size <= 0) raise(err::InputPastEnd);
-
-    std::string first;
-    if (!firstDataLine(path, layout.StartRow, first)) return;
-    DateTime s, e;
-    if (!lineDate(first, layout, pivot, s)) return;
-    if (!lineDate(lastDataLine(f.get(), size), layout, pivot, e)) return;
-    startDate = s;
-    endDate = e;
+    if (size <= 0) return;
+    try {
+      std::string first;
+      if (!firstDataLine(path, layout.StartRow, first)) return;
+      fileRead = true;
+      DateTime s, e;
+      if (!lineDate(first, layout, pivot, s)) return;
+      if (!lineDate(lastDataLine(f.get(), size), layout, pivot, e)) return;
+      startDate = s;
+      endDate = e;
+    } catch (const RuntimeError& e) {
+      if (e.number() == err::PathFileAccess || e.number() == err::FileNotFound) {
+        fileRead = false;
+        return;
+      }
+      throw;
+    }
   });
   if (!done) startDate = endDate = kZeroDate;
+  return done && fileRead;
 }
 
 }  // namespace hv

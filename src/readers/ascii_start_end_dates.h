@@ -15,11 +15,13 @@ namespace hv {
 // definition's StartRow) and of the file's last non-blank line, by the
 // definition's Date columns (a later Date column overrides an earlier one;
 // times are not read). Both are the zero date when the file has no data row
-// or a month-name date is no date. Errors (the file cannot be read, is empty,
-// a field overflows) are reported as "frmLoadWindow: GetASCIIStartEndDates"
-// and give the zero date twice. The listing calls it only while
-// RetrieveDateRange is set.
-void GetASCIIStartEndDates(const std::string& path, int32_t definitionIndex, DateTime& startDate,
+// or a month-name date is no date. A file that cannot be opened or read, or
+// is empty, gives the zero date twice without a report; other errors (a
+// field overflows) are reported as "frmLoadWindow: GetASCIIStartEndDates"
+// and give the zero date twice. True when the file was read and has a data
+// row (the dates then stand, zero dates included). The listing calls it
+// only while RetrieveDateRange is set.
+bool GetASCIIStartEndDates(const std::string& path, int32_t definitionIndex, DateTime& startDate,
                            DateTime& endDate);
 
 }  // namespace hv

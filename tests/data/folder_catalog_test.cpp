@@ -127,10 +127,18 @@ TEST_F(CatalogTest, PresenceTestsMatchRegularFilesWithoutRegardToCase) {
   std::string folder = dir.path();
   EXPECT_FALSE(ExistKR(folder));
   EXPECT_EQ(reportCount(), 0u);
-  // A folder that cannot be searched is reported under the test's name.
+  // A folder that cannot be searched holds nothing for a presence test;
+  // its listing says so once, naming the folder and the reason.
   std::string unreachable = dir.path() + std::string(5000, 'x');
   EXPECT_FALSE(ExistKR(unreachable));
-  EXPECT_TRUE(reported("frmLoadWindow: ExistKR(FilePath$)", 75));
+  EXPECT_EQ(reportCount(), 0u);
+  DirectoryTable table;
+  LoadDIR(unreachable, table);
+  EXPECT_TRUE(table.isEmpty());
+  EXPECT_EQ(reportCount(), 0u);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, "Read Error");
+  EXPECT_EQ(messages[0].text, "Unable to read the folder " + unreachable + ": File name too long.");
 }
 
 TEST(FileSearch, WildcardsAndOrder) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "catalog_fixture.h"
+#include "data/lister_support.h"
 #include "readers/ascii_fixtures.h"
 
 namespace hv {
@@ -278,15 +279,73 @@ TEST_F(ListerTest, ASCIIRowsPerFileAndDefinition) {
   EXPECT_EQ(list(GetDirASCII, false)[0], "ibm||||||" + f + "|ASCII|ibm.prices.txt||0");
 }
 
-TEST_F(ListerTest, ASCIISubFolderFlagThatIsNoNumber) {
+TEST_F(ListerTest, ASCIIDefinitionWithASubFolderFlagThatIsNoNumberHidesNoOther) {
   dir.write("a.txt", "");
-  asciiTypeTable().definitions = {asciiDef(dir.path(), "txt", "x")};
+  dir.write("b.csv", "20000103,1\r\n");
+  asciiTypeTable().definitions = {asciiDef(dir.path(), "txt", "x"), asciiDef(dir.path(), "csv")};
   std::string f = dir.path();
-  EXPECT_FALSE(ExistASCII(f));
-  EXPECT_TRUE(reported("frmLoadWindow: ExistASCII", 13));
-  EXPECT_TRUE(list(GetDirASCII, false).empty());
-  EXPECT_TRUE(table.isEmpty());
+  EXPECT_TRUE(ExistASCII(f));
+  EXPECT_EQ(list(GetDirASCII, false), std::vector<std::string>{"b||||||" + f + "|ASCII|b.csv||1"});
+  EXPECT_EQ(reportCount(), 0u);
   EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ListerTest, EmptyOrUnreadableASCIIFilesAreListedWithEmptyDates) {
+  dir.write("a.txt", "");
+  dir.write("b.txt", "20000103,1\r\n20000105,2\r\n");
+  asciiTypeTable().definitions = {asciiDef(dir.path(), "txt")};
+  const std::string f = dir.path();
+  EXPECT_EQ(list(GetDirASCII, true), (std::vector<std::string>{"a||||||" + f + "|ASCII|a.txt||0",
+                                                               "b||||03-Jan-2000|05-Jan-2000|" + f + "|ASCII|b.txt||0"}));
+  EXPECT_EQ(reportCount(), 0u);
+  EXPECT_TRUE(messages.empty());
+}
+
+// ---- Files cut short or unreadable -----------------------------------------
+
+TEST_F(ListerTest, EndDatesComeFromTheLastWholeRecord) {
+  // A collector appending to the files: each ends in part of a record.
+  std::vector<int16_t> days(10);
+  for (int i = 0; i < 10; ++i) days[static_cast<size_t>(i)] = static_cast<int16_t>(6210 + i);
+  dir.write("ibm.pro", test::krFile(days) + std::string("\x7F\x7F\x7F\x7F\x7F", 5));
+  dir.write("ibm.ttd", test::ttFile({36526, 36527, 36530}) + "\x01\x02\x03");
+  const std::string f = dir.path();
+  EXPECT_EQ(list(GetDirKR, true),
+            std::vector<std::string>{"IBM|||IBM|01-Jan-2000|10-Jan-2000|" + f + "|KR|IBM.PRO||"});
+  EXPECT_EQ(list(GetDirTT, true),
+            std::vector<std::string>{"IBM|||IBM|01-Jan-2000|05-Jan-2000|" + f + "|TT|IBM.ttd||"});
+}
+
+TEST_F(ListerTest, CSIEntriesListTheRecordsTheirFilesHoldAndAMissingFileHidesNoOther) {
+  dir.write("QMASTER", csiIndex());
+  // Announces five records more than it holds.
+  std::string f001 = test::csiData({990104.0f, 990105.0f, 1000630.0f});
+  f001.replace(4, 4, test::csiData(std::vector<float>(7, 990104.0f)).substr(4, 4));
+  dir.write("F001.DTA", f001);
+  // F002.DTA is missing; F004.DTA holds its header only.
+  dir.write("F004.DTA", test::csiData({}));
+  const std::string f = dir.path();
+  EXPECT_EQ(list(GetDirCSI, true),
+            (std::vector<std::string>{
+                "INTL BUSINESS MACH|S|  /  |IBM   |04-Jan-1999|30-Jun-2000|" + f + "|CSI|F001.DTA| 2|",
+                "T-BOND|F|03/99|US    |||" + f + "|CSI|F004.DTA|-4|"}));
+  EXPECT_EQ(listing::unreadableFiles(), 1);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(reportCount(), 0u);
+}
+
+TEST_F(ListerTest, TheStatusLineCountsTheFilesThatCouldNotBeRead) {
+  dir.write("QMASTER", csiIndex());
+  dir.write("F001.DTA", test::csiData({990104.0f}));
+  dir.write("F004.DTA", test::csiData({}));
+  RetrieveDateRange() = true;
+  std::string f = dir.path();
+  DirectoryTable t;
+  LoadDIR(f, t);
+  EXPECT_EQ(t.ubound(), 2);
+  ASSERT_FALSE(statusTexts(2).empty());
+  EXPECT_EQ(statusTexts(2).back(), " File List contains 2 entries (1 file could not be read)");
+  EXPECT_EQ(reportCount(), 0u);
 }
 
 }  // namespace

@@ -169,18 +169,19 @@ TEST_F(ListingTest, TradeStationFilesListWithTheirRecordCounts) {
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(ListingTest, TradeStationFailuresDropEveryRowSilently) {
+TEST_F(ListingTest, ATradeStationFileThatFailsHidesNoOther) {
   struct Case {
     const char* what;
     std::string text;
     bool dates;
-    bool fails;
+    int rows;
+    std::string records;  // column 11 of the second file's row
   };
   const Case cases[] = {
-      {"a bad date with dates", "X,99/99/1999,09:30,1,1,1,1,1\r\n", true, true},
-      {"a bad date without dates", "X,99/99/1999,09:30,1,1,1,1,1\r\n", false, false},
-      {"a last record cut short", "X,01/03/1999,09:30,1,1,1,1,1\r\nX,02/03/1999,09:30\r\n", false, true},
-      {"an impossible day", "X,31/04/1999,09:30,1,1,1,1,1\r\n", true, true},
+      {"a bad date with dates", "X,99/99/1999,09:30,1,1,1,1,1\r\n", true, 1, ""},
+      {"a bad date without dates", "X,99/99/1999,09:30,1,1,1,1,1\r\n", false, 2, "1"},
+      {"a last record cut short", "X,01/03/1999,09:30,1,1,1,1,1\r\nX,02/03/1999,09:30\r\n", false, 2, "1"},
+      {"an impossible day", "X,31/04/1999,09:30,1,1,1,1,1\r\n", true, 1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -192,8 +193,9 @@ TEST_F(ListingTest, TradeStationFailuresDropEveryRowSilently) {
     DirectoryTable t;
     int32_t n = 0;
     GetDirTSL(f, t, n);
-    EXPECT_EQ(n, c.fails ? 0 : 2);
-    EXPECT_EQ(t.isEmpty(), c.fails);
+    ASSERT_EQ(n, c.rows);
+    EXPECT_EQ(t.at(1, dircol::E), "3");
+    if (c.rows == 2) EXPECT_EQ(t.at(2, dircol::E), c.records);
   }
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(reportCount(), 0u);

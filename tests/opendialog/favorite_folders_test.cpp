@@ -122,5 +122,41 @@ TEST_F(FavoriteFoldersTest, RemovingRowsRewritesTheRestOrDeletesTheEmptyList) {
   EXPECT_EQ(entryCountText(0), " File List contains 0 entries");
 }
 
+TEST_F(FavoriteFoldersTest, AListFileThatStopsOnAnErrorIsNeverRewrittenFromItsRead) {
+  const std::string path = folder.path() + "RL.txt";
+  const std::string text =
+      formatListFileEntry(entryFromGridRow(gridRow("A"), "0")) + "\r\n" + "\"B\",\"\",\"cut short\"\r\n";
+  folder.write("RL.txt", text);
+  SecurityGrid grid;
+  grid.setRows({gridRow("A", "KR", "", "-1")});
+  EXPECT_TRUE(removeHighlightedRows(grid, path));
+  EXPECT_EQ(messages.back().title, "Delete Error");
+  EXPECT_EQ(fileText("RL.txt"), text);
+}
+
+TEST_F(FavoriteFoldersTest, AMalformedFolderListKeepsEveryCompletePair) {
+  folder.write("Favor.txt", "0,\"Favorites\"\r\n3\r\n4,\"Bonds\"\r\n\r\n5,\"Tech\"\r\n");
+  const std::vector<FavoriteFolder> folders = LoadFavoritesList();
+  EXPECT_EQ(folders, (std::vector<FavoriteFolder>{{0, "Favorites"}, {4, "Bonds"}, {5, "Tech"}}));
+}
+
+TEST_F(FavoriteFoldersTest, EntriesThatWouldNotReadBackAreRefusedWithAMessage) {
+  for (const char* name : {"The \"Big\" One", "Two\nLines", "Carriage\rReturn"}) {
+    SCOPED_TRACE(name);
+    const ListFileEntry e = entryFromGridRow(gridRow(name), "0");
+    EXPECT_TRUE(listFileEntryFault(e).has_value());
+    SecurityGrid grid;
+    grid.setRows({gridRow("Plain", "KR", "", "-1"), gridRow(name, "KR", "", "-1")});
+    EXPECT_EQ(addRowsToFavoriteFolder(grid, 6), 1);
+    EXPECT_EQ(messages.back().title, "Warning:");
+    EXPECT_NE(messages.back().text.find(name), std::string::npos);
+    std::vector<ListFileEntry> rows;
+    ReadListFile(folder.path() + "Favor6.txt", rows);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].field(1), "Plain");
+  }
+  EXPECT_FALSE(listFileEntryFault(entryFromGridRow(gridRow("S&P 500, March"), "0")).has_value());
+}
+
 }  // namespace
 }  // namespace hv

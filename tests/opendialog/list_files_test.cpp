@@ -122,9 +122,9 @@ TEST_F(OpenDialogTest, FavouritesFolderList) {
   EXPECT_EQ(nextFavoriteFolderNumber({{0, "Favorites"}}), 1);
   EXPECT_EQ(nextFavoriteFolderNumber({{-4, "x"}}), 1);
 
-  // A list that ends inside a pair reads as the default folder.
+  // A list that ends inside a pair keeps the pairs before it.
   folder.write("Favor.txt", "3,\"Stocks\"\r\n5\r\n");
-  EXPECT_EQ(LoadFavoritesList(), (std::vector<FavoriteFolder>{{0, "Favorites"}}));
+  EXPECT_EQ(LoadFavoritesList(), (std::vector<FavoriteFolder>{{3, "Stocks"}}));
 
   // A quote in a name cannot make the list unreadable.
   SaveFavoritesList({{0, "Favorites"}, {4, "My \"best\""}});

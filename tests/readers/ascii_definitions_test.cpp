@@ -7,6 +7,7 @@
 #include "base/paths.h"
 #include "base/runtime_error.h"
 #include "fixture_writer.h"
+#include "platform/message_box.h"
 #include "platform/program_folder.h"
 #include "reader_harness.h"
 
@@ -73,6 +74,34 @@ TEST(AsciiDefinitions, InitCreatesAMissingFileAndLeavesAPlaceholder) {
 
   writeASCIIDefinitionsFile({asciiTypeTable().definition(0)});
   EXPECT_EQ(readWholeFile(dir.path() + "ASCIIDef.txt"), std::string(kLine) + "\r\n");
+  asciiTypeTable().clear();
+  setProgramFolder("");
+}
+
+TEST(AsciiDefinitions, ADamagedLineSkipsOnlyItsDefinitionAndIsReportedOnce) {
+  test::ReaderHarness h;
+  test::TempFolder dir;
+  setProgramFolder(dir.path());
+  std::vector<MessageRequest> messages;
+  MessageHandler old = installMessageHandler([&](const MessageRequest& m) {
+    messages.push_back(m);
+    return MsgResult::Ok;
+  });
+  std::string bad = kLine;
+  bad.replace(bad.find("\"1\""), 3, "\"x\"");  // the sub-folder flag
+  dir.write("ASCIIDef.txt", std::string(kLine) + "\r\n\r\n" + bad + "\r\n" + kLine + "\r\n");
+  InitASCIIType();
+  ASSERT_EQ(asciiTypeTable().size(), 3);
+  EXPECT_TRUE(asciiTypeTable().usable(0));
+  EXPECT_FALSE(asciiTypeTable().usable(1));
+  EXPECT_TRUE(asciiTypeTable().usable(2));
+  EXPECT_FALSE(definitionAppliesToFolder(asciiTypeTable().definition(1), "/data/us/"));
+  EXPECT_TRUE(definitionAppliesToFolder(asciiTypeTable().definition(2), "/data/us/"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("Line 3 (\"*.txt\"): its sub-folder flag \"x\" is not a number."), std::string::npos)
+      << messages[0].text;
+  EXPECT_TRUE(h.reports().empty());
+  installMessageHandler(std::move(old));
   asciiTypeTable().clear();
   setProgramFolder("");
 }

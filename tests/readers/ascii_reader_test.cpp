@@ -144,6 +144,26 @@ TEST_F(AsciiReader, LineFeedAndQuotedFilesAreRewrittenOnceThenRead) {
   EXPECT_TRUE(h.reports().empty());
 }
 
+TEST_F(AsciiReader, AFileThatIsNoPriceFileOfItsDefinitionIsNeverRewritten) {
+  const auto def = asciiDefinition({Date, Close});
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"NUL bytes", std::string("\x7F" "ELF\x02\x01\x00\x00\n\x00\x10\n", 12)},
+      {"a first row that is no date", "hello,world\nsecond line\n"},
+      {"a price that is no number", "\"20030115\",\"ten\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.write("bin.txt", c.bytes);
+    EXPECT_EQ(load("bin.txt", {def}).closeUBound(), 0);
+    EXPECT_EQ(readWholeFile(dir.path() + "bin.txt"), c.bytes) << "left untouched";
+  }
+  EXPECT_TRUE(h.reports().empty());
+}
+
 TEST_F(AsciiReader, EndDateStopsReadingUnlessABarCountIsGiven) {
   dir.write("e.txt", "20030110,1\r\n20030111,2\r\n20030112,3\r\n20030113,4\r\n20030114,5\r\n");
   const auto def = asciiDefinition({Date, Close});

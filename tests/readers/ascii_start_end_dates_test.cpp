@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ascii_fixtures.h"
 #include "fixture_writer.h"
 #include "reader_harness.h"
@@ -75,19 +77,31 @@ TEST(AsciiStartEndDates, LastLineOfALongFile) {
 TEST(AsciiStartEndDates, ErrorsAreReportedAndGiveZeroDates) {
   test::ReaderHarness h;
   test::TempFolder dir;
-  const Dates empty = datesOf(dir, "", asciiDefinition({Date, Close}));
-  EXPECT_EQ(empty.start, kZeroDate);
-  EXPECT_EQ(empty.end, kZeroDate);
   const Dates overflow = datesOf(dir, "1E99,1\r\n", asciiDefinition({Date, Close}));
   EXPECT_EQ(overflow.start, kZeroDate);
   DateTime s = -1, e = -1;
-  GetASCIIStartEndDates(dir.path() + "none.txt", 0, s, e);  // no definition 0 either
+  EXPECT_FALSE(GetASCIIStartEndDates(dir.path() + "none.txt", 0, s, e));  // no definition 0 either
   EXPECT_EQ(s, kZeroDate);
   const auto reports = h.reports();
-  ASSERT_EQ(reports.size(), 3u);
+  ASSERT_EQ(reports.size(), 2u);
   for (const auto& r : reports) EXPECT_NE(r.find("frmLoadWindow: GetASCIIStartEndDates"), std::string::npos);
-  EXPECT_NE(reports[0].find("Error: 62 "), std::string::npos);
-  EXPECT_NE(reports[1].find("Error: 6 "), std::string::npos);
+  EXPECT_NE(reports[0].find("Error: 6 "), std::string::npos);
+}
+
+TEST(AsciiStartEndDates, EmptyOrUnreadableFilesGiveNoDatesAndNoReport) {
+  test::ReaderHarness h;
+  test::TempFolder dir;
+  const Dates empty = datesOf(dir, "", asciiDefinition({Date, Close}));
+  EXPECT_EQ(empty.start, kZeroDate);
+  EXPECT_EQ(empty.end, kZeroDate);
+  std::filesystem::create_directory(dir.path() + "folder.txt");
+  asciiTypeTable().definitions = {asciiDefinition({Date, Close})};
+  DateTime s = -1, e = -1;
+  EXPECT_FALSE(GetASCIIStartEndDates(dir.path() + "folder.txt", 0, s, e));
+  EXPECT_FALSE(GetASCIIStartEndDates(dir.path() + "gone.txt", 0, s, e));
+  asciiTypeTable().clear();
+  EXPECT_EQ(e, kZeroDate);
+  EXPECT_TRUE(h.reports().empty());
 }
 
 }  // namespace

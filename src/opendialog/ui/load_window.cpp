@@ -727,8 +727,11 @@ void LoadWindow::GetAllFiles(const std::string& folder) {
     LoadWindow& w_;
   } host(*this);
   controller_.beginRun();
-  hv::GetAllFiles(folder, host);
+  const int notRead = hv::GetAllFiles(folder, host);
   controller_.endRun();
+  if (notRead > 0)
+    showMessageBox("Search", std::to_string(notRead) + (notRead == 1 ? " folder" : " folders") +
+                                 " could not be read and " + (notRead == 1 ? "was" : "were") + " skipped.");
 }
 
 void LoadWindow::LoadGridColumnWidths() {
