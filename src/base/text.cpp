@@ -1,6 +1,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -111,6 +112,71 @@ std::string cp1252ToUtf8(std::string_view bytes) {
 
 namespace {
 
+// The significant digits (7 or 15) of v rounded half to even, worked out
+// exactly: v is a 53-bit integer times a power of two, and scaled by 10^k
+// (k <= 31) it stays exact in 128 bits. Covers |v| in [1e-16, 1e14); false
+// outside (the caller then asks the library).
+bool exactDigits(double v, int digits, char* mant, int& n, int& exp) {
+  const double a = v < 0 ? -v : v;
+  if (!(a >= 1e-16 && a < 1e14)) return false;
+  int e2 = 0;
+  const double f = std::frexp(a, &e2);  // a = f * 2^e2, f in [0.5, 1)
+  const auto m = static_cast<uint64_t>(std::ldexp(f, 53));
+  const int shift0 = e2 - 53;  // a = m * 2^shift0
+  // A first guess of the decade from the binary exponent (a lies in
+  // [2^(e2-1), 2^e2)), put right below.
+  int e10 = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398120));
+  using u128 = unsigned __int128;
+  static const auto kPow5 = [] {
+    std::array<u128, 32> p{};
+    p[0] = 1;
+    for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 5;
+    return p;
+  }();
+  const uint64_t low = digits == 7 ? 1000000ull : 100000000000000ull;  // 10^(digits-1)
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int k = digits - 1 - e10;
+    if (k < 0 || k > 31) return false;
+    const u128 x = static_cast<u128>(m) * kPow5[static_cast<size_t>(k)];
+    const int s = shift0 + k;  // scaled = x * 2^s
+    // The scaled value's whole part decides the decade; rounding comes after.
+    u128 r;
+    bool roundUp = false;
+    if (s >= 0) {
+      if (s > 20) return false;
+      r = x << s;
+    } else if (s <= -127) {
+      r = 0;
+    } else {
+      r = x >> -s;
+      const u128 rem = x - (r << -s);
+      const u128 half = static_cast<u128>(1) << (-s - 1);
+      roundUp = rem > half || (rem == half && (r & 1) != 0);
+    }
+    if (r < low) {  // the guess was a decade too high
+      --e10;
+      continue;
+    }
+    if (r >= static_cast<u128>(low) * 10) {  // a decade too low
+      ++e10;
+      continue;
+    }
+    if (roundUp && ++r == static_cast<u128>(low) * 10) {  // rounded into the next decade
+      r = low;
+      ++e10;
+    }
+    auto d = static_cast<uint64_t>(r);
+    for (int i = digits - 1; i >= 0; --i) {
+      mant[i] = static_cast<char>('0' + d % 10);
+      d /= 10;
+    }
+    n = digits;
+    exp = e10;
+    return true;
+  }
+  return false;
+}
+
 std::string formatSignificant(double v, int digits) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
@@ -134,12 +200,14 @@ std::string formatSignificant(double v, int digits) {
       if (*p != '.' && n < static_cast<int>(sizeof mant)) mant[n++] = *p;
     std::from_chars(p + 1 + (p[1] == '+'), end, exp);
   };
-  char sci[40];
-  auto r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
-  split(sci, r.ptr);
-  if (n > digits) {
-    r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, digits - 1);
+  if (!exactDigits(v, digits, mant, n, exp)) {
+    char sci[40];
+    auto r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
     split(sci, r.ptr);
+    if (n > digits) {
+      r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, digits - 1);
+      split(sci, r.ptr);
+    }
   }
   while (n > 1 && mant[n - 1] == '0') --n;
 

@@ -51,10 +51,49 @@ double numberOr0(const Variant& v) {
 struct LineFormat {
   double divisor;
   double denominator;
+  // Decimal display with a divisor of 10^places (places 0 to 9): a stored
+  // price's text is its digits with the point set, trailing zeros dropped,
+  // as the price text gives it (-1 when another rule applies).
+  int places = -1;
+  uint32_t scale = 1;
 };
 
 LineFormat lineFormat(const ChartDocument& doc) {
-  return {numberOr0(doc.ppv[ppv::PriceDivisor]), numberOr0(doc.ppv[ppv::NonDecimal])};
+  LineFormat f{numberOr0(doc.ppv[ppv::PriceDivisor]), numberOr0(doc.ppv[ppv::NonDecimal])};
+  if (f.denominator == 0) {
+    uint32_t scale = 1;
+    for (int k = 0; k <= 9; ++k, scale *= 10)
+      if (f.divisor == scale) {
+        f.places = k;
+        f.scale = scale;
+        break;
+      }
+  }
+  return f;
+}
+
+// A stored price as the chart's price text shows it.
+void appendPrice(std::string& out, int32_t p, const LineFormat& f) {
+  if (f.places < 0 || p < 0) {
+    appendNonDecimalPrice(out, p, f.divisor, f.denominator);
+    return;
+  }
+  const auto u = static_cast<uint32_t>(p);
+  appendWhole(out, u / f.scale);
+  uint32_t frac = u % f.scale;
+  if (frac == 0) return;
+  int places = f.places;
+  while (frac % 10 == 0) {
+    frac /= 10;
+    --places;
+  }
+  char buf[10];
+  for (int i = places - 1; i >= 0; --i) {
+    buf[i] = static_cast<char>('0' + frac % 10);
+    frac /= 10;
+  }
+  out += '.';
+  out.append(buf, static_cast<size_t>(places));
 }
 
 // AO, AC and the alligator series: the value over item 15 as a single.
@@ -74,7 +113,7 @@ void appendLine(std::string& out, const ChartDocument& doc, int i, const LineFor
   appendExportDate(out, s.dates[b]);
   for (const std::vector<int32_t>* p : {&s.open, &s.high, &s.low, &s.close}) {
     out += ',';
-    appendNonDecimalPrice(out, (*p)[b], f.divisor, f.denominator);
+    appendPrice(out, (*p)[b], f);
   }
   out += ',';
   appendWhole(out, s.volume[b]);
@@ -95,7 +134,7 @@ void appendLine(std::string& out, const ChartDocument& doc, int i, const LineFor
   const int32_t* row = signals ? doc.signalTable.row(i) : nullptr;
   auto signal = [&](int column) {
     out += ',';
-    appendNonDecimalPrice(out, row ? row[column] : 0, f.divisor, f.denominator);
+    appendPrice(out, row ? row[column] : 0, f);
   };
   for (int c : kBuyColumns) signal(c);
   for (int c : kSellColumns) signal(c);

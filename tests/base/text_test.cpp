@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <string>
 
 #include "base/text.h"
@@ -74,6 +78,53 @@ TEST(Text, GeneralNumberFormat) {
   EXPECT_EQ(formatGeneralSingle(0.1f), "0.1");
   EXPECT_EQ(formatGeneralSingle(16777217.0f), "1.677722E+07");
   EXPECT_EQ(formatGeneralSingle(1234.5f), "1234.5");
+}
+
+// A number's text is its value rounded to 15 (a single's to 7) significant
+// digits, half to even, whichever way it is worked out: compared with the C
+// library's rounding over every order of size, ties and decade edges
+// included.
+TEST(Text, SingleTextIsTheValueRoundedToSevenDigits) {
+  std::vector<float> values = {9999999.0f, 9999999.5f, 999999.94f, 1e-5f, 9.99999e-6f, 0.1f, 1.0f, 1234567.5f,
+                               2345678.5f, 0.00012345675f, 8388607.5f, 65536.5f, 6.5f, 1e7f};
+  uint32_t x = 12345;
+  for (int i = 0; i < 300000; ++i) {
+    x = x * 1664525u + 1013904223u;
+    // Exponents from 2^-24 to 2^31, either sign, any mantissa.
+    const uint32_t bits = (x & 0x807FFFFFu) | ((103u + (x >> 23) % 55u) << 23);
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    values.push_back(f);
+  }
+  // Halves at the seventh digit, exactly representable.
+  for (float f = 1000000.5f; f < 1000100.0f; f += 1.0f) values.push_back(f);
+  for (float v : values) {
+    char ref[32];
+    std::snprintf(ref, sizeof ref, "%.6e", static_cast<double>(v));
+    const std::string got = formatGeneralSingle(v);
+    ASSERT_EQ(std::strtod(got.c_str(), nullptr), std::strtod(ref, nullptr)) << got << " for " << ref;
+  }
+  std::vector<double> doubles = {1e-16, 9.99999999999999e13, 99999999999999.95, 0.1, 0.3, 1e-3, 1e-7, 1e13,
+                                 100.37123046875, 0.5, 12345678901234.5, 1234567890123.45};
+  for (int i = 0; i < 300000; ++i) {
+    x = x * 1664525u + 1013904223u;
+    const uint32_t hi = x;
+    x = x * 1664525u + 1013904223u;
+    // Exponents from 2^-60 to 2^50, either sign, any mantissa.
+    const uint64_t bits = ((static_cast<uint64_t>(hi) << 32 | x) & 0x800FFFFFFFFFFFFFull) |
+                          (static_cast<uint64_t>(963u + hi % 111u) << 52);
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    doubles.push_back(d);
+    // Prices over a power-of-ten divisor, as the charts show them.
+    doubles.push_back(static_cast<float>(hi % 100000000u) / 100.0f / 100.0);
+  }
+  for (double v : doubles) {
+    char ref[40];
+    std::snprintf(ref, sizeof ref, "%.14e", v);
+    const std::string got = formatGeneral(v);
+    ASSERT_EQ(std::strtod(got.c_str(), nullptr), std::strtod(ref, nullptr)) << got << " for " << ref;
+  }
 }
 
 }  // namespace

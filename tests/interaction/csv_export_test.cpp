@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 
+#include "base/nondecimal.h"
 #include "base/paths.h"
 #include "base/runtime_error.h"
 #include "base/variant.h"
@@ -99,6 +100,27 @@ TEST(CsvExport, FractionalPricesFollowTheChartsDenominator) {
   // 100.5 = 100 16/32, 101.25 = 101 8/32; signals without a price stay 0.
   EXPECT_EQ(line, "1/5/2024,100^16,102^00,100^00,101^08,1200,0,1,0^00,0^00,0^00,0,0,2.5,0,0^00,0^00,0^00,0^00,"
                   "0^00,0^00,0^00,0^00,0^00,0^00,0^00,102^00");
+}
+
+TEST(CsvExport, PricesAreThePriceTextOfTheChart) {
+  ChartDocument doc = smallChart();
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int32_t> any(-5, 2147483647);
+  for (int32_t divisor : {1, 10, 100, 1000, 100000, 1000000000, 7}) {
+    for (const char* denominator : {"0", "8"}) {
+      doc.ppv[ppv::PriceDivisor] = divisor;
+      doc.ppv[ppv::NonDecimal] = Variant(denominator);
+      for (int i = 0; i < 2000; ++i) {
+        const int32_t p = i < 8 ? std::vector<int32_t>{0, -1, 1, 5, 10, 100, 2147483647, -7}[i] : any(random);
+        doc.series.open[1] = p;
+        std::string line;
+        appendExportLine(line, doc, 1);
+        const size_t from = line.find(',') + 1;
+        ASSERT_EQ(line.substr(from, line.find(',', from) - from), FormatNonDecimalPrice(doc.ppv, Variant(p)))
+            << p << " / " << divisor << " " << denominator;
+      }
+    }
+  }
 }
 
 TEST(CsvExport, NameGetsCsvOnlyWithoutAPointInItsLastFourCharacters) {
