@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -98,7 +99,10 @@ struct PrintedChart {
     doc.ppv[hv::ppv::PPVOVHitsShow] = int32_t{1};
     doc.ppv[hv::ppv::PPVOVCallsShow] = int32_t{1};
     doc.Launch_NewZoomSelection();
+    // The window's layout: every pane shown, the price pane taking half.
     doc.layout.IWVisible.assign(7, -1);
+    doc.layout.IWHeight = {0, 0.5f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f};
+    doc.layout.IWDisplayOrder = {0, 1, 2, 3, 4, 5, 6};
     view.doc = &doc;
     for (int k = 0; k <= 6; ++k) {
       screen[static_cast<size_t>(k)] = std::make_unique<hv::QtSurface>(k == 0 ? 1000 : 1104, k == 0 ? 20 : 200);
@@ -145,6 +149,10 @@ void printChartPdf(benchmark::State& state, int bars) {
   }
   state.counters["files"] = chart.files();
   state.counters["PeakExtraMB"] = peakMb;
+  // The last file's size: the series are on the page.
+  double size = 0;
+  for (const QFileInfo& f : QDir(chart.dir.path()).entryInfoList({"*.pdf"})) size = f.size();
+  state.counters["FileKB"] = size / 1024;
 }
 void BM_PrintChartPDF_10kBars(benchmark::State& state) { printChartPdf(state, 10000); }
 BENCHMARK(BM_PrintChartPDF_10kBars)->Unit(benchmark::kMillisecond);
