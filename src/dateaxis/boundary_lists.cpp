@@ -77,16 +77,19 @@ int32_t unitKey(TimeUnit unit, DateTime date) {
   return k.keys[idx(unit)];
 }
 
-BoundaryIndex buildBoundaryIndex(std::span<const DateTime> dates, int numBars, std::string_view period) {
+BoundaryIndex buildBoundaryIndex(std::span<const DateTime> dates, int numBars, std::string_view period,
+                                 FirstBar firstBar) {
   BoundaryIndex index;
+  index.firstBar = firstBar;
+  const int start = firstBar == FirstBar::OpensPeriod ? 1 : 2;
   const std::span<const TimeUnit> units = unitsOfPeriod(period);
-  if (units.empty() || numBars < 2) return index;
+  if (units.empty() || numBars < start) return index;
   if (dates.size() <= static_cast<size_t>(numBars)) raise(err::SubscriptOutOfRange);
 
   DayKeys prev, cur;
-  keysOf(dates[1], prev);
+  keysOf(dates[static_cast<size_t>(start - 1)], prev);
   cur = prev;
-  for (int i = 2; i <= numBars; ++i) {
+  for (int i = start; i <= numBars; ++i) {
     keysOf(dates[static_cast<size_t>(i)], cur);
     for (TimeUnit u : units)
       if (cur.keys[idx(u)] != prev.keys[idx(u)]) index.bars[idx(u)].push_back(i);
@@ -97,7 +100,7 @@ BoundaryIndex buildBoundaryIndex(std::span<const DateTime> dates, int numBars, s
 
 void visibleBoundaryLists(const BoundaryIndex& index, int firstVisible, int lastVisible, PeriodBoundaryLists& out) {
   if (firstVisible < 1 || firstVisible > lastVisible) raise(err::SubscriptOutOfRange);
-  const int start = std::max(2, firstVisible);
+  const int start = index.firstBar == FirstBar::OpensPeriod ? firstVisible : std::max(2, firstVisible);
   for (size_t u = 0; u < kTimeUnitCount; ++u) {
     const std::vector<int32_t>& all = index.bars[u];
     const auto from = std::lower_bound(all.begin(), all.end(), start);
@@ -111,9 +114,24 @@ void visibleBoundaryLists(const BoundaryIndex& index, int firstVisible, int last
 
 PeriodBoundaryLists buildPeriodBoundaryLists(std::span<const DateTime> dates, int numBars, std::string_view period,
                                              int firstVisible, int lastVisible) {
-  if (lastVisible > numBars) raise(err::SubscriptOutOfRange);
   PeriodBoundaryLists lists;
-  visibleBoundaryLists(buildBoundaryIndex(dates, numBars, period), firstVisible, lastVisible, lists);
+  if (firstVisible > lastVisible) return lists;
+  if (firstVisible < 1 || lastVisible > numBars) raise(err::SubscriptOutOfRange);
+  if (dates.size() <= static_cast<size_t>(lastVisible)) raise(err::SubscriptOutOfRange);
+  // Only the visible bars and the one before them are read.
+  const std::span<const DateTime> upToLast = dates.subspan(0, static_cast<size_t>(lastVisible) + 1);
+  const int from = firstVisible - 1;
+  const BoundaryIndex index = [&] {
+    if (from == 0) return buildBoundaryIndex(upToLast, lastVisible, period, FirstBar::OpensPeriod);
+    // The bars from the one before the first visible bar, renumbered from
+    // 0, then shifted back.
+    BoundaryIndex shifted = buildBoundaryIndex(upToLast.subspan(static_cast<size_t>(from)), lastVisible - from,
+                                               period, FirstBar::OpensPeriod);
+    for (auto& bars : shifted.bars)
+      for (int32_t& b : bars) b += from;
+    return shifted;
+  }();
+  visibleBoundaryLists(index, firstVisible, lastVisible, lists);
   return lists;
 }
 

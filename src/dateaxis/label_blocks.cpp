@@ -10,13 +10,17 @@ namespace {
 
 using U = TimeUnit;
 
-// A y position: rh rows of RH pixels plus px pixels, or the strip's height.
+// A y position: rh rows of RH pixels, the tick row when band is set (4
+// pixels on the screen), plus px pixels; or style 5's five-minute tick
+// length (minor); or the strip's height.
 struct Y {
   int8_t rh = 0;
   int8_t px = 0;
+  bool band = false;
+  bool minor = false;
   bool height = false;
 };
-constexpr Y kHeight{0, 0, true};
+constexpr Y kHeight{0, 0, false, false, true};
 
 enum class Label : uint8_t { None, Day, Month, Year, Century, Hour };
 // When a tick pass runs: always, or style 5's minute width tests.
@@ -37,7 +41,13 @@ struct StylePasses {
   Pass passes[5];
 };
 
-constexpr Y y(int rh, int px) { return Y{static_cast<int8_t>(rh), static_cast<int8_t>(px), false}; }
+// Written in the screen's pixels: px 4 is the tick row, 5 the tick row and
+// one pixel, 3 the five-minute tick.
+constexpr Y y(int rh, int px) {
+  if (px >= 4) return Y{static_cast<int8_t>(rh), static_cast<int8_t>(px - 4), true, false, false};
+  if (px == 3) return Y{static_cast<int8_t>(rh), 0, false, true, false};
+  return Y{static_cast<int8_t>(rh), static_cast<int8_t>(px), false, false, false};
+}
 
 constexpr Pass label(U u, Label l, Y y1, Y y2, Y top) { return Pass{u, l, y1, y2, top, When::Always}; }
 constexpr Pass tick(U u, Y y2 = y(0, 4), When w = When::Always) { return Pass{u, Label::None, y(0, 0), y2, {}, w}; }
@@ -100,7 +110,11 @@ class BlockPainter {
  public:
   BlockPainter(Surface& strip, const DateBlockInput& in) : s_(strip), in_(in) {}
 
-  double y(Y v) const { return v.height ? in_.height : v.rh * in_.DateRowHeight + v.px; }
+  double y(Y v) const {
+    if (v.height) return in_.height;
+    if (v.minor) return v.rh * in_.DateRowHeight + static_cast<double>(in_.minorTick);
+    return v.rh * in_.DateRowHeight + (v.band ? static_cast<double>(in_.tickRow) : 0.0) + v.px;
+  }
 
   bool runs(const Pass& p) const {
     switch (p.when) {
@@ -138,8 +152,12 @@ class BlockPainter {
     }
   }
 
-  // A line over the strip's whole width.
-  void across(double at) { s_.Line(in_.firstVisible - 0.5, at, static_cast<double>(s_.ScaleLeft()) + s_.ScaleWidth(), at); }
+  // A line over the strip's whole width (the screen's strip begins at the
+  // first visible bar's slot, the page's scale at its left reserve).
+  void across(double at) {
+    const double left = in_.printed ? s_.ScaleLeft() : in_.firstVisible - 0.5;
+    s_.Line(left, at, static_cast<double>(s_.ScaleLeft()) + s_.ScaleWidth(), at);
+  }
 
  private:
   Surface& s_;
@@ -155,7 +173,9 @@ bool empty(const PeriodBoundaryLists& lists, U unit) {
 
 DateBlockResult drawDateLabelBlock(Surface& strip, DateLabelStyle style, const DateBlockInput& in) {
   if (style < kFinestDateLabelStyle || style > kCoarsestDateLabelStyle || !in.lists) raise(err::InvalidCall);
-  const StylePasses& styleEntry = kStyles[style - kFinestDateLabelStyle];
+  // The page ticks centuries in styles 19 and 20 as in 21.
+  const DateLabelStyle passes = in.printed && style >= 19 ? kCoarsestDateLabelStyle : style;
+  const StylePasses& styleEntry = kStyles[passes - kFinestDateLabelStyle];
   BlockPainter paint(strip, in);
   for (int k = 0; k < styleEntry.passCount; ++k) paint.pass(styleEntry.passes[k]);
   paint.across(0);
@@ -163,6 +183,12 @@ DateBlockResult drawDateLabelBlock(Surface& strip, DateLabelStyle style, const D
   DateBlockResult result;
   result.gridUnit = styleEntry.grid;
   const int32_t rh = in.DateRowHeight;
+  if (in.printed) {
+    // Every row but the first starts with a separator.
+    const double band = hasTickRow(style) ? static_cast<double>(in.tickRow) : 0.0;
+    for (int row = 1; row < styleEntry.rows; ++row) paint.across(row * rh + band);
+    return result;
+  }
   const int32_t s = hasTickRow(style) ? 4 : 0;
   if (styleEntry.rows == 2) {
     if (empty(*in.lists, U::Month))

@@ -11,6 +11,9 @@
 // (hours, days, months), 7 to 10 two (days or weeks, months), 11 to 20 one
 // (months, quarters, years, decades or centuries); 21 only ticks centuries.
 //
+// The printed page runs the same engine with its own lengths (DateBlockInput::
+// tickRow, minorTick and printed).
+//
 // A label pass draws, at each boundary b of its list, a line through its
 // row and the first candidate text (date_labels.h) whose width fits the
 // room: from b + 2 pixels to 1 pixel before the next boundary of the list,
@@ -44,6 +47,16 @@ struct DateBlockInput {
   // minute15 >= TimeLabelWidth4, the five-minute ticks when
   // minute5 >= TimeLabelWidth3.
   float minute5 = 0, minute15 = 0, TimeLabelWidth3 = 0, TimeLabelWidth4 = 0;
+
+  // The strip's pixel lengths: the tick row at the top (the row whose
+  // short ticks the odd styles draw) and style 5's five-minute ticks. The
+  // screen's are 4 and 3 pixels; the printed page's a tenth and 0.07 of its
+  // row height.
+  float tickRow = 4, minorTick = 3;
+  // The printed page's strip: every row separator is drawn (the strip keeps
+  // its height) and styles 19 and 20 tick the centuries as style 21 does,
+  // without labels.
+  bool printed = false;
 };
 
 struct DateBlockResult {

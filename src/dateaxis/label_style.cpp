@@ -60,9 +60,15 @@ DateLabelMeasures measureDateLabels(const Surface& strip) {
   return m;
 }
 
+int32_t dateLabelRows(DateLabelStyle style) { return style <= 6 ? 3 : style <= 10 ? 2 : 1; }
+
 int32_t dateStripHeight(DateLabelStyle style, int32_t rowHeight) {
-  const int32_t rows = style <= 6 ? 3 : style <= 10 ? 2 : 1;
-  return rows * rowHeight + (hasTickRow(style) ? 4 : 0);
+  return dateLabelRows(style) * rowHeight + (hasTickRow(style) ? 4 : 0);
+}
+
+int32_t printedDateStripHeight(DateLabelStyle style, double rowHeight, double tickRow) {
+  const double h = dateLabelRows(style) * rowHeight + (hasTickRow(style) ? tickRow : 0.0);
+  return static_cast<int32_t>(std::nearbyint(h));
 }
 
 DateStyleChoice chooseDateLabelStyle(const UnitWidths& w, const DateLabelMeasures& m, std::string_view period) {

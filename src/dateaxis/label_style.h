@@ -50,9 +50,16 @@ struct DateLabelMeasures {
 // REQUIRES: the strip's scale is set, x in bars and y in pixels.
 DateLabelMeasures measureDateLabels(const Surface& strip);
 
-// The strip height of a style: three rows for 5 and 6, two for 7 to 10, one
-// for the others, each style with a tick row 4 pixels higher.
+// The label rows of a style: three for 5 and 6, two for 7 to 10, one for
+// the others.
+int32_t dateLabelRows(DateLabelStyle style);
+// The strip height of a style: its rows, each style with a tick row 4
+// pixels higher.
 int32_t dateStripHeight(DateLabelStyle style, int32_t rowHeight);
+// The printed page's strip height in whole printer pixels: the rows of
+// rowHeight, plus tickRow for a style with a tick row, rounded to the
+// nearest whole pixel (a half to the even one).
+int32_t printedDateStripHeight(DateLabelStyle style, double rowHeight, double tickRow);
 
 struct DateStyleChoice {
   DateLabelStyle style = kCoarsestDateLabelStyle;

@@ -1,5 +1,7 @@
 #include "dateaxis/vertical_grid.h"
 
+#include <algorithm>
+
 #include "base/variant.h"
 #include "chart/chart_view.h"
 #include "chart/ppv.h"
@@ -15,6 +17,15 @@ bool gridShown(const ChartDocument& doc) { return ppvFlagSet(doc.ppv[ppv::ShowVe
 bool yieldAndCheck(ChartView& view) { return !view.yieldAndCheck || view.yieldAndCheck(); }
 
 }  // namespace
+
+void drawGridLines(Surface& s, const BoundaryList& list, double top, double bottom) {
+  s.setDrawWidth(1);
+  s.setDrawMode(drawmode::CopyPen);
+  s.setDrawStyle(drawstyle::Dot);
+  const size_t n = list.empty() ? 0 : std::min(list.size() - 1, static_cast<size_t>(std::max(list[0], 0)));
+  for (size_t i = 1; i <= n; ++i) s.Line(list[i], top, list[i], bottom);
+  s.setDrawStyle(drawstyle::Solid);
+}
 
 void storeVerticalGrid(ChartView& view, const BoundaryList* list, int firstVisible, int lastVisible) {
   view.VerticalGrid = {};
@@ -39,13 +50,8 @@ void DrawVerticalGrid(ChartView& view, int pane) {
         grid.lastVisible != CLng(doc.ppv[ppv::LastVisibleBar]))
       return;
     s->setForeColor(static_cast<Colour>(ppvColour(doc.ppv[ppv::ColorVerticalGrid])));
-    s->setDrawWidth(1);
-    s->setDrawMode(drawmode::CopyPen);
-    s->setDrawStyle(drawstyle::Dot);
     const double top = s->ScaleTop();
-    const double bottom = top + s->ScaleHeight();
-    for (size_t i = 1; i < grid.bars.size(); ++i) s->Line(grid.bars[i], top, grid.bars[i], bottom);
-    s->setDrawStyle(drawstyle::Solid);
+    drawGridLines(*s, grid.bars, top, top + s->ScaleHeight());
     yieldAndCheck(view);
   } catch (...) {
     // The grid is an ornament: a failure leaves the pane without it.

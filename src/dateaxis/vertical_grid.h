@@ -11,6 +11,13 @@
 namespace hv {
 
 struct ChartView;
+class Surface;
+
+// The grid's lines on s in its fore colour: one dotted line per bar of the
+// list (elements 1 to its count) from y = top to y = bottom, with a
+// one-pixel copy pen; the line style is solid again after them. The pen
+// width and mode stay as set. The panes' grid and the printed page's.
+void drawGridLines(Surface& s, const BoundaryList& list, double top, double bottom);
 
 // Replaces the chart's stored grid with list (none: no grid), recorded with
 // the visible range and data generation it belongs to. Nothing is stored

@@ -10,6 +10,7 @@
 #include "paint/price_pane.h"
 #include "paint/value_axis.h"
 #include "platform/printer.h"
+#include "print/printed_dates.h"
 
 namespace hv {
 
@@ -54,24 +55,34 @@ void printFooter(PaintPass& pass, Surface& page, ChartPageLayout& g, const PageF
   page.Line(5 * g.pixelsPerTwipX, y, g.pagePixelWidth - 10 * g.pixelsPerTwipX, y, Colour{0});
 }
 
-// The working values of the date strip, measured in the date font.
-void measureDateStrip(const PPV& ppv, Surface& page, ChartPageLayout& g) {
+// The page's boundary lists (at every print), and with a date strip its
+// working values, measured in the date font, and its label style.
+void measureDateStrip(const ChartDocument& doc, Surface& page, ChartPageLayout& g, PrintedDateStrip& strip) {
+  const PPV& ppv = doc.ppv;
+  strip.lists = Printer_BuildDateLists(doc);
   if (!CBool(ppv[ppv::ShowDate])) {
     g.dateStripHeight = 0;
     g.dateStripFraction = 0;
     g.dateLabelStyle = -1;
     return;
   }
-  g.dateStripHeight = std::nearbyint(25 * g.pixelsPerTwipY);
-  g.dateStripFraction = g.dateStripHeight / g.pagePixelHeight;
   g.barUnitsPerPixel = page.ScaleWidth() / g.pagePixelWidth;
   g.pixelGapWidth = 3.5 * g.barUnitsPerPixel;
   setFontNameIgnoringFailure(page, CStr(ppv[ppv::DateFontName]));
+  page.setFontBold(false);
   page.setFontSize(CSng(ppv[ppv::DateFontSize]) + 1);
   g.dateRowHeight = std::nearbyint(page.TextHeight("XAjygpI") + 10 * g.pixelsPerTwipY);
   page.setFontSize(CSng(ppv[ppv::DateFontSize]));
-  g.dateTickLength = 0.1 * g.dateRowHeight;
-  g.dateMinorTickLength = 0.07 * g.dateRowHeight;
+  g.dateTickLength = static_cast<float>(0.1 * g.dateRowHeight);
+  g.dateMinorTickLength = static_cast<float>(0.07 * g.dateRowHeight);
+  strip.rowHeight = g.dateRowHeight;
+  strip.tickLength = g.dateTickLength;
+  Printer_ChooseDateStyle(doc, page, strip);
+  g.dateLabelStyle = strip.style;
+  g.dateStripHeight = strip.height;
+  g.dateStripFraction = static_cast<float>(g.dateStripHeight / g.pagePixelHeight);
+  strip.fraction = g.dateStripFraction;
+  strip.footerFraction = g.footerFraction;
 }
 
 // A line across the page at the top of every shown band but the one at
@@ -180,13 +191,20 @@ ChartPageLayout printChartPage(PaintPass& pass, PageSurface& page, const PageFoo
   const bool priceShown = doc.layout.IWVisible.size() > pane::Price && doc.layout.IWVisible[pane::Price] != 0;
   g.scales = pageScales(ppv, page.WidthTwips(), priceShown);
   setHorizontal(page, g.scales.pageLeft, g.scales.pageWidth);
-  measureDateStrip(ppv, page, g);
+  PrintedDateStrip dates;
+  measureDateStrip(doc, page, g, dates);
 
   // y = 0 at the date strip's top edge; the chart area above it.
   page.setScaleTop(page.ScaleTop() - (page.ScaleHeight() - g.dateStripHeight - g.footerHeight));
   const std::vector<PaneBand> bands = paneBands(doc.layout, CLng(ppv[ppv::PaneKindCount]), g.dateStripFraction,
                                                 g.footerFraction);
   if (ppvSwitchOn(ppv[ppv::ShowSplitters])) printSeparators(page, bands);
+  // The date strip before the panes, whose contents lie over its grid.
+  if (g.dateLabelStyle != -1) {
+    setFontNameIgnoringFailure(page, CStr(ppv[ppv::DateFontName]));
+    page.setFontSize(CSng(ppv[ppv::DateFontSize]));
+    PrintDateLabels(pass, page, dates);
+  }
 
   g.lineWidth = printLineWidth(ppv, page.WidthTwips());
   for (const PaneBand& band : bands) {

@@ -6,13 +6,15 @@
 // range at the left and the maker, year and version at the right, over a
 // separator; splitter lines part the pane bands when item 21 is set.
 //
-// Each visible pane, in display order, gets a band whose vertical scale
-// shows the value range of the screen pane (InnerWindow) as last painted,
-// x in bars: its value axis, its series (bars, marks, balance lines, hit
-// marks and signal ladder; histograms and lines with their reference
-// lines) and multiplier notes are the screen's routines (src/paint) run in
-// a paper pass, and its title follows. A pane whose value range is empty prints no series. What the
-// run measured is returned for the steps that draw inside the bands.
+// The date strip's labels, ticks and separators and the dotted date grid
+// over the chart area come first (print/printed_dates.h); then each visible
+// pane, in display order, gets a band whose vertical scale shows the value
+// range of the screen pane (InnerWindow) as last painted, x in bars: its
+// value axis, its series (bars, marks, balance lines, hit marks and signal
+// ladder; histograms and lines with their reference lines) and multiplier
+// notes are the screen's routines (src/paint) run in a paper pass, and its
+// title follows. A pane whose value range is empty prints no series. What
+// the run measured is returned.
 #pragma once
 
 #include <functional>
@@ -39,8 +41,8 @@ struct ChartPageLayout {
   double pixelsPerTwipX = 0, pixelsPerTwipY = 0;
   double footerHeight = 0, footerFraction = 0;
   // The date strip: its height and share of the page (0 without a strip),
-  // its provisional label style (-1 without a strip), the height of a label
-  // row, the tick lengths, a printer pixel and a 3.5-pixel gap in bars.
+  // its label style (-1 without a strip), the height of a label row, the
+  // tick lengths, a printer pixel and a 3.5-pixel gap in bars.
   double dateStripHeight = 0, dateStripFraction = 0;
   int dateLabelStyle = -1;
   double dateRowHeight = 0, dateTickLength = 0, dateMinorTickLength = 0;

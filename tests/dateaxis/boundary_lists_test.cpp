@@ -26,6 +26,13 @@ std::vector<int32_t> barsOf(const BoundaryList& l) {
   return std::vector<int32_t>(l.begin() + 1, l.end());
 }
 
+// The screen's lists of a range: bar 1 never opens a period.
+PeriodBoundaryLists screenLists(std::span<const DateTime> dates, int n, std::string_view period, int first, int last) {
+  PeriodBoundaryLists lists;
+  visibleBoundaryLists(buildBoundaryIndex(dates, n, period), first, last, lists);
+  return lists;
+}
+
 struct Case {
   const char* name;
   const char* period;
@@ -77,7 +84,17 @@ TEST(BoundaryLists, TableOfPeriodsAndRanges) {
     SCOPED_TRACE(c.name);
     const std::vector<DateTime> dates = barDates(c.dates);
     const int n = static_cast<int>(c.dates.size());
-    const PeriodBoundaryLists lists = buildPeriodBoundaryLists(dates, n, c.period, c.first, c.last);
+    const PeriodBoundaryLists lists = screenLists(dates, n, c.period, c.first, c.last);
+    // The printed page's lists are the same but where bar 1 opens a period.
+    const PeriodBoundaryLists printed = buildPeriodBoundaryLists(dates, n, c.period, c.first, c.last);
+    for (int u = 0; u < kTimeUnitCount; ++u) {
+      std::vector<int32_t> expected = barsOf(lists.lists[static_cast<size_t>(u)]);
+      if (c.first == 1 && std::find(unitsOfPeriod(c.period).begin(), unitsOfPeriod(c.period).end(), static_cast<U>(u)) !=
+                              unitsOfPeriod(c.period).end() &&
+          unitKey(static_cast<U>(u), dates[0]) != unitKey(static_cast<U>(u), dates[1]))
+        expected.insert(expected.begin(), 1);
+      EXPECT_EQ(barsOf(printed.lists[static_cast<size_t>(u)]), expected) << "printed, unit " << u;
+    }
     for (int u = 0; u < kTimeUnitCount; ++u) {
       const auto unit = static_cast<U>(u);
       SCOPED_TRACE(u);
@@ -96,12 +113,12 @@ TEST(BoundaryLists, OnlyThePeriodsUnitsAreFilled) {
   const std::vector<DateTime> dates = barDates({at(2005, 3, 1, 9), at(2005, 3, 2, 10), at(2005, 3, 3, 11)});
   for (const char* period : {"d", "y", "q", "m"}) {
     SCOPED_TRACE(period);
-    const PeriodBoundaryLists lists = buildPeriodBoundaryLists(dates, 3, period, 1, 3);
+    const PeriodBoundaryLists lists = screenLists(dates, 3, period, 1, 3);
     EXPECT_EQ(lists[U::Hour][0], 0);
     EXPECT_EQ(lists[U::Minute][0], 0);
   }
-  EXPECT_EQ(barsOf(buildPeriodBoundaryLists(dates, 3, "d", 1, 3)[U::Day]), (std::vector<int32_t>{2, 3}));
-  EXPECT_EQ(buildPeriodBoundaryLists(dates, 3, "m", 1, 3)[U::Day][0], 0);
+  EXPECT_EQ(barsOf(screenLists(dates, 3, "d", 1, 3)[U::Day]), (std::vector<int32_t>{2, 3}));
+  EXPECT_EQ(screenLists(dates, 3, "m", 1, 3)[U::Day][0], 0);
 }
 
 TEST(BoundaryLists, OneIndexServesEveryVisibleRange) {
@@ -126,9 +143,13 @@ TEST(BoundaryLists, OneIndexServesEveryVisibleRange) {
 
 TEST(BoundaryLists, BadRangesAndDatesRaise) {
   const std::vector<DateTime> dates = barDates({at(2005, 3, 1), at(2005, 3, 2)});
+  EXPECT_EQ(errorOf([&] { screenLists(dates, 2, "d", 0, 2); }), 9);
+  EXPECT_EQ(errorOf([&] { screenLists(dates, 2, "d", 2, 1); }), 9);
   EXPECT_EQ(errorOf([&] { buildPeriodBoundaryLists(dates, 2, "d", 0, 2); }), 9);
-  EXPECT_EQ(errorOf([&] { buildPeriodBoundaryLists(dates, 2, "d", 2, 1); }), 9);
   EXPECT_EQ(errorOf([&] { buildPeriodBoundaryLists(dates, 2, "d", 1, 3); }), 9);
+  // The printed page examines nothing of a range that runs backwards.
+  const PeriodBoundaryLists none = buildPeriodBoundaryLists(dates, 2, "d", 2, 1);
+  for (const BoundaryList& l : none.lists) EXPECT_EQ(l, BoundaryList{0});
   const std::vector<DateTime> broken = barDates({at(2005, 3, 1), std::nan("")});
   EXPECT_EQ(errorOf([&] { buildBoundaryIndex(broken, 2, "d"); }), 6);
 }

@@ -289,6 +289,42 @@ TEST(DateLabelBlock, CenturyTicksOnlyAndNoGrid) {
   EXPECT_EQ(b.ops(), (Ops{"50,0-50,4", "0.5,0-400.5,0"}));
 }
 
+// The printed page's strip runs the same blocks with its own lengths: a
+// tick row of 4.5 and five-minute ticks of 3.15 (rows of 45, here 15
+// pixels scaled), every separator drawn, no fitted height, and centuries
+// ticked without labels in styles 19 and 20.
+TEST(DateLabelBlock, PrintedStripsUseThePagesLengthsAndDrawEverySeparator) {
+  const struct {
+    DateLabelStyle style;
+    Ops expected;
+  } cases[] = {
+      {5, {"31,0-31,16.5", "10am@33,2.5", "16,0-16,1.5", "31,0-31,1.5", "6,0-6,1.05", "11,0-11,1.05",
+           "0.5,0-400.5,0", "0.5,16.5-400.5,16.5", "0.5,31.5-400.5,31.5"}},
+      {6, {"31,0-31,15", "10am@33,1", "0.5,0-400.5,0", "0.5,15-400.5,15", "0.5,30-400.5,30"}},
+      {10, {"0.5,0-400.5,0", "0.5,15-400.5,15"}},
+      {19, {"50,0-50,1.5", "0.5,0-400.5,0"}},
+      {20, {"50,0-50,1.5", "0.5,0-400.5,0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    Block b;
+    b.in.printed = true;
+    b.in.tickRow = 1.5f;
+    b.in.minorTick = 1.05f;
+    b.in.lastVisible = 120;
+    b.label(U::Hour, {{31, at(2005, 3, 1, 10)}});
+    b.ticks(U::QuarterHour, {16, 31});
+    b.ticks(U::FiveMinute, {6, 11});
+    b.ticks(U::Century, {50});
+    b.in.minute15 = 15, b.in.TimeLabelWidth4 = 15;
+    b.in.minute5 = 6, b.in.TimeLabelWidth3 = 6;
+    const DateBlockResult r = b.draw(c.style);
+    EXPECT_FALSE(r.fittedHeight);
+    EXPECT_EQ(r.gridUnit.has_value(), c.style < 19);
+    EXPECT_EQ(b.ops(), c.expected);
+  }
+}
+
 TEST(DateLabelBlock, EmptyListsDrawOnlyTheTopLine) {
   for (DateLabelStyle s = 11; s <= 21; ++s) {
     Block b;

@@ -128,6 +128,10 @@ TEST(LabelStyle, HeightsOfEveryStyle) {
                                                      measures(), "d");
   EXPECT_EQ(daily.height, 34);
   EXPECT_EQ(daily.firstHeight, 49);
+  // The printed page's strips: rows of 45 pixels and a tick row of 4.5,
+  // halves rounded to the even pixel.
+  const int32_t printed[] = {140, 135, 94, 94, 94, 90, 50, 45, 50, 45, 50, 45, 50, 45, 50, 45, 45};
+  for (DateLabelStyle s = 5; s <= 21; ++s) EXPECT_EQ(printedDateStripHeight(s, 45, 4.5), printed[s - 5]) << s;
 }
 
 TEST(LabelStyle, MeasuresTheStripsFont) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "chart/bar_description.h"
 #include "print/print_fixture.h"
@@ -80,7 +81,8 @@ TEST_F(PrintTest, EachShownPaneHasItsBandAxisAndTitle) {
   ASSERT_EQ(bands.size(), 5u);
   const double chartArea = 850 - g.dateStripHeight - g.footerHeight;
   const auto isSeparator = [&](const SurfaceOp& op) {
-    return op.y1 == op.y2 && op.x1 == g.scales.pageLeft &&
+    // (The date strip's own separators lie at or below its top edge, y = 0.)
+    return op.y1 == op.y2 && op.y1 < 0 && op.x1 == g.scales.pageLeft &&
            std::abs(op.x2 - (g.scales.pageLeft + g.scales.pageWidth)) < 1e-3 && op.drawStyle == drawstyle::Solid;
   };
   std::vector<double> separators;
@@ -120,8 +122,10 @@ TEST_F(PrintTest, WithoutTheColourOptionThePagePrintsBlackBesidesWhiteFills) {
 
 TEST_F(PrintTest, DateStripRoomAndLowBandsWithoutTitles) {
   const ChartPageLayout shown = printPage();
-  EXPECT_EQ(shown.dateStripHeight, 2);  // 25 twips at 100 dpi, rounded
+  // Daily bars: two label rows under the tick row.
+  EXPECT_EQ(shown.dateLabelStyle, 8);
   EXPECT_GT(shown.dateRowHeight, 0);
+  EXPECT_EQ(shown.dateStripHeight, std::nearbyint(2.1 * shown.dateRowHeight));
   doc.ppv[ppv::ShowDate] = int32_t{0};
   const ChartPageLayout hidden = printPage();
   EXPECT_EQ(hidden.dateStripHeight, 0);

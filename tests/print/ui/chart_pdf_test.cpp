@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "base/nondecimal.h"
 #include "platform/qt/qt_printer.h"
 #include "print/print_fixture.h"
 #include "support/pdf_render.h"
@@ -69,6 +71,56 @@ TEST_F(PrintTest, AChartPrintsToAPdfFileWithItsFrameFooterAndAxes) {
   for (int y = h - 25; y < h - 5; ++y) separator |= row(y);
   EXPECT_TRUE(separator) << "the footer's separator";
   EXPECT_TRUE(anyColumn(20, w / 6, h / 10, h / 3)) << "the left scale's axis line";
+}
+
+// A whole chart on the page: the bars in the price band, the signal
+// ladder's texts beside them and the date strip's labels, read back from
+// the file.
+TEST_F(PrintTest, APrintedChartShowsItsBarsLadderAndDateLabels) {
+  QTemporaryDir dir;
+  SaveSetting("Printer", "PDFFolder", dir.path().toStdString());
+  QtCurrentPrinter pdf([] { return QStringList{}; });
+  doc.ppv[ppv::Period] = "d";
+  for (int i = 1; i <= doc.NumBars(); ++i) doc.series.dates[static_cast<size_t>(i)] = 38534 + i;  // from 1 July 2005
+  doc.ppv[ppv::PPVOVCallsShow] = int32_t{1};
+  doc.ppv[ppv::PPVOVHitsShow] = int32_t{1};
+  // No grids and no balance lines: the dark columns of the price band are
+  // its bars.
+  for (int item : {ppv::ShowHorizontalGrid, ppv::ShowVerticalGrid, ppv::PPVOVBLLongShow, ppv::PPVOVBLMediumShow,
+                   ppv::PPVOVBLShortShow, ppv::PPVOVBLPurpleShow})
+    doc.ppv[item] = int32_t{0};
+  const int32_t close = doc.series.close[40];
+  doc.signalTable(2, 40) = close + 20000;
+  doc.signalTable(8, 40) = -(close - 20000);
+  FakePrintHost host(view);
+  PageFooterNotice notice;
+  notice.version = " v1.99.1 ";
+  ASSERT_TRUE(Sys_OV_Print(host, pdf, notice));
+  EXPECT_TRUE(reports.dialogs().empty());
+  const QStringList files = QDir(dir.path()).entryList({"*.pdf"});
+  ASSERT_EQ(files.size(), 1);
+  const QString file = dir.filePath(files[0]);
+
+  const QString text = test::pdfText(file);
+  for (const std::string& price : {FormatNonDecimalPrice(doc.ppv, Variant(close + 20000)) + " BL+",
+                                   FormatNonDecimalPrice(doc.ppv, Variant(close - 20000)) + " BL-"})
+    EXPECT_TRUE(text.contains(QString::fromStdString(price))) << price << "\n" << text.toStdString();
+  // Bars 11 to 40 are 12 July to 10 August: the month's name and day numbers.
+  EXPECT_TRUE(text.contains("August")) << text.toStdString();
+  EXPECT_TRUE(text.contains(QRegularExpression("\\b31\\b")));
+
+  // The bars: dark marks across the price band's width (under its title,
+  // left of the ladder), in most of its columns.
+  const QImage page = test::pdfPage(file, 100);
+  ASSERT_FALSE(page.isNull());
+  const int w = page.width(), h = page.height();
+  int columns = 0;
+  for (int x = w / 8; x < w * 5 / 8; ++x) {
+    bool dark = false;
+    for (int y = h / 10; y < h * 2 / 5 && !dark; ++y) dark = test::dark(page.pixel(x, y));
+    columns += dark;
+  }
+  EXPECT_GT(columns, w / 4) << "bars across the price band";
 }
 
 }  // namespace
