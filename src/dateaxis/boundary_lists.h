@@ -44,6 +44,9 @@ struct BoundaryIndex {
 // REQUIRES: dates holds elements 0..numBars. Raises error 6 for a date out of
 // range. Linear in numBars; each date is split once.
 BoundaryIndex buildBoundaryIndex(std::span<const DateTime> dates, int numBars, std::string_view period);
+// The same into an index whose lists keep their memory (a chart's strip
+// builds one on every new data set).
+void buildBoundaryIndex(std::span<const DateTime> dates, int numBars, std::string_view period, BoundaryIndex& index);
 
 // The lists of the visible range firstVisible..lastVisible: the boundaries
 // b of the index with max(2, firstVisible) <= b <= lastVisible. The first
