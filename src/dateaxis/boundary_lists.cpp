@@ -18,13 +18,28 @@ constexpr size_t idx(TimeUnit u) { return static_cast<size_t>(u); }
 // 0 = Sunday.
 int weekdayOfDay(int64_t dayNo) { return static_cast<int>(((dayNo + 6) % 7 + 7) % 7); }
 
-// The calendar keys of one day (units Day to Century).
+// The calendar keys of one day (units Day to Century), and the month that
+// day lies in, whose other days differ only in their day and week keys.
 struct DayKeys {
   int64_t dayNo = INT64_MIN;
   std::array<int32_t, kTimeUnitCount> keys{};
+  int64_t monthFirst = 0, monthEnd = 0;  // days of the month: [monthFirst, monthEnd)
+  int64_t weekBase = 0;                   // 1 January less its weekday
 };
 
+int daysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 void fillDayKeys(int64_t dayNo, DayKeys& k) {
+  if (dayNo >= k.monthFirst && dayNo < k.monthEnd) {
+    k.dayNo = dayNo;
+    k.keys[idx(U::Day)] = static_cast<int32_t>(dayNo - k.monthFirst + 1);
+    k.keys[idx(U::Week)] = static_cast<int32_t>((dayNo - k.weekBase) / 7 + 1);
+    return;
+  }
   const DateParts p = dateParts(static_cast<DateTime>(dayNo));
   const int64_t jan1 = static_cast<int64_t>(dateSerial(p.year, 1, 1));
   const int64_t dayOfYear = dayNo - jan1;  // 0-based
@@ -36,6 +51,9 @@ void fillDayKeys(int64_t dayNo, DayKeys& k) {
   k.keys[idx(U::Year)] = p.year;
   k.keys[idx(U::Decade)] = p.year / 10;
   k.keys[idx(U::Century)] = p.year / 100;
+  k.monthFirst = dayNo - (p.day - 1);
+  k.monthEnd = k.monthFirst + daysInMonth(p.year, p.month);
+  k.weekBase = jan1 - weekdayOfDay(jan1);
 }
 
 void fillTimeKeys(int secondOfDay, DayKeys& k) {
@@ -77,24 +95,121 @@ int32_t unitKey(TimeUnit unit, DateTime date) {
   return k.keys[idx(unit)];
 }
 
-BoundaryIndex buildBoundaryIndex(std::span<const DateTime> dates, int numBars, std::string_view period,
-                                 FirstBar firstBar) {
-  BoundaryIndex index;
+namespace {
+
+// The time keys of a minute of the day in one word, a field per unit
+// (minute of the hour, its fifth and quarter, hour), so that the units
+// whose keys differ between two minutes show as the fields of their xor.
+constexpr uint32_t kMinuteField = 0x3Fu, kFiveMinuteField = 0xFu << 6, kQuarterHourField = 0x3u << 10,
+                   kHourField = 0x1Fu << 12;
+constexpr std::array<uint32_t, 1440> kTimeKeys = [] {
+  std::array<uint32_t, 1440> keys{};
+  for (uint32_t m = 0; m < 1440; ++m) {
+    const uint32_t minute = m % 60;
+    keys[m] = minute | (minute / 5) << 6 | (minute / 15) << 10 | (m / 60) << 12;
+  }
+  return keys;
+}();
+
+// The boundaries of the time units, gathered for a block of bars without a
+// branch per bar and then appended to the index's lists.
+constexpr int kBlock = 1024;
+struct TimeBoundaries {
+  int32_t bars[4][kBlock];
+  int count[4] = {};
+  void add(int32_t bar, uint32_t changed) {
+    bars[0][count[0]] = bar;
+    count[0] += (changed & kMinuteField) != 0;
+    bars[1][count[1]] = bar;
+    count[1] += (changed & kFiveMinuteField) != 0;
+    bars[2][count[2]] = bar;
+    count[2] += (changed & kQuarterHourField) != 0;
+    bars[3][count[3]] = bar;
+    count[3] += (changed & kHourField) != 0;
+  }
+  void appendTo(BoundaryIndex& index) {
+    for (size_t u = 0; u < 4; ++u) {
+      index.bars[u].insert(index.bars[u].end(), bars[u], bars[u] + count[u]);
+      count[u] = 0;
+    }
+  }
+};
+
+}  // namespace
+
+void buildBoundaryIndex(std::span<const DateTime> dates, int numBars, std::string_view period, BoundaryIndex& index,
+                        FirstBar firstBar) {
+  for (std::vector<int32_t>& list : index.bars) list.clear();
   index.firstBar = firstBar;
   const int start = firstBar == FirstBar::OpensPeriod ? 1 : 2;
   const std::span<const TimeUnit> units = unitsOfPeriod(period);
-  if (units.empty() || numBars < start) return index;
+  if (units.empty() || numBars < start) return;
   if (dates.size() <= static_cast<size_t>(numBars)) raise(err::SubscriptOutOfRange);
 
-  DayKeys prev, cur;
-  keysOf(dates[static_cast<size_t>(start - 1)], prev);
-  cur = prev;
-  for (int i = start; i <= numBars; ++i) {
-    keysOf(dates[static_cast<size_t>(i)], cur);
-    for (TimeUnit u : units)
-      if (cur.keys[idx(u)] != prev.keys[idx(u)]) index.bars[idx(u)].push_back(i);
-    prev.keys = cur.keys;
+  uint32_t wantedDays = 0, wantedTime = 0;
+  const uint32_t fields[4] = {kMinuteField, kFiveMinuteField, kQuarterHourField, kHourField};
+  for (TimeUnit u : units) {
+    if (u >= U::Day) wantedDays |= 1u << idx(u);
+    else wantedTime |= fields[idx(u)];
   }
+  // Each bar's date is split once, a block of bars at a time in a loop of
+  // its own; the calendar keys are then worked out only when the day
+  // changes, and the time keys are read from a table by minute of the day.
+  auto split = [](DateTime v, int32_t& day, int32_t& minute) {
+    // splitDateTime for a date in range (every such date fits an int).
+    const auto whole = static_cast<int32_t>(v);
+    double frac = v - static_cast<double>(whole);
+    frac = frac < 0 ? -frac : frac;
+    const double t = frac * 86400.0;
+    auto s = static_cast<int32_t>(t);
+    s += static_cast<int32_t>(t - static_cast<double>(s) >= 0.5);
+    const int32_t wrap = static_cast<int32_t>(s >= 86400);
+    s -= 86400 * wrap;
+    day = whole + wrap;
+    // The whole minutes: the half keeps the product clear of a whole number.
+    minute = static_cast<int32_t>((s + 0.5) * (1.0 / 60.0));
+  };
+  auto inRange = [](DateTime v) { return v > -657435.0 && v < 2958466.0; };
+  const DateTime before = dates[static_cast<size_t>(start - 1)];
+  if (!inRange(before)) raiseDateOverflow();
+  int32_t days[kBlock], minutes[kBlock];
+  DayKeys prev, cur;
+  int32_t day1, minute1;
+  split(before, day1, minute1);
+  fillDayKeys(day1, prev);
+  uint32_t prevTime = kTimeKeys[static_cast<size_t>(minute1)];
+  TimeBoundaries time;
+  for (int from = start; from <= numBars; from += kBlock) {
+    const int count = std::min(kBlock, numBars - from + 1);
+    const DateTime* d = dates.data() + from;
+    bool outside = false;
+    for (int k = 0; k < count; ++k) {
+      const double v = d[k];
+      const bool in = inRange(v);
+      outside |= !in;
+      split(in ? v : 0.0, days[k], minutes[k]);
+    }
+    if (outside) raiseDateOverflow();
+    for (int k = 0; k < count; ++k) {
+      const int32_t i = from + k;
+      const uint32_t timeKeys = kTimeKeys[static_cast<size_t>(minutes[k])];
+      time.add(i, (timeKeys ^ prevTime) & wantedTime);
+      prevTime = timeKeys;
+      if (days[k] != prev.dayNo) {
+        fillDayKeys(days[k], cur);
+        for (size_t u = idx(U::Day); u < kTimeUnitCount; ++u)
+          if (cur.keys[u] != prev.keys[u] && (wantedDays >> u & 1) != 0) index.bars[u].push_back(i);
+        prev = cur;
+      }
+    }
+    time.appendTo(index);
+  }
+}
+
+BoundaryIndex buildBoundaryIndex(std::span<const DateTime> dates, int numBars, std::string_view period,
+                                 FirstBar firstBar) {
+  BoundaryIndex index;
+  buildBoundaryIndex(dates, numBars, period, index, firstBar);
   return index;
 }
 

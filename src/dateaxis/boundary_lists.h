@@ -52,6 +52,10 @@ struct BoundaryIndex {
 // range. Linear in numBars; each date is split once.
 BoundaryIndex buildBoundaryIndex(std::span<const DateTime> dates, int numBars, std::string_view period,
                                  FirstBar firstBar = FirstBar::Continues);
+// The same into an index whose lists keep their memory (a chart's strip
+// builds one on every new data set).
+void buildBoundaryIndex(std::span<const DateTime> dates, int numBars, std::string_view period, BoundaryIndex& index,
+                        FirstBar firstBar = FirstBar::Continues);
 
 // The lists of the visible range firstVisible..lastVisible: the boundaries
 // b of the index with max(2, firstVisible) <= b <= lastVisible (from

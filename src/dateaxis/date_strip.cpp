@@ -49,7 +49,7 @@ void updateLists(DateAxisCache& c, const ChartView& view, int first, int last, i
   const size_t units = unitsOfPeriod(period).size();
   if (!c.indexBuilt || c.indexGeneration != view.dataGeneration || c.indexBars != n || c.indexUnits != units) {
     c.indexBuilt = false;
-    c.index = buildBoundaryIndex(doc.series.dates, n, period);
+    buildBoundaryIndex(doc.series.dates, n, period, c.index);
     c.indexBuilt = true;
     c.indexGeneration = view.dataGeneration;
     c.indexBars = n;

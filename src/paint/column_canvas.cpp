@@ -28,7 +28,35 @@ Extremes extremesOf(const float* p, int64_t n) {
   // NaN never enters the extremes; it is found by its own comparison.
   if (n >= 4) {
     __m128 vlo = _mm_loadu_ps(p), vhi = vlo, unordered = _mm_cmpunord_ps(vlo, vlo);
-    for (i = 4; i + 4 <= n; i += 4) {
+    i = 4;
+    if (n >= 16) {
+      // Four chains at once: a minimum waits on the one before it.
+      __m128 lo1 = _mm_loadu_ps(p + 4), lo2 = _mm_loadu_ps(p + 8), lo3 = _mm_loadu_ps(p + 12);
+      __m128 hi1 = lo1, hi2 = lo2, hi3 = lo3;
+      __m128 un1 = _mm_cmpunord_ps(lo1, lo1), un2 = _mm_cmpunord_ps(lo2, lo2), un3 = _mm_cmpunord_ps(lo3, lo3);
+      for (i = 16; i + 16 <= n; i += 16) {
+        const __m128 a = _mm_loadu_ps(p + i), b = _mm_loadu_ps(p + i + 4);
+        const __m128 c = _mm_loadu_ps(p + i + 8), d = _mm_loadu_ps(p + i + 12);
+        vlo = _mm_min_ps(a, vlo);
+        vhi = _mm_max_ps(a, vhi);
+        unordered = _mm_or_ps(unordered, _mm_cmpunord_ps(a, a));
+        lo1 = _mm_min_ps(b, lo1);
+        hi1 = _mm_max_ps(b, hi1);
+        un1 = _mm_or_ps(un1, _mm_cmpunord_ps(b, b));
+        lo2 = _mm_min_ps(c, lo2);
+        hi2 = _mm_max_ps(c, hi2);
+        un2 = _mm_or_ps(un2, _mm_cmpunord_ps(c, c));
+        lo3 = _mm_min_ps(d, lo3);
+        hi3 = _mm_max_ps(d, hi3);
+        un3 = _mm_or_ps(un3, _mm_cmpunord_ps(d, d));
+      }
+      // A chain seeded with a NaN holds NaN in its lane; any NaN sets the
+      // flag, and then the extremes are not used.
+      unordered = _mm_or_ps(_mm_or_ps(unordered, un1), _mm_or_ps(un2, un3));
+      vlo = _mm_min_ps(_mm_min_ps(lo1, vlo), _mm_min_ps(lo2, lo3));
+      vhi = _mm_max_ps(_mm_max_ps(hi1, vhi), _mm_max_ps(hi2, hi3));
+    }
+    for (; i + 4 <= n; i += 4) {
       const __m128 v = _mm_loadu_ps(p + i);
       vlo = _mm_min_ps(v, vlo);
       vhi = _mm_max_ps(v, vhi);

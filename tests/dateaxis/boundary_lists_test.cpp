@@ -141,6 +141,49 @@ TEST(BoundaryLists, OneIndexServesEveryVisibleRange) {
   }
 }
 
+// The index against a key-by-key scan of every unit over long irregular
+// series: repeated times, fractions of a second either side of a minute,
+// steps of exactly an hour or a month (whose finer keys repeat), dates
+// before 1899 (negative serials), a flat series, and an index rebuilt in
+// place over an older one.
+TEST(BoundaryLists, IndexEqualsAScanOfTheKeys) {
+  std::vector<DateTime> irregular{0.0};
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  const double steps[] = {0.0, 0.4 / 86400, 0.5 / 86400, 0.6 / 86400, 29.5 / 86400, 59.4 / 86400, 1.0 / 1440, 5.0 / 1440, 15.0 / 1440,
+                          1.0 / 24,  1.0,  7.0, 29.0, 31.0, 366.0, 3653.0};
+  for (DateTime start : {at(1890, 12, 30, 23, 50), at(2005, 3, 31, 23, 0)}) {
+    DateTime d = start;
+    for (int i = 0; i < 20000; ++i) {
+      irregular.push_back(d);
+      d += steps[next() % std::size(steps)] * (next() % 3 == 0 ? 2 : 1);
+      if (d > at(9000, 1, 1)) d = start;
+    }
+  }
+  const std::vector<DateTime> flat(5001, at(2005, 3, 1, 9, 30));
+  BoundaryIndex reused = buildBoundaryIndex(test::evenDates(at(2004, 11, 20), 1.0 / 1440, 3000), 3000, "n");
+  const std::vector<DateTime>* const series[] = {&irregular, &flat};
+  for (const std::vector<DateTime>* dates : series) {
+    const int n = static_cast<int>(dates->size()) - 1;
+    for (const char* period : {"n", "h", "d", "w", "y"}) {
+      SCOPED_TRACE(period);
+      buildBoundaryIndex(*dates, n, period, reused);
+      const std::span<const TimeUnit> units = unitsOfPeriod(period);
+      for (int u = 0; u < kTimeUnitCount; ++u) {
+        const auto unit = static_cast<U>(u);
+        std::vector<int32_t> scan;
+        if (std::find(units.begin(), units.end(), unit) != units.end())
+          for (int i = 2; i <= n; ++i)
+            if (unitKey(unit, (*dates)[i]) != unitKey(unit, (*dates)[i - 1])) scan.push_back(i);
+        EXPECT_EQ(reused.bars[static_cast<size_t>(u)], scan) << "unit " << u;
+      }
+    }
+  }
+}
+
 TEST(BoundaryLists, BadRangesAndDatesRaise) {
   const std::vector<DateTime> dates = barDates({at(2005, 3, 1), at(2005, 3, 2)});
   EXPECT_EQ(errorOf([&] { screenLists(dates, 2, "d", 0, 2); }), 9);
