@@ -175,6 +175,7 @@ void ChartDocument::Sys_OV_NewZoomSelection() {
       signalTable.recreate(NumBars());
       rsiCached_ = false;
       fractalReach_.numBars = -1;
+      fractalsJudgedOnce_ = false;
       TickSizeReady = -1;
     }
     clampVisibleRange();
@@ -190,8 +191,11 @@ void ChartDocument::Sys_OV_CalcFractal() {
   guarded("Chart: Sys_OV_CalcFractal", [&] {
     // Until the once-per-data steps have run, the bars may have changed
     // since the reach was derived.
-    if (TickSizeReady != -1) {
+    // The reach is derived at the first scroll after that, not for the
+    // first picture, which needs the flags of one last visible bar only.
+    if (TickSizeReady != -1 || !fractalsJudgedOnce_) {
       fractalReach_.numBars = -1;
+      fractalsJudgedOnce_ = TickSizeReady == -1;
       hv::Sys_OV_CalcFractal(series, lastVisibleBar(), indicators);
     } else {
       hv::Sys_OV_CalcFractal(series, lastVisibleBar(), indicators, fractalReach_);

@@ -147,8 +147,9 @@ class ChartDocument {
   bool rsiCached_ = false;
   Variant rsiCachedLength_;
   // The fractals of every last visible bar follow from this, derived once
-  // per data set (dropped with the RSI cache).
+  // per data set at its first scroll (dropped with the RSI cache).
   FractalReach fractalReach_;
+  bool fractalsJudgedOnce_ = false;  // this data set's first flags are computed
 };
 
 }  // namespace hv

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <limits>
+#include <thread>
 
 namespace hv {
 
 namespace {
+
+// Histories from this many bars derive the two sides on two threads.
+constexpr int kSecondThreadFrom = 50000;
 
 // The latest earlier bar whose value passes bar k's (strictly), 0 when
 // none, with a stack of candidates: each bar is pushed and popped once.
@@ -105,23 +110,57 @@ void buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind,
   c.highs = bars.high.data();
   const auto higher = [](int32_t candidate, int32_t value) { return candidate > value; };
   const auto lower = [](int32_t candidate, int32_t value) { return candidate < value; };
-  nearestBefore(bars.high, n, higher, c.prevHigher);
-  nearestBefore(bars.low, n, lower, c.prevLower);
-  nearestAfter(bars.high, n, higher, c.nextHigher);
-  nearestAfter(bars.low, n, lower, c.nextLower);
-  c.zone.assign(static_cast<size_t>(n) + 1, 0);
-  for (int k = 40; k <= n; ++k) c.zone[k] = static_cast<int8_t>(Sys_OV_GreenRed(ind, k));
-
-  buildSideWalks<true>(bars, ind, n, c.buy);
-  buildSideWalks<false>(bars, ind, n, c.sell);
-
-  int64_t lo = 0, hi = 0;
-  for (int k = 1; k <= n; ++k) {
-    lo = std::min<int64_t>({lo, bars.high[k], bars.low[k]});
-    hi = std::max<int64_t>({hi, bars.high[k], bars.low[k]});
+  // The two sides share nothing: on a long history the sell side's tables
+  // are derived on a second thread while this one derives the buy side's.
+  const auto sellSide = [&] {
+    nearestBefore(bars.low, n, lower, c.prevLower);
+    nearestAfter(bars.low, n, lower, c.nextLower);
+    buildSideWalks<false>(bars, ind, n, c.sell);
+  };
+  std::exception_ptr sellFailed;
+  std::thread sell;
+  if (n >= kSecondThreadFrom && std::thread::hardware_concurrency() > 1) {
+    try {
+      sell = std::thread([&] {
+        try {
+          sellSide();
+        } catch (...) {
+          sellFailed = std::current_exception();
+        }
+      });
+    } catch (...) {
+      // No thread: this one derives both sides.
+    }
   }
-  const int64_t t = std::abs(int64_t{tick});
-  c.stopsFit = hi + t <= std::numeric_limits<int32_t>::max() && lo - t >= std::numeric_limits<int32_t>::min();
+  try {
+    nearestBefore(bars.high, n, higher, c.prevHigher);
+    nearestAfter(bars.high, n, higher, c.nextHigher);
+    buildSideWalks<true>(bars, ind, n, c.buy);
+    // The zone of every bar (Sys_OV_GreenRed): AO and AC hold bars 0..n.
+    c.zone.assign(static_cast<size_t>(n) + 1, 0);
+    const float* ao = ind.AO.data();
+    const float* ac = ind.AC.data();
+    for (int k = 40; k <= n; ++k) {
+      if (ao[k] > ao[k - 1] && ac[k] > ac[k - 1]) c.zone[k] = 1;
+      else if (ao[k] < ao[k - 1] && ac[k] < ac[k - 1]) c.zone[k] = -1;
+    }
+    int64_t lo = 0, hi = 0;
+    for (int k = 1; k <= n; ++k) {
+      lo = std::min<int64_t>({lo, bars.high[k], bars.low[k]});
+      hi = std::max<int64_t>({hi, bars.high[k], bars.low[k]});
+    }
+    const int64_t t = std::abs(int64_t{tick});
+    c.stopsFit = hi + t <= std::numeric_limits<int32_t>::max() && lo - t >= std::numeric_limits<int32_t>::min();
+  } catch (...) {
+    if (sell.joinable()) sell.join();
+    throw;
+  }
+  if (sell.joinable()) {
+    sell.join();
+    if (sellFailed) std::rethrow_exception(sellFailed);
+  } else {
+    sellSide();
+  }
 }
 
 void buildFractalWalkTables(const IndicatorSeries& ind, int top, FractalWalkTables& t) {

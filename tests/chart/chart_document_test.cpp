@@ -267,6 +267,31 @@ TEST_F(ChartDocumentTest, SecondRecalculationRecomputesNothingBarDependent) {
   EXPECT_NE(doc.indicators.Jaw, before.Jaw);
 }
 
+TEST_F(ChartDocumentTest, ScrolledFractalsAreThoseOfTheVisibleBars) {
+  // Ties make right-hand searches run past the last visible bar.
+  PriceSeries bars = walkBars(400, 3);
+  for (int k = 3; k <= 400; ++k)
+    if (k % 4 == 0) bars.high[k] = bars.high[k - 2];
+  ChartDocument doc;
+  ASSERT_TRUE(doc.InitChartData(request(), bars));
+  for (int last : {400, 399, 398, 250, 251, 17, 5, 4, 400, 300}) {
+    scrollTo(doc, int32_t{1}, int32_t{last});
+    IndicatorSeries judged;
+    ASSERT_TRUE(Sys_OV_CalcFractal(doc.series, last, judged));
+    EXPECT_EQ(doc.indicators.FracUp, judged.FracUp) << last;
+    EXPECT_EQ(doc.indicators.FracDn, judged.FracDn) << last;
+  }
+  // New bars behind the gate: the next scrolls follow them.
+  for (int k = 1; k <= 400; ++k) doc.series.high[k] += k % 7 == 0 ? 5000 : 0;
+  doc.TickSizeReady = 0;
+  for (int last : {400, 333}) {
+    scrollTo(doc, int32_t{1}, int32_t{last});
+    IndicatorSeries judged;
+    ASSERT_TRUE(Sys_OV_CalcFractal(doc.series, last, judged));
+    EXPECT_EQ(doc.indicators.FracUp, judged.FracUp) << last;
+  }
+}
+
 TEST_F(ChartDocumentTest, SignalEngineRunsOnlyForUncomputedRows) {
   ChartDocument doc;
   ASSERT_TRUE(doc.InitChartData(request(), walkBars(120)));
