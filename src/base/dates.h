@@ -38,7 +38,12 @@ inline void splitDateTime(DateTime d, int64_t& dayNo, int& secondOfDay) {
   double whole = __builtin_trunc(d);
   double frac = d - whole;
   if (frac < 0) frac = -frac;
-  long long s = __builtin_llround(frac * 86400.0);
+  // llround of a product in [0, 86400], inline: truncation is exact there,
+  // and the remainder after it is exact too, so comparing it with one half
+  // rounds half away from zero as llround does.
+  const double seconds = frac * 86400.0;
+  long long s = static_cast<long long>(seconds);
+  if (seconds - static_cast<double>(s) >= 0.5) ++s;
   if (s >= 86400) {
     s -= 86400;
     whole += 1;

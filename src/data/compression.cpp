@@ -1,6 +1,7 @@
 #include "data/compression.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -9,12 +10,6 @@
 #include "base/text.h"
 
 namespace hv {
-
-namespace {
-
-int64_t floorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-}  // namespace
 
 PeriodUnit periodUnitFromCode(std::string_view code) {
   const std::string c = lowerAscii(code);
@@ -28,18 +23,8 @@ PeriodUnit periodUnitFromCode(std::string_view code) {
   raise(err::InvalidCall);
 }
 
-int64_t unitNumber(PeriodUnit unit, DateTime d) {
-  // Done here rather than through datePart and minuteOfDay: the selection
-  // asks for a unit number a few times per bar, millions of times a load.
-  int64_t day;
-  int second;
-  splitDateTime(d, day, second);
+int64_t calendarUnitNumber(PeriodUnit unit, DateTime d) {
   switch (unit) {
-    case PeriodUnit::Minute: return day * 1440 + second / 60;
-    case PeriodUnit::Hour: return day * 24 + second / 3600;
-    case PeriodUnit::Day: return day;
-    // Day 1 (31 Dec 1899) was a Sunday: weeks are counted from it.
-    case PeriodUnit::Week: return floorDiv(day - 1, 7);
     case PeriodUnit::Month: {
       const DateParts p = dateParts(d);
       return int64_t{12} * p.year + p.month;
@@ -49,13 +34,41 @@ int64_t unitNumber(PeriodUnit unit, DateTime d) {
       return int64_t{4} * p.year + (p.month - 1) / 3;
     }
     case PeriodUnit::Year: return dateParts(d).year;
+    default: raise(err::InvalidCall);
   }
-  raise(err::InvalidCall);
+}
+
+double unitBoundary(PeriodUnit unit, int64_t target) {
+  // Non-negative doubles order as their bit patterns do: a binary search
+  // over the patterns of 0 .. the last date.
+  const auto bitsOf = [](double d) {
+    uint64_t b;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+  };
+  const auto dateOf = [](uint64_t b) {
+    double d;
+    std::memcpy(&d, &b, sizeof d);
+    return d;
+  };
+  uint64_t lo = 0, hi = bitsOf(kDateNumberLimit) - 1;
+  const auto reached = [&](uint64_t b) { return unitNumber(unit, dateOf(b)) >= target; };
+  if (!reached(hi)) return kDateNumberLimit;
+  while (lo < hi) {
+    const uint64_t mid = lo + (hi - lo) / 2;
+    if (reached(mid)) hi = mid;
+    else lo = mid + 1;
+  }
+  return dateOf(lo);
 }
 
 int CompressSeries(PriceSeries& s, int first, int last, PeriodUnit unit, int periods) {
   std::vector<int64_t> volumes;
   volumes.reserve(static_cast<size_t>(std::max(1, last - first + 1)));
+  // A long group ends at the first date at or past its boundary: after the
+  // first few bars, dates from 0 on are compared with that date instead of
+  // each being split; any other date is split as before.
+  constexpr int kDirect = 32;
   int k = 1;
   int i = first;
   do {
@@ -64,15 +77,35 @@ int CompressSeries(PriceSeries& s, int first, int last, PeriodUnit unit, int per
     int32_t high = s.high[i], low = s.low[i], close = s.close[i];
     int64_t volume = s.volume[i];
     const int64_t groupUnit = unitNumber(unit, date);
-    int j = 1;
-    while (i + j <= last && unitNumber(unit, s.dates[i + j]) - groupUnit < periods) {
-      const int b = i + j;
+    const auto take = [&](int b) {
       date = s.dates[b];
       high = std::max(high, s.high[b]);
       low = std::min(low, s.low[b]);
       close = s.close[b];
       volume += s.volume[b];
-      ++j;
+    };
+    int j = 1;
+    bool scanned = periods < 1;
+    while (i + j <= last) {
+      if (!scanned && j > kDirect) {
+        scanned = true;
+        const double boundary = unitBoundary(unit, groupUnit + periods);
+        const int from = i + j;
+        int end = from;
+        while (end <= last && s.dates[end] >= 0.0 && s.dates[end] < boundary) ++end;
+        if (end > from) {
+          // The rest of the group in separate passes the compiler can widen.
+          for (int b = from; b < end; ++b) high = std::max(high, s.high[b]);
+          for (int b = from; b < end; ++b) low = std::min(low, s.low[b]);
+          for (int b = from; b < end; ++b) volume += s.volume[b];
+          date = s.dates[end - 1];
+          close = s.close[end - 1];
+        }
+        j = end - i;
+        continue;
+      }
+      if (unitNumber(unit, s.dates[i + j]) - groupUnit >= periods) break;
+      take(i + j++);
     }
     s.dates[k] = date;
     s.open[k] = open;

@@ -24,9 +24,33 @@ PeriodUnit periodUnitFromCode(std::string_view code);
 // The number of the unit that holds d, counted from a fixed origin (seconds
 // are ignored for minutes, minutes and seconds for hours, the time of day for
 // the calendar units). The time is rounded to the whole second first.
-int64_t unitNumber(PeriodUnit unit, DateTime d);
+// Minutes, hours, days and weeks inline: the selection asks for a unit
+// number once or twice per bar.
+int64_t calendarUnitNumber(PeriodUnit unit, DateTime d);
+inline int64_t unitNumber(PeriodUnit unit, DateTime d) {
+  int64_t day;
+  int second;
+  splitDateTime(d, day, second);
+  switch (unit) {
+    case PeriodUnit::Minute: return day * 1440 + second / 60;
+    case PeriodUnit::Hour: return day * 24 + second / 3600;
+    case PeriodUnit::Day: return day;
+    // Day 1 (31 Dec 1899) was a Sunday: weeks are counted from it.
+    case PeriodUnit::Week: return day >= 1 ? (day - 1) / 7 : -((7 - day) / 7);
+    default: return calendarUnitNumber(unit, d);
+  }
+}
 // Units from a to b: negative when b lies in an earlier unit, 0 in the same.
 inline int64_t unitCount(PeriodUnit unit, DateTime a, DateTime b) { return unitNumber(unit, b) - unitNumber(unit, a); }
+
+// Dates from this number on lie past 31 December 9999.
+inline constexpr double kDateNumberLimit = 2958466.0;
+
+// For dates from 0 on, where unit numbers never fall as dates grow: the
+// least date whose unit number reaches target, so that a date d >= 0 has
+// unitNumber(unit, d) < target exactly when d < the result
+// (kDateNumberLimit when no date reaches it).
+double unitBoundary(PeriodUnit unit, int64_t target);
 
 // Merges bars first..last into bars 1..m, in place, and returns m. A group
 // runs from its first bar while the unit count to the next bar stays below

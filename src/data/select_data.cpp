@@ -13,6 +13,7 @@
 #include "base/variant.h"
 #include "data/compression.h"
 #include "data/price_divisor.h"
+#include "data/spike_filter.h"
 #include "platform/message_box.h"
 #include "platform/error_reporting.h"
 
@@ -49,6 +50,17 @@ void sortByDate(PriceSeries& s) {
   permute(s.volume);
 }
 
+// Whether the dates (element 0 too) lie from 0 on and never fall: there the
+// unit numbers never fall as the dates grow, so the order needs no
+// splitting of dates, and the latest date is the last.
+bool datesRise(const PriceSeries& s) {
+  const int n = s.numBars();
+  const double* dates = s.dates.data();
+  bool rising = dates[0] >= 0.0 && dates[0] < kDateNumberLimit;
+  for (int i = 1; rising && i <= n; ++i) rising = dates[i] >= dates[i - 1] && dates[i] < kDateNumberLimit;
+  return rising;
+}
+
 bool isDisordered(const PriceSeries& s, PeriodUnit unit) {
   int64_t previous = unitNumber(unit, s.dates[0]);
   for (int i = 1; i <= s.numBars(); ++i) {
@@ -75,9 +87,10 @@ int lastBarOnOrBeforeDay(const PriceSeries& s, PeriodUnit unit, int64_t day) {
   return n;
 }
 
-void refuseFutureDates(const PriceSeries& s, int last) {
+void refuseFutureDates(const PriceSeries& s, int last, bool rising) {
   const DateTime today0 = today();
   const DateTime limit = today0 + 2.0;
+  if (rising && s.dates[last] <= limit) return;
   for (int i = 1; i <= last; ++i) {
     if (s.dates[i] > limit) {
       showMessageBox("Data Integrity Check Error",
@@ -109,33 +122,6 @@ int cleanBars(PriceSeries& s, int first, int last) {
     }
   }
   return k - 1;
-}
-
-// 200 times the mean absolute change of the close over the whole array, in
-// single precision.
-float spikeThreshold(const PriceSeries& s) {
-  const int n = s.numBars();
-  if (n < 2) return 0.0f;  // one bar: nothing to filter, and no mean to take
-  float sum = 0.0f;
-  for (int i = 2; i <= n; ++i) {
-    sum = static_cast<float>(static_cast<double>(sum) +
-                             static_cast<double>(std::llabs(int64_t{s.close[i]} - s.close[i - 1])));
-  }
-  return static_cast<float>(200.0 * static_cast<double>(sum) / static_cast<double>(n - 1));
-}
-
-// A value far from both neighbours while they agree is a one-bar spike and
-// takes the value before it.
-void filterSpikes(PriceSeries& s, int first, int last, float threshold) {
-  const double t = threshold;
-  auto far = [](int32_t x, int32_t y) { return static_cast<double>(std::llabs(int64_t{x} - y)); };
-  for (int i = first + 1; i <= last - 1; ++i) {
-    for (auto* values : {&s.open, &s.high, &s.low, &s.close}) {
-      std::vector<int32_t>& v = *values;
-      const int32_t a = v[i - 1], b = v[i], c = v[i + 1];
-      if (far(a, b) > t && far(c, b) > t && far(a, c) < t) v[i] = a;
-    }
-  }
 }
 
 // Volumes above kVolumeLimit would overflow when bars are summed: divide the
@@ -199,7 +185,8 @@ void select(LoadRequest& request, PriceSeries& s) {
 
   // Disorder inside one unit (two bars of one day on a daily request) is not
   // looked for: the compression merges such bars in file order.
-  if (isDisordered(s, unit)) sortByDate(s);
+  const bool rising = datesRise(s);
+  if (!rising && isDisordered(s, unit)) sortByDate(s);
 
   // Without given dates the range is the whole series: its first and last
   // bars in date order, not in file order (a file whose last record is not
@@ -231,7 +218,7 @@ void select(LoadRequest& request, PriceSeries& s) {
   int last = n;
   if (minuteCount(end, s.dates[n]) >= 0) last = lastBarOnOrBeforeDay(s, unit, unitNumber(PeriodUnit::Day, end));
 
-  refuseFutureDates(s, last);
+  refuseFutureDates(s, last, rising);
   last = cleanBars(s, first, last);
   filterSpikes(s, first, last, spikeThreshold(s));
   guardVolumes(s, first, last);

@@ -32,6 +32,30 @@ char delimiterOf(std::string_view code) {
 // character between the first and the last separator padded to two, then
 // the parts by position.
 DateTime digitDate(std::string_view text, int32_t format, int32_t pivot) {
+  // Digits alone, as many as the format's parts: the parts by position
+  // straight from the text.
+  const size_t width = format <= 2 ? 6 : 8;
+  if (text.size() == width) {
+    bool digits = true;
+    for (char c : text) digits &= c >= '0' && c <= '9';
+    if (digits) {
+      const auto number = [&](size_t at, size_t count) {
+        int32_t v = 0;
+        for (size_t k = 0; k < count; ++k) v = v * 10 + (text[at + k] - '0');
+        return v;
+      };
+      int32_t y, m, d;
+      switch (format) {
+        case 0: y = number(0, 2), m = number(2, 2), d = number(4, 2); break;
+        case 1: y = number(4, 2), m = number(0, 2), d = number(2, 2); break;
+        case 2: y = number(4, 2), m = number(2, 2), d = number(0, 2); break;
+        case 3: y = number(0, 4), m = number(4, 2), d = number(6, 2); break;
+        case 4: y = number(4, 4), m = number(0, 2), d = number(2, 2); break;
+        default: y = number(4, 4), m = number(2, 2), d = number(0, 2); break;
+      }
+      return dateSerial(roundToInt(ExpandY2KYear(y, pivot)), m, d);
+    }
+  }
   std::string s;
   size_t p1 = 0, p2 = 0;
   bool firstSeparator = false;
@@ -180,6 +204,61 @@ double ParseASCIITime(std::string_view text, int32_t format) {
     minutes = text.substr(length - tail, 2);
   }
   return timeSerial(part16(hours), part16(minutes), 0);
+}
+
+namespace {
+
+// A text of an optional minus, digits and at most one period, with 1 to 15
+// digits: its digits as one integer and the number of them after the
+// period. False for any other text.
+bool plainDecimal(std::string_view text, bool& negative, int64_t& digits, int& decimals) {
+  size_t i = 0;
+  negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  digits = 0;
+  decimals = 0;
+  int count = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      digits = digits * 10 + (c - '0');
+      if (++count > 15) return false;
+      if (point) ++decimals;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return count > 0;
+}
+
+}  // namespace
+
+int32_t fixedPriceText(std::string_view text) {
+  // leadingNumber divides the digits by a power of ten, correctly rounded,
+  // and fixedPrice multiplies by 10,000 and rounds: with four decimals or
+  // fewer the exact result is a whole number below 2^31, and the two
+  // roundings stay far closer to it than one half, so it is the answer.
+  static const int64_t kScale[] = {10000, 1000, 100, 10, 1};
+  bool negative;
+  int64_t digits;
+  int decimals;
+  if (plainDecimal(text, negative, digits, decimals) && decimals <= 4 && digits <= 2147483647) {
+    const int64_t v = digits * kScale[decimals];
+    if (v <= 2147483647) return static_cast<int32_t>(negative ? -v : v);
+  }
+  return fixedPrice(ParseFractionPrice(text));
+}
+
+int32_t wholeVolumeText(std::string_view text) {
+  bool negative;
+  int64_t digits;
+  int decimals;
+  if (plainDecimal(text, negative, digits, decimals) && decimals == 0 && digits <= 2147483647)
+    return static_cast<int32_t>(negative ? -digits : digits);
+  return wholeVolume(leadingNumber(text));
 }
 
 double ParseFractionPrice(std::string_view text) {

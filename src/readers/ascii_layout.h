@@ -61,6 +61,53 @@ ASCIILayout DecodeASCIILayout(int32_t index);
 std::string_view SplitFields(std::string_view line, int32_t& start, int32_t& end, char delimiter,
                              int32_t delimitersAsOne);
 
+// The fields of one line in turn, as successive SplitFields calls from 0
+// and 0 give them, in one walk over the line.
+class ASCIIFieldCursor {
+ public:
+  ASCIIFieldCursor(std::string_view line, char delimiter, bool delimitersAsOne)
+      : line_(line), delimiter_(delimiter), asOne_(delimitersAsOne) {}
+  // The next field; false (for this call and every later one) where
+  // SplitFields gives start 0.
+  bool next(std::string_view& field) {
+    const size_t length = line_.size();
+    if (done_ || end_ + 1 > length) return finish();
+    size_t start;
+    if (first_) {
+      first_ = false;
+      start = 0;
+      if (asOne_)
+        while (start + 1 < length && line_[start] == delimiter_) ++start;
+      if (line_[start] == delimiter_) return finish();
+    } else {
+      size_t p = end_;
+      while (p < length && line_[p] != delimiter_) ++p;
+      if (p == length) return finish();
+      if (asOne_)
+        while (p + 2 < length && line_[p + 1] == delimiter_) ++p;
+      start = p + 1;
+    }
+    if (start >= length) return finish();
+    size_t end = start;
+    while (end < length && line_[end] != delimiter_) ++end;
+    if (end == start) return finish();
+    field = line_.substr(start, end - start);
+    end_ = end;
+    return true;
+  }
+
+ private:
+  bool finish() {
+    done_ = true;
+    return false;
+  }
+  std::string_view line_;
+  char delimiter_;
+  bool asOne_;
+  bool first_ = true, done_ = false;
+  size_t end_ = 0;  // just past the last field given
+};
+
 // The leading number of a text (the rule above).
 double leadingNumber(std::string_view text);
 
@@ -88,5 +135,10 @@ double ParseASCIITime(std::string_view text, int32_t format);
 // A price text: decimal, or a whole part and 64ths after "^" ("3^32" is
 // 3.5; the 64ths are added whatever the sign: "-5^16" is -4.75).
 double ParseFractionPrice(std::string_view text);
+// fixedPrice(ParseFractionPrice(text)), the plain decimal texts with up to
+// four decimals read straight into the fixed-point integer.
+int32_t fixedPriceText(std::string_view text);
+// wholeVolume(leadingNumber(text)), whole-number texts read straight.
+int32_t wholeVolumeText(std::string_view text);
 
 }  // namespace hv

@@ -175,10 +175,10 @@ void readASCII(ReaderContext& ctx) {
         // Bars are numbered by data row, so a blank line among the data
         // neither leaves a gap nor costs the file's last rows.
         const int i = ++n;
-        int32_t start = 0, end = 0;
+        ASCIIFieldCursor fields(line, layout.Delimiter, layout.DelimitersAsOne != 0);
+        std::string_view field;
         for (int c = 0; c < 10; ++c) {
-          const std::string_view field = SplitFields(line, start, end, layout.Delimiter, layout.DelimitersAsOne);
-          if (start == 0) break;
+          if (!fields.next(field)) break;
           switch (layout.ColumnKinds[static_cast<size_t>(c)]) {
             case ck::Date: {
               const ASCIIDate d = ParseASCIIDate(field, layout.DateFormat, pivot);
@@ -192,11 +192,11 @@ void readASCII(ReaderContext& ctx) {
               break;
             }
             case ck::Time: series.dates[i] += ParseASCIITime(field, layout.TimeFormat); break;
-            case ck::Open: series.open[i] = fixedPrice(ParseFractionPrice(field)); break;
-            case ck::High: series.high[i] = fixedPrice(ParseFractionPrice(field)); break;
-            case ck::Low: series.low[i] = fixedPrice(ParseFractionPrice(field)); break;
-            case ck::Close: series.close[i] = fixedPrice(ParseFractionPrice(field)); break;
-            case ck::Volume: series.volume[i] = wholeVolume(leadingNumber(field)); break;
+            case ck::Open: series.open[i] = fixedPriceText(field); break;
+            case ck::High: series.high[i] = fixedPriceText(field); break;
+            case ck::Low: series.low[i] = fixedPriceText(field); break;
+            case ck::Close: series.close[i] = fixedPriceText(field); break;
+            case ck::Volume: series.volume[i] = wholeVolumeText(field); break;
             default: break;
           }
         }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "base/dates.h"
 #include "base/runtime_error.h"
@@ -161,6 +163,48 @@ TEST(Dates, Formats) {
   EXPECT_EQ(formatDateTime(d, "d/m/yy h:n:s"), "7/3/24 9:5:3");
   EXPECT_EQ(formatDateTime(d, "dd/mm/yyyy hh:nn:ss"), "07/03/2024 09:05:03");
   EXPECT_EQ(formatDateTime(d, "ddd mmmm"), "Thu March");
+}
+
+}  // namespace
+}  // namespace hv
+
+namespace hv {
+namespace {
+
+// The split's inline rounding against the library's llround, over random
+// date-times and the half seconds where rounding turns.
+TEST(Dates, SplitRoundsTheTimeAsLlroundDoes) {
+  const auto reference = [](DateTime d, int64_t& day, int& second) {
+    double whole = std::trunc(d);
+    double frac = std::fabs(d - whole);
+    long long s = std::llround(frac * 86400.0);
+    if (s >= 86400) s -= 86400, whole += 1;
+    day = static_cast<int64_t>(whole);
+    second = static_cast<int>(s);
+  };
+  std::mt19937_64 random(38);
+  std::uniform_real_distribution<double> anyDate(-657434.0, 2958465.99);
+  std::uniform_int_distribution<int> anySecond(0, 86399);
+  std::vector<DateTime> dates = {0.0, -0.0, 0.5 / 86400, 86399.5 / 86400, 45000.0 + 86399.5 / 86400,
+                                 -1.0 - 86399.5 / 86400, 2958465.0 + 86399.4 / 86400};
+  for (int i = 0; i < 200000; ++i) {
+    dates.push_back(anyDate(random));
+    // Half a second either side of a whole one, and the doubles next to it.
+    const double day = std::floor(anyDate(random));
+    const double half = day + (anySecond(random) + 0.5) / 86400.0;
+    dates.push_back(half);
+    dates.push_back(std::nextafter(half, 0.0));
+    dates.push_back(std::nextafter(half, 3e6));
+  }
+  for (DateTime d : dates) {
+    if (!(d > -657435.0 && d < 2958466.0)) continue;
+    int64_t day = 0, expectedDay = 0;
+    int second = 0, expectedSecond = 0;
+    splitDateTime(d, day, second);
+    reference(d, expectedDay, expectedSecond);
+    ASSERT_EQ(day, expectedDay) << d;
+    ASSERT_EQ(second, expectedSecond) << d;
+  }
 }
 
 }  // namespace

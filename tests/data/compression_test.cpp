@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
 #include "base/runtime_error.h"
 #include "data_fixture.h"
 
@@ -116,6 +121,118 @@ TEST(PeriodUnits, CodesIgnoreCaseAndUnknownCodesFail) {
       ADD_FAILURE() << "accepted " << bad;
     } catch (const RuntimeError& e) {
       EXPECT_EQ(e.number(), err::InvalidCall);
+    }
+  }
+}
+
+// The unit number split by split, as the selection first had it.
+int64_t referenceUnit(PeriodUnit unit, DateTime d) {
+  int64_t day;
+  int second;
+  splitDateTime(d, day, second);
+  switch (unit) {
+    case PeriodUnit::Minute: return day * 1440 + second / 60;
+    case PeriodUnit::Hour: return day * 24 + second / 3600;
+    case PeriodUnit::Day: return day;
+    case PeriodUnit::Week: return day - 1 >= 0 ? (day - 1) / 7 : -((-(day - 1) + 6) / 7);
+    case PeriodUnit::Month: return int64_t{12} * dateParts(d).year + dateParts(d).month;
+    case PeriodUnit::Quarter: return int64_t{4} * dateParts(d).year + (dateParts(d).month - 1) / 3;
+    case PeriodUnit::Year: return dateParts(d).year;
+  }
+  return 0;
+}
+
+// Every bar's unit number compared with its group's first, as the
+// compression first had it.
+int referenceCompress(PriceSeries& s, int first, int last, PeriodUnit unit, int periods) {
+  std::vector<int64_t> volumes;
+  int k = 1, i = first;
+  do {
+    DateTime date = s.dates[i];
+    const int32_t open = s.open[i];
+    int32_t high = s.high[i], low = s.low[i], close = s.close[i];
+    int64_t volume = s.volume[i];
+    const int64_t groupUnit = referenceUnit(unit, date);
+    int j = 1;
+    while (i + j <= last && referenceUnit(unit, s.dates[i + j]) - groupUnit < periods) {
+      const int b = i + j;
+      date = s.dates[b];
+      high = std::max(high, s.high[b]);
+      low = std::min(low, s.low[b]);
+      close = s.close[b];
+      volume += s.volume[b];
+      ++j;
+    }
+    s.dates[k] = date, s.open[k] = open, s.high[k] = high, s.low[k] = low, s.close[k] = close;
+    volumes.push_back(volume);
+    ++k;
+    i += j;
+  } while (i <= last);
+  auto fits = [](int64_t v) { return v <= 2147483647 && v >= -2147483648LL; };
+  while (!std::all_of(volumes.begin(), volumes.end(), fits))
+    for (int64_t& v : volumes) v /= 10;
+  for (size_t b = 0; b < volumes.size(); ++b) s.volume[b + 1] = static_cast<int32_t>(volumes[b]);
+  return k - 1;
+}
+
+// Long random histories (seconds, minutes and days apart, with times on the
+// half second where rounding turns, dates before 1899, disorder) compress
+// as bar by bar comparison does; the boundary date splits the unit numbers.
+TEST(CompressSeries, LongGroupsMatchTheBarByBarComparison) {
+  std::mt19937_64 random(3802);
+  struct History {
+    const char* name;
+    DateTime start;
+    double maxStep;  // days
+    bool shuffled;
+  } histories[] = {
+      {"seconds", 45000.0, 40.0 / 86400, false},         {"minutes", 40179.0, 3.0 / 1440, false},
+      {"days", 30000.0, 3.0, false},                     {"before 1899", -3000.0, 1.0 / 24, false},
+      {"across the zero date", -2.0, 30.0 / 1440, false}, {"near 9999", 2958000.0, 1.0 / 24, false},
+      {"disordered", 40000.0, 1.0 / 24, true},
+  };
+  const PeriodUnit units[] = {PeriodUnit::Minute, PeriodUnit::Hour,    PeriodUnit::Day, PeriodUnit::Week,
+                              PeriodUnit::Month,  PeriodUnit::Quarter, PeriodUnit::Year};
+  std::uniform_real_distribution<double> fraction(0.0, 1.0);
+  std::uniform_int_distribution<int32_t> price(1, 100000);
+  for (const History& h : histories) {
+    PriceSeries source;
+    const int n = 6000;
+    source.resize(n);
+    DateTime d = h.start;
+    for (int i = 1; i <= n; ++i) {
+      d += fraction(random) * h.maxStep;
+      DateTime t = d;
+      if (i % 7 == 0) t = std::floor(d) + (std::floor(fraction(random) * 86400) + 0.5) / 86400;
+      if (i % 11 == 0) t = std::nextafter(t, 0.0);
+      source.dates[i] = std::min(t, 2958465.99);
+      source.open[i] = price(random), source.high[i] = price(random), source.low[i] = price(random);
+      source.close[i] = price(random), source.volume[i] = price(random) * 1000;
+    }
+    if (h.shuffled) std::shuffle(source.dates.begin() + 1, source.dates.end(), random);
+    for (PeriodUnit unit : units) {
+      for (int periods : {0, 1, 2, 7, 390, 100000}) {
+        for (auto [first, last] : {std::pair{1, n}, std::pair{250, 4000}}) {
+          SCOPED_TRACE(::testing::Message() << h.name << " unit " << static_cast<int>(unit) << " x" << periods);
+          PriceSeries fast = source, slow = source;
+          const int m = CompressSeries(fast, first, last, unit, periods);
+          ASSERT_EQ(m, referenceCompress(slow, first, last, unit, periods));
+          fast.resize(m), slow.resize(m);
+          ASSERT_EQ(fast.dates, slow.dates);
+          ASSERT_EQ(fast.open, slow.open);
+          ASSERT_EQ(fast.high, slow.high);
+          ASSERT_EQ(fast.low, slow.low);
+          ASSERT_EQ(fast.close, slow.close);
+          ASSERT_EQ(fast.volume, slow.volume);
+        }
+      }
+      for (int i = 1; i <= 50; ++i) {
+        const DateTime x = std::max(0.0, source.dates[i * 100]);
+        const int64_t target = referenceUnit(unit, x) + (i % 3);
+        const double b = unitBoundary(unit, target);
+        if (b < kDateNumberLimit) EXPECT_GE(referenceUnit(unit, b), target);
+        if (b > 0.0) EXPECT_LT(referenceUnit(unit, std::nextafter(b, 0.0)), target);
+      }
     }
   }
 }

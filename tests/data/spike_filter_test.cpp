@@ -1,0 +1,95 @@
+// The spike filter's integer comparisons and single-precision sum against
+// the plain double-precision form, over long random series.
+#include "data/spike_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+namespace hv {
+namespace {
+
+float referenceThreshold(const PriceSeries& s) {
+  const int n = s.numBars();
+  if (n < 2) return 0.0f;
+  float sum = 0.0f;
+  for (int i = 2; i <= n; ++i) {
+    sum = static_cast<float>(static_cast<double>(sum) +
+                             static_cast<double>(std::llabs(int64_t{s.close[i]} - s.close[i - 1])));
+  }
+  return static_cast<float>(200.0 * static_cast<double>(sum) / static_cast<double>(n - 1));
+}
+
+void referenceFilter(PriceSeries& s, int first, int last, float threshold) {
+  const double t = threshold;
+  auto far = [](int32_t x, int32_t y) { return static_cast<double>(std::llabs(int64_t{x} - y)); };
+  for (int i = first + 1; i <= last - 1; ++i) {
+    for (auto* values : {&s.open, &s.high, &s.low, &s.close}) {
+      std::vector<int32_t>& v = *values;
+      const int32_t a = v[i - 1], b = v[i], c = v[i + 1];
+      if (far(a, b) > t && far(c, b) > t && far(a, c) < t) v[i] = a;
+    }
+  }
+}
+
+uint32_t bits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+
+// Random walks with spikes; scale sets the size of the steps (large scales
+// give changes a single cannot hold exactly).
+PriceSeries randomSeries(std::mt19937& random, int n, int32_t scale, bool flat) {
+  PriceSeries s;
+  s.resize(n);
+  std::uniform_int_distribution<int32_t> step(-scale, scale);
+  std::uniform_int_distribution<int> pick(0, 99);
+  for (auto* values : {&s.open, &s.high, &s.low, &s.close}) {
+    int64_t p = 1000000;
+    for (int i = 1; i <= n; ++i) {
+      if (!flat) p = std::clamp<int64_t>(p + step(random), -2147483647, 2147483647);
+      int64_t v = p;
+      const int r = pick(random);
+      if (r < 3) v = std::clamp<int64_t>(p + int64_t{step(random)} * 300, -2147483647, 2147483647);  // a spike
+      if (r == 3) v = i % 2 ? 2147483647 : -2147483647;
+      (*values)[static_cast<size_t>(i)] = static_cast<int32_t>(v);
+    }
+  }
+  return s;
+}
+
+TEST(SpikeFilter, MatchesTheDoublePrecisionFormOnRandomSeries) {
+  std::mt19937 random(3801);
+  const int32_t scales[] = {0, 1, 50, 5000, 30000000, 2000000000};
+  for (int32_t scale : scales) {
+    for (bool flat : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "scale " << scale << (flat ? " flat" : ""));
+      const PriceSeries source = randomSeries(random, 20000, scale, flat);
+      const float t = spikeThreshold(source);
+      ASSERT_EQ(bits(t), bits(referenceThreshold(source)));
+      const float thresholds[] = {t, 0.0f, 0.5f, 1.0f, 1.5f, 150.25f, 1e12f, std::nanf("")};
+      for (float threshold : thresholds) {
+        for (auto [first, last] : {std::pair{1, 20000}, std::pair{137, 15000}, std::pair{5, 6}, std::pair{9, 9}}) {
+          PriceSeries fast = source, slow = source;
+          filterSpikes(fast, first, last, threshold);
+          referenceFilter(slow, first, last, threshold);
+          ASSERT_EQ(fast.open, slow.open) << threshold;
+          ASSERT_EQ(fast.high, slow.high) << threshold;
+          ASSERT_EQ(fast.low, slow.low) << threshold;
+          ASSERT_EQ(fast.close, slow.close) << threshold;
+        }
+      }
+    }
+  }
+  PriceSeries one;
+  one.resize(1);
+  EXPECT_EQ(spikeThreshold(one), 0.0f);
+}
+
+}  // namespace
+}  // namespace hv

@@ -1,0 +1,148 @@
+// The ASCII reader's per-line fast paths against the general forms they
+// stand in for, over long random texts: the field cursor against
+// SplitFields, the straight price and volume readings against the
+// decimal-number route, the digits-only date against the general date
+// reading.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/checked.h"
+#include "base/runtime_error.h"
+#include "base/text.h"
+#include "readers/ascii_layout.h"
+#include "readers/decoders.h"
+
+namespace hv {
+namespace {
+
+std::string randomText(std::mt19937& random, std::string_view alphabet, int maxLength) {
+  std::uniform_int_distribution<int> length(0, maxLength);
+  std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+  std::string s(static_cast<size_t>(length(random)), ' ');
+  for (char& c : s) c = alphabet[pick(random)];
+  return s;
+}
+
+// A value or the number of the error raised.
+template <typename F>
+std::pair<std::optional<int64_t>, int> outcome(F&& f) {
+  try {
+    return {static_cast<int64_t>(f()), 0};
+  } catch (const RuntimeError& e) {
+    return {std::nullopt, e.number()};
+  }
+}
+
+TEST(ASCIIFastPaths, FieldCursorGivesTheFieldsSplitFieldsGives) {
+  std::mt19937 random(3803);
+  for (char delimiter : {',', ' ', '\t', '\0'}) {
+    for (int asOne : {0, 1}) {
+      for (int k = 0; k < 20000; ++k) {
+        std::string alphabet = "ab1.,, \t";
+        alphabet += delimiter;
+        alphabet += delimiter;
+        const std::string line = randomText(random, alphabet, 30);
+        std::vector<std::string_view> expected, got;
+        int32_t start = 0, end = 0;
+        for (int c = 0; c < 40; ++c) {
+          const std::string_view f = SplitFields(line, start, end, delimiter, asOne);
+          if (start == 0) break;
+          expected.push_back(f);
+        }
+        ASCIIFieldCursor cursor(line, delimiter, asOne != 0);
+        std::string_view f;
+        for (int c = 0; c < 40 && cursor.next(f); ++c) got.push_back(f);
+        ASSERT_EQ(got, expected) << "[" << line << "] delimiter " << int(delimiter) << " as one " << asOne;
+        // Positions too: each field is the same piece of the line.
+        for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i].data(), expected[i].data());
+      }
+    }
+  }
+}
+
+TEST(ASCIIFastPaths, PricesAndVolumesReadStraightAsThroughTheDecimalNumber) {
+  std::mt19937 random(3804);
+  std::vector<std::string> texts = {"0",         "-0",          "-0.0000",    ".5",          "5.",
+                                    "214748.3647", "214748.3648", "-214748.3647", "-214748.3648", "2147483647",
+                                    "-2147483648", "2147483648",  "0.00005",    "1.23456",     "999999999999999",
+                                    "9999999999999999", "3^32",   "-5^16",      "1e3",         "",
+                                    "-",         ".",           "1..2",       " 12",         "12 ",
+                                    "00000000000000012.5"};
+  for (int k = 0; k < 200000; ++k) texts.push_back(randomText(random, "0123456789.-", 18));
+  std::uniform_int_distribution<int64_t> big(-30000000000LL, 30000000000LL);
+  std::uniform_int_distribution<int> places(0, 6);
+  for (int k = 0; k < 100000; ++k) {
+    std::string digits = std::to_string(big(random));
+    const int p = places(random);
+    if (p > 0 && static_cast<int>(digits.size()) > p + 1) digits.insert(digits.size() - static_cast<size_t>(p), ".");
+    texts.push_back(digits);
+  }
+  for (const std::string& t : texts) {
+    ASSERT_EQ(outcome([&] { return fixedPriceText(t); }), outcome([&] { return fixedPrice(ParseFractionPrice(t)); }))
+        << "[" << t << "]";
+    ASSERT_EQ(outcome([&] { return wholeVolumeText(t); }), outcome([&] { return wholeVolume(leadingNumber(t)); }))
+        << "[" << t << "]";
+  }
+}
+
+// Digit dates as they were read before digits-only texts were taken
+// straight: letters and digits kept, the middle part padded, parts by
+// position.
+DateTime generalDigitDate(std::string_view text, int32_t format, int32_t pivot) {
+  auto alphanumeric = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  std::string s;
+  size_t p1 = 0, p2 = 0;
+  bool firstSeparator = false;
+  for (char c : text) {
+    if (alphanumeric(c)) s += c;
+    else if (!s.empty()) {
+      if (!firstSeparator) p1 = s.size(), firstSeparator = true;
+      else p2 = s.size();
+    }
+  }
+  if (p2 >= 1 && p2 == p1 + 1) s.insert(p1, 1, '0');
+  std::string_view t = s;
+  std::string padded;
+  if (format == 1 || format == 2 || format == 4 || format == 5) {
+    padded = "0000" + s;
+    t = rightChars(padded, format <= 2 ? 6 : 8);
+  }
+  std::string_view y, m, d;
+  switch (format) {
+    case 0: y = midChars(t, 1, 2), m = midChars(t, 3, 2), d = midChars(t, 5, 2); break;
+    case 1: y = midChars(t, 5, 2), m = midChars(t, 1, 2), d = midChars(t, 3, 2); break;
+    case 2: y = midChars(t, 5, 2), m = midChars(t, 3, 2), d = midChars(t, 1, 2); break;
+    case 3: y = midChars(t, 1, 4), m = midChars(t, 5, 2), d = midChars(t, 7, 2); break;
+    case 4: y = midChars(t, 5, 4), m = midChars(t, 1, 2), d = midChars(t, 3, 2); break;
+    default: y = midChars(t, 5, 4), m = midChars(t, 3, 2), d = midChars(t, 1, 2); break;
+  }
+  auto part = [](std::string_view v) { return roundToInt(leadingNumber(v)); };
+  const int32_t year = ExpandY2KYear(roundToLong(leadingNumber(y)), pivot);
+  return dateSerial(roundToInt(year), part(m), part(d));
+}
+
+TEST(ASCIIFastPaths, DigitDatesReadAsTheGeneralRuleReadsThem) {
+  std::mt19937 random(3805);
+  std::vector<std::string> texts = {"20240131", "240131", "00000000", "000000", "99999999", "999999",
+                                    "20241399", "01012000", "311299",   "2024-1-31", "1/5/24",  "2024013"};
+  for (int k = 0; k < 100000; ++k) {
+    texts.push_back(randomText(random, "0123456789", 9));
+    texts.push_back(randomText(random, "0123456789-/ a", 10));
+  }
+  for (const std::string& t : texts) {
+    for (int32_t format = 0; format <= 5; ++format) {
+      for (int32_t pivot : {30, 0, 100}) {
+        const auto fast = outcome([&] { return ParseASCIIDate(t, format, pivot).date; });
+        const auto general = outcome([&] { return generalDigitDate(t, format, pivot); });
+        ASSERT_EQ(fast, general) << "[" << t << "] format " << format;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hv
