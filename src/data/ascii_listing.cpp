@@ -14,6 +14,8 @@
 #include "data/load_dispatcher.h"
 #include "platform/error_reporting.h"
 #include "readers/ascii_definitions.h"
+#include "readers/ascii_layout.h"
+#include "readers/decoders.h"
 #include "readers/ascii_start_end_dates.h"
 
 namespace hv {
@@ -57,6 +59,18 @@ void GetDirASCII(std::string& folder, DirectoryTable& table, int32_t& count) {
       const bool dates = RetrieveDateRange();
       int row = 0;
       for (int i = 0; i <= defs.highestIndex(); ++i) {
+        // The layout and the year pivot once per definition; when they do
+        // not decode, each file goes the way that reports it.
+        std::optional<ASCIILayout> layout;
+        int32_t pivot = 0;
+        if (dates && !files[static_cast<size_t>(i)].empty()) {
+          try {
+            layout = DecodeASCIILayout(i);
+            pivot = readY2KPivot();
+          } catch (const RuntimeError&) {
+            layout.reset();
+          }
+        }
         for (const std::string& name : files[static_cast<size_t>(i)]) {
           ++row;
           listing::fillRow(table, row,
@@ -65,7 +79,9 @@ void GetDirASCII(std::string& folder, DirectoryTable& table, int32_t& count) {
           if (dates) {
             DateTime first = kZeroDate, last = kZeroDate;
             // An empty or unreadable file is listed with empty dates.
-            if (GetASCIIStartEndDates(folder + name, i, first, last)) listing::setDates(table, row, first, last);
+            const bool read = layout ? GetASCIIStartEndDates(folder + name, *layout, pivot, first, last)
+                                     : GetASCIIStartEndDates(folder + name, i, first, last);
+            if (read) listing::setDates(table, row, first, last);
           }
           count = row;
         }

@@ -9,7 +9,16 @@
 
 namespace hv {
 
-void yieldToEvents();
+namespace yield_detail {
+// The installed yield function; empty = no-op.
+inline std::function<void()> installed;
+}  // namespace yield_detail
+
+// Inline: readers call it once per bar, and most loads run with none
+// installed.
+inline void yieldToEvents() {
+  if (yield_detail::installed) yield_detail::installed();
+}
 // Installs the yield function; returns the previous one. Empty = no-op.
 std::function<void()> installYield(std::function<void()> fn);
 

@@ -1,25 +1,21 @@
 #include "readers/ascii_start_end_dates.h"
 
-#include <cstdio>
-#include <cstring>
-#include <memory>
+#include <optional>
+#include <string_view>
 
 #include "base/runtime_error.h"
 #include "base/text.h"
 #include "readers/ascii_layout.h"
 #include "readers/ascii_lines.h"
+#include "readers/decoders.h"
+#include "readers/record_reader.h"
 #include "platform/error_reporting.h"
 
 namespace hv {
 
 namespace {
 
-constexpr size_t kChunk = 64 * 1024;
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+constexpr int64_t kChunk = 64 * 1024;
 
 // A line that holds nothing but blanks and line ends holds no date either.
 bool blank(std::string_view line) { return trimView(line).empty(); }
@@ -38,29 +34,39 @@ bool firstDataLine(const std::string& path, int32_t startRow, std::string& out) 
   return false;
 }
 
-// The last non-blank line of a file of the given size, read from its tail
-// (a longer tail only while the line's start is not yet in view).
-std::string lastDataLine(std::FILE* f, int64_t size) {
-  for (int64_t want = static_cast<int64_t>(kChunk);; want *= 4) {
-    const int64_t offset = size > want ? size - want : 0;
-    std::string tail(static_cast<size_t>(size - offset), '\0');
-    if (::fseeko(f, static_cast<off_t>(offset), SEEK_SET) != 0 ||
-        std::fread(tail.data(), 1, tail.size(), f) != tail.size())
-      raise(err::PathFileAccess);
-    // The end of the last line's text: the final line end belongs to no line.
-    size_t end = tail.size();
-    if (end >= 2 && tail[end - 1] == '\n' && tail[end - 2] == '\r') end -= 2;
-    else if (end >= 1 && tail[end - 1] == '\r') end -= 1;
-    while (true) {
-      const size_t cr = end == 0 ? std::string::npos : tail.rfind('\r', end - 1);
-      if (cr == std::string::npos && offset > 0) break;  // the line starts before the tail
-      size_t start = cr == std::string::npos ? 0 : cr + 1;
-      if (cr != std::string::npos && start < end && tail[start] == '\n') ++start;
-      const std::string_view line(tail.data() + start, end - start);
-      if (!blank(line)) return std::string(line);
-      if (cr == std::string::npos) return {};
-      end = cr;
+// The same from the first bytes of the file (all of it when whole). Unknown
+// when a line runs past the bytes at hand before the data row is found.
+enum class Found { Yes, No, Unknown };
+Found firstDataLineOf(std::string_view head, bool whole, int32_t startRow, std::string& out) {
+  size_t pos = 0;
+  std::string_view line;
+  for (int64_t lineNo = 1; nextLine(head, pos, line); ++lineNo) {
+    // Without its line end in view the line may go on in the file.
+    if (!whole && line.data() + line.size() == head.data() + head.size()) return Found::Unknown;
+    if (lineNo >= startRow && !blank(line)) {
+      out.assign(line);
+      return Found::Yes;
     }
+  }
+  return whole ? Found::No : Found::Unknown;
+}
+
+// The last non-blank line within tail, the file's bytes from offset on to
+// its end; nullopt when that line starts before the tail.
+std::optional<std::string_view> lastDataLineOf(std::string_view tail, int64_t offset) {
+  // The end of the last line's text: the final line end belongs to no line.
+  size_t end = tail.size();
+  if (end >= 2 && tail[end - 1] == '\n' && tail[end - 2] == '\r') end -= 2;
+  else if (end >= 1 && tail[end - 1] == '\r') end -= 1;
+  while (true) {
+    const size_t cr = end == 0 ? std::string_view::npos : tail.rfind('\r', end - 1);
+    if (cr == std::string_view::npos && offset > 0) return std::nullopt;
+    size_t start = cr == std::string_view::npos ? 0 : cr + 1;
+    if (cr != std::string_view::npos && start < end && tail[start] == '\n') ++start;
+    const std::string_view line = tail.substr(start, end - start);
+    if (!blank(line)) return line;
+    if (cr == std::string_view::npos) return std::string_view{};
+    end = cr;
   }
 }
 
@@ -85,28 +91,51 @@ bool lineDate(std::string_view line, const ASCIILayout& layout, int32_t pivot, D
 bool GetASCIIStartEndDates(const std::string& path, int32_t definitionIndex, DateTime& startDate,
                            DateTime& endDate) {
   startDate = endDate = kZeroDate;
+  ASCIILayout layout;
+  int32_t pivot = 0;
+  if (!guarded("frmLoadWindow: GetASCIIStartEndDates", [&] {
+        layout = DecodeASCIILayout(definitionIndex);
+        pivot = readY2KPivot();
+      }))
+    return false;
+  return GetASCIIStartEndDates(path, layout, pivot, startDate, endDate);
+}
+
+bool GetASCIIStartEndDates(const std::string& path, const ASCIILayout& layout, int32_t pivot, DateTime& startDate,
+                           DateTime& endDate) {
+  startDate = endDate = kZeroDate;
   bool fileRead = false;
   const bool done = guarded("frmLoadWindow: GetASCIIStartEndDates", [&] {
-    const ASCIILayout layout = DecodeASCIILayout(definitionIndex);
-    const int32_t pivot = readY2KPivot();
     // A file that cannot be opened or read, or is empty, has no dates to
     // show: that is no error to report at every listing.
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f) return;
-    if (::fseeko(f.get(), 0, SEEK_END) != 0) return;
-    const int64_t size = ::ftello(f.get());
-    if (size <= 0) return;
     try {
+      const RecordReader file = RecordReader::open(path);
+      const int64_t size = file.size();
+      if (size <= 0) return;
+      // One read for the head; for a file up to its length, the whole file.
+      const int64_t headSize = size < kChunk ? size : kChunk;
       std::string first;
-      if (!firstDataLine(path, layout.StartRow, first)) return;
+      switch (firstDataLineOf(file.bytes(0, headSize), headSize == size, layout.StartRow, first)) {
+        case Found::No: return;
+        case Found::Yes: break;
+        case Found::Unknown:
+          if (!firstDataLine(path, layout.StartRow, first)) return;
+          break;
+      }
       fileRead = true;
       DateTime s, e;
       if (!lineDate(first, layout, pivot, s)) return;
-      if (!lineDate(lastDataLine(f.get(), size), layout, pivot, e)) return;
+      // The tail, longer only while the last line's start is not yet in view.
+      std::optional<std::string_view> last;
+      for (int64_t want = kChunk; !last; want *= 4) {
+        const int64_t offset = size > want ? size - want : 0;
+        last = lastDataLineOf(file.bytes(offset, size - offset), offset);
+      }
+      if (!lineDate(*last, layout, pivot, e)) return;
       startDate = s;
       endDate = e;
     } catch (const RuntimeError& e) {
-      if (e.number() == err::PathFileAccess || e.number() == err::FileNotFound) {
+      if (e.number() == err::PathFileAccess || e.number() == err::FileNotFound || e.number() == err::InputPastEnd) {
         fileRead = false;
         return;
       }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/dates.h"
+#include "readers/ascii_layout.h"
 
 namespace hv {
 
@@ -22,6 +23,10 @@ namespace hv {
 // row (the dates then stand, zero dates included). The listing calls it
 // only while RetrieveDateRange is set.
 bool GetASCIIStartEndDates(const std::string& path, int32_t definitionIndex, DateTime& startDate,
+                           DateTime& endDate);
+// The same with the definition's layout and the two-digit-year pivot read
+// beforehand (once per listing rather than per file).
+bool GetASCIIStartEndDates(const std::string& path, const ASCIILayout& layout, int32_t pivot, DateTime& startDate,
                            DateTime& endDate);
 
 }  // namespace hv

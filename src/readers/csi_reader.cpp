@@ -56,6 +56,7 @@ void LoadFileCSI(LoadRequest& request, PriceSeries& series, bool showProgress) {
   runReader("frmLoadWindow: LoadFileCSI", request, series, showProgress, {}, [](ReaderContext& ctx) {
     ctx.normaliseDates();
     const int32_t unitCode = CLng(ctx.request[lr::ListText1]);
+    const CsiStoredPrice priceOf(unitCode);
     SaveSetting("NonDecimal", nonDecimalKey(CStr(ctx.request[lr::SecurityName])), std::to_string(denominatorOf(unitCode)));
 
     const auto path = resolveFile(CStr(ctx.request[lr::Folder]), CStr(ctx.request[lr::FileName]));
@@ -86,12 +87,11 @@ void LoadFileCSI(LoadRequest& request, PriceSeries& series, bool showProgress) {
       s.volume[k] = static_cast<int32_t>(le24u(rec + kVolumeA) + le24u(rec + kVolumeB));
       s.dates[k] = dateOf(mbfToSingle4(rec));
       const unsigned highBits = byteAt(rec + kPriceHighBits);
-      int32_t* prices[4] = {&s.open[k], &s.high[k], &s.low[k], &s.close[k]};
-      for (int f = 0; f < 4; ++f) {
-        const auto stored = static_cast<int32_t>(((highBits >> (6 - 2 * f)) & 3u) << 16 | le16u(rec + kPriceLow16[f]));
-        const int32_t scaled = checkedMul(stored, 10000);
-        *prices[f] = scaled < 1 ? 0 : DecodeCSIPrice(unitCode, scaled);
-      }
+      const auto stored = [&](int f) { return ((highBits >> (6 - 2 * f)) & 3u) << 16 | le16u(rec + kPriceLow16[f]); };
+      s.open[k] = priceOf(stored(0));
+      s.high[k] = priceOf(stored(1));
+      s.low[k] = priceOf(stored(2));
+      s.close[k] = priceOf(stored(3));
       if (!ctx.endBar(k)) break;
       ctx.yieldAndTestAbort();
     }

@@ -57,4 +57,45 @@ inline int32_t DecodeCSIPrice(int32_t unitCode, int32_t scaled) {
   }
 }
 
+// A stored price (the 18-bit whole number of a bar record) as the reader
+// decodes it: 0 below 1, else DecodeCSIPrice of it times 10000, error 6 when
+// that product or the result leaves the 32-bit range. The unit code is taken
+// apart once per load: for a stored price every fractional code gives
+// (stored / d) x wholeUnit + (stored mod d) x numeratorUnit, with d 100 (10
+// for eighths), the quotient by a multiplication exact below 2^18.
+class CsiStoredPrice {
+ public:
+  explicit CsiStoredPrice(int32_t unitCode) {
+    switch (unitCode) {
+      case -4: set(100, 1000000, 15625); break;
+      case -3: set(100, 100000, 3125); break;
+      case -2: set(100, 10000, 625); break;
+      case -1: set(10, 1000, 125); break;
+      default: set(1, unitCode >= 0 ? 10000 : 0, 0); break;
+    }
+  }
+  int32_t operator()(uint32_t stored) const {
+    if (stored > kLargestStored) raise(err::Overflow);  // times 10000 leaves 32 bits
+    const auto whole = static_cast<uint32_t>((uint64_t{stored} * reciprocal_) >> 32);
+    const uint32_t numerator = stored - whole * divisor_;
+    const int64_t result = int64_t{whole} * wholeUnit_ + int64_t{numerator} * numeratorUnit_;
+    if (result > INT32_MAX) raise(err::Overflow);
+    return static_cast<int32_t>(result);
+  }
+
+ private:
+  static constexpr uint32_t kLargestStored = 214748;  // INT32_MAX / 10000
+  void set(uint32_t divisor, int64_t wholeUnit, int64_t numeratorUnit) {
+    divisor_ = divisor;
+    // floor(2^32 / d) + 1: the error stays below 2^-14 of a unit for
+    // stored < 2^18, while the fraction of stored / d is at most 99/100.
+    reciprocal_ = (uint64_t{1} << 32) / divisor + 1;
+    wholeUnit_ = wholeUnit;
+    numeratorUnit_ = numeratorUnit;
+  }
+  uint32_t divisor_ = 1;
+  uint64_t reciprocal_ = 0;
+  int64_t wholeUnit_ = 0, numeratorUnit_ = 0;
+};
+
 }  // namespace hv

@@ -65,53 +65,22 @@ double shortestDecimalScaledByText(float v, int decimals) {
 }
 
 double shortestDecimalScaled(float v, int decimals) {
-  uint32_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  const uint32_t exponentBits = (bits >> 23) & 0xFFu, mantissaBits = bits & 0x7FFFFFu;
-  const double a = std::fabs(static_cast<double>(v));
-  if (decimals != 4 || a >= 131072.0 || !std::isfinite(a)) return shortestDecimalScaledByText(v, decimals);
-  // Below 2^-16 every decimal that reads back as v is less than half a unit.
-  if (exponentBits < 127 - 16) return 0.0;
-  // The decimals that read back as v lie in [a - below, a + above], the ends
-  // included when the mantissa is even (round half to even reading); below
-  // is half as wide when v is a power of two. All products below are exact.
-  const double ulp = std::ldexp(1.0, static_cast<int>(exponentBits) - 127 - 23);
-  const double above = ulp / 2, below = mantissaBits == 0 ? ulp / 4 : ulp / 2;
-  const bool endsIncluded = (mantissaBits & 1u) == 0;
-  const auto inside = [&](double candidate, double scaled, double scale) {
-    const double d = candidate - scaled;
-    return endsIncluded ? (d <= above * scale && -d <= below * scale) : (d < above * scale && -d < below * scale);
-  };
-  const double sign = v < 0.0f ? -1.0 : 1.0;
-  const double x = a * 1e4;
-  if (ulp * 1e4 < 1.0) {
-    // At most one whole number of units reads back as v: when there is
-    // one, the shortest decimal is that number.
-    const double k = std::nearbyint(x);
-    if (inside(k, x, 1e4)) return sign * k;
-    // Otherwise the shortest decimal has five or more decimals; all of
-    // them round to k unless a half unit reads back as v too.
-    if (inside(std::floor(x) + 0.5, x, 1e4)) return shortestDecimalScaledByText(v, decimals);
-    return sign * k;
-  }
-  // Several whole numbers of units read back as v: the shortest decimal is
-  // the one with the fewest decimals, nearest to v among those.
-  for (int p = 0; p < 4; ++p) {
-    const double scale = kPowersOfTen[p];
-    const double y = a * scale;
-    const double c = std::nearbyint(y);
-    if (inside(c, y, scale)) return sign * c * kPowersOfTen[4 - p];
-  }
-  return sign * std::nearbyint(x);
+  int64_t scaled;
+  if (decimals != 4 || !decoders_detail::shortestTenThousandths(v, scaled))
+    return shortestDecimalScaledByText(v, decimals);
+  if (scaled == 0) return v < 0.0f && std::fabs(v) >= 0x1p-16f ? -0.0 : 0.0;
+  return static_cast<double>(scaled);
 }
 
-int32_t fixedPriceOfSingle(float p) {
+namespace decoders_detail {
+
+int32_t fixedPriceOfSingleSlow(float p) {
   const double scaled = shortestDecimalScaled(p, 4);
   if (!(scaled >= -2147483648.0 && scaled <= 2147483647.0)) raise(err::Overflow);
   return static_cast<int32_t>(scaled);
 }
 
-int32_t wholeVolume(double v) { return roundToLong(v); }
+}  // namespace decoders_detail
 
 float MBFToSingle(std::string_view b) {
   if (b.size() < 4) return 0.0f;

@@ -4,11 +4,13 @@
 // TechTools stored prices and the ASCII date helpers.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "base/checked.h"
 #include "base/dates.h"
 #include "base/variant.h"
 
@@ -23,7 +25,7 @@ int32_t fixedPrice(double p);
 // exact value is 1158.180054...), times 10000, rounded half to even. So a
 // price written with up to four decimals comes back as written. Error 6 as
 // above.
-int32_t fixedPriceOfSingle(float p);
+inline int32_t fixedPriceOfSingle(float p);
 // The shortest decimal of v times 10^decimals (0 to 8), rounded half to
 // even, as an exact whole number while it stays below 2^53 (larger results
 // are near enough for a range test). NaN and infinities come back as they
@@ -33,7 +35,106 @@ double shortestDecimalScaled(float v, int decimals);
 // fast path of shortestDecimalScaled is tested against.
 double shortestDecimalScaledByText(float v, int decimals);
 // A stored volume rounded half to even, unscaled; error 6 as above.
-int32_t wholeVolume(double v);
+inline int32_t wholeVolume(double v) { return roundToLong(v); }
+
+namespace decoders_detail {
+
+// The shortest decimal of v times 10000 without building its text, for the
+// singles below 2^17 in magnitude (every stored price in practice): true
+// with the result in out, false when v is larger, not finite, or its
+// shortest decimal has five or more decimals with a half unit among the
+// decimals that read back as v (the text decides those).
+//
+// The decimals that read back as v lie within half a mantissa step of it (a
+// quarter below a power of two), the ends included when the mantissa is even
+// (reading rounds half to even). Scaled by 10^p (p <= 4) v, the step and the
+// distance of a whole-number candidate from v stay exact in double
+// precision; an odd mantissa takes the next double below each bound, which
+// makes the comparison strict without a branch on it (the last mantissa bit
+// follows no pattern from one price to the next).
+inline bool shortestTenThousandths(float v, int64_t& out) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  const uint32_t exponentBits = (bits >> 23) & 0xFFu, mantissaBits = bits & 0x7FFFFFu;
+  // Below 2^-16 every decimal that reads back as v is less than half a unit.
+  if (exponentBits < 127 - 16) {
+    out = 0;
+    return true;
+  }
+  if (exponentBits >= 127 + 17) return false;
+  const double a = std::fabs(static_cast<double>(v));
+  const bool negative = (bits >> 31) != 0;
+  const uint64_t odd = mantissaBits & 1u;
+  // Half a mantissa step: 2^(exponent - 24), built from the exponent bits.
+  const uint64_t halfStepBits = static_cast<uint64_t>(exponentBits + 1023 - 151) << 52;
+  const auto bound = [odd](double b) {
+    uint64_t u;
+    std::memcpy(&u, &b, sizeof u);
+    u -= odd;
+    std::memcpy(&b, &u, sizeof b);
+    return b;
+  };
+  const auto bounds = [&](double scale, double& above, double& below) {
+    double halfStep;
+    std::memcpy(&halfStep, &halfStepBits, sizeof halfStep);
+    above = bound(halfStep * scale);
+    below = bound(mantissaBits == 0 ? halfStep * scale * 0.5 : halfStep * scale);
+  };
+  // The nearest whole number, halves to even (0 <= y < 2^52).
+  const auto nearest = [](double y) { return (y + 4503599627370496.0) - 4503599627370496.0; };
+  const auto signed64 = [negative](double whole) {
+    const auto w = static_cast<int64_t>(whole);
+    return negative ? -w : w;
+  };
+  const double x = a * 1e4;
+  const double k = nearest(x);
+  if (exponentBits <= 127 + 9) {
+    // A mantissa step below a unit (v below 1024): at most one whole number
+    // of units reads back as v, and when there is one it is the shortest
+    // decimal.
+    double above, below;
+    bounds(1e4, above, below);
+    const double d = k - x;
+    if (d <= above && -d <= below) {
+      out = signed64(k);
+      return true;
+    }
+    // Otherwise the shortest decimal has five or more decimals; all of
+    // them round to k unless a half unit reads back as v too.
+    const double half = (k > x ? k - 1.0 : k) + 0.5 - x;
+    if (half <= above && -half <= below) return false;
+    out = signed64(k);
+    return true;
+  }
+  // Several whole numbers of units read back as v: the shortest decimal is
+  // the one with the fewest decimals, nearest to v among those.
+  constexpr double kScales[] = {1.0, 10.0, 100.0, 1000.0};
+  constexpr int64_t kRest[] = {10000, 1000, 100, 10};
+  for (int p = 0; p < 4; ++p) {
+    const double y = a * kScales[p];
+    const double c = nearest(y);
+    double above, below;
+    bounds(kScales[p], above, below);
+    if (c - y <= above && y - c <= below) {
+      out = signed64(c) * kRest[p];
+      return true;
+    }
+  }
+  out = signed64(k);
+  return true;
+}
+
+// fixedPriceOfSingle when the whole-number path cannot decide (or error 6).
+int32_t fixedPriceOfSingleSlow(float p);
+
+}  // namespace decoders_detail
+
+inline int32_t fixedPriceOfSingle(float p) {
+  int64_t scaled;
+  if (decoders_detail::shortestTenThousandths(p, scaled) && scaled >= INT32_MIN && scaled <= INT32_MAX)
+    return static_cast<int32_t>(scaled);
+  return decoders_detail::fixedPriceOfSingleSlow(p);
+}
 
 // The single of four bytes in Microsoft Binary Format (bytes 1-3 mantissa,
 // least significant first, byte 4 the exponent with bias 129). The sign bit
@@ -77,9 +178,9 @@ DateTime NumericDateToDate(std::string& text);
 
 // Dates stored as singles holding the number YYMMDD (CSI and TeleChart 2000
 // files): the text of the single (singleDigitsText) cut to its first or last
-// six characters, then NumericDateToDate. Whole numbers of five to seven
-// digits, nearly every stored date, are decoded from the number itself with
-// the pivot read once, giving the same date without building the text; the
+// six characters, then NumericDateToDate. Whole numbers below 10^7, every
+// stored date in practice, are decoded from the number itself with the pivot
+// read once, giving the same date without building the text; the
 // first day of the last month decoded is kept, since bars come a month at a
 // time. One decoder serves one load or listing.
 enum class DateDigits { First6, Last6 };
@@ -90,14 +191,24 @@ class SingleDateDecoder {
   SingleDateDecoder(DateDigits keep, int32_t pivot) : keep_(keep), pivot_(pivot) {}
 
   DateTime operator()(float v) {
-    if (v >= 10000.0f && v < 10000000.0f && v == static_cast<float>(static_cast<int32_t>(v))) {
-      auto digits = static_cast<int32_t>(v);  // five to seven digits, exact
-      if (digits >= 1000000) digits = keep_ == DateDigits::Last6 ? digits % 1000000 : digits / 10;
-      const int32_t yearMonth = digits / 100;
+    if (v >= 0.0f && v < 10000000.0f && v == static_cast<float>(static_cast<int32_t>(v))) {
+      auto digits = static_cast<int32_t>(v);  // exact
+      int32_t yearMonth, day;
+      if (digits >= 10000) {  // five to seven digits
+        if (digits >= 1000000) digits = keep_ == DateDigits::Last6 ? digits % 1000000 : digits / 10;
+        yearMonth = digits / 100;
+        day = digits % 100;
+      } else {
+        // Four digits or fewer: the first two are the year, the next one or
+        // two the month, the day empty (0): "1231" is December of year 12,
+        // "123" March, "12" and "1" month 0.
+        yearMonth = digits >= 1000 ? digits : digits >= 100 ? digits / 10 * 100 + digits % 10 : digits * 100;
+        day = 0;
+      }
       // Days beyond the month carry over, so any day is the month's first
       // plus day - 1.
       if (yearMonth != cachedYearMonth_) monthStart(yearMonth);
-      return cachedStart_ + (digits % 100 - 1);
+      return cachedStart_ + (day - 1);
     }
     return slow(v);
   }

@@ -13,9 +13,6 @@ namespace hv {
 
 namespace {
 
-// Thrown by the abort test; runReader turns it into the empty series.
-struct LoadAborted {};
-
 void clearProgress() {
   try {
     loadHost().setProgressValue(0.0f);
@@ -106,10 +103,6 @@ void repairBar(PriceSeries& s, int k, bool lowAtMostHigh) {
   }
 }
 
-bool pastEndDate(const LoadWindow& w, DateTime barDate) {
-  return w.barCount == 0 && w.end && barDate > *w.end + 1.0;
-}
-
 ReaderContext::ReaderContext(LoadRequest& request, PriceSeries& series, bool showProgress, ReaderSteps steps)
     : request(request), series(series), showProgress(showProgress), steps(steps) {}
 
@@ -134,22 +127,7 @@ int64_t ReaderContext::startRecord(double n, const RecordDateFn& recordDate) {
   return findStartRecord(n, window_, recordDate, [this](int64_t r) { progress(static_cast<double>(r)); });
 }
 
-int ReaderContext::beginBar(double position) {
-  if (bars_ >= capacity_) raise(err::SubscriptOutOfRange);
-  ++bars_;
-  progress(position);
-  return bars_;
-}
-
-bool ReaderContext::endBar(int k) {
-  if (steps.barRepair) repairBar(series, k);
-  return !(steps.endDateStop && pastEndDate(window_, series.dates[k]));
-}
-
-void ReaderContext::yieldAndTestAbort() {
-  yieldToEvents();
-  if (AbortLoading()) throw LoadAborted{};
-}
+void ReaderContext::barsFull() { raise(err::SubscriptOutOfRange); }
 
 void ReaderContext::finish() {
   series.resize(bars_);

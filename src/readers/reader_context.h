@@ -31,6 +31,8 @@
 #include "base/dates.h"
 #include "base/load_request.h"
 #include "base/price_series.h"
+#include "platform/yield.h"
+#include "readers/load_host.h"
 
 namespace hv {
 
@@ -77,10 +79,20 @@ int64_t findStartRecord(double n, const LoadWindow& window, const RecordDateFn& 
 // and close. Bar 1 is never repaired. The TradeStation Link records also
 // bring a missing low down to a high below it (lowAtMostHigh).
 void repairBar(PriceSeries& series, int k, bool lowAtMostHigh = false);
+// True when repairBar could change something: a price of bar k or the
+// previous close is 0 (k > 1).
+inline bool barNeedsRepair(const PriceSeries& s, int k) {
+  return k > 1 && (s.open[k] == 0 || s.high[k] == 0 || s.low[k] == 0 || s.close[k - 1] == 0);
+}
 
 // True when reading ends after a bar of this date: no bar count, an end date
 // E given and the date later than E + 1 day.
-bool pastEndDate(const LoadWindow& window, DateTime barDate);
+inline bool pastEndDate(const LoadWindow& window, DateTime barDate) {
+  return window.barCount == 0 && window.end && barDate > *window.end + 1.0;
+}
+
+// Thrown by the abort test; runReader turns it into the empty series.
+struct LoadAborted {};
 
 class ReaderContext {
  public:
@@ -105,13 +117,25 @@ class ReaderContext {
   // Step 6, one bar: the next bar index k; the progress value becomes
   // position (a failure to set it is ignored). Error 9 when the arrays are
   // full.
-  int beginBar(double position);
+  // Inline, with the next two: readers call them once per bar.
+  int beginBar(double position) {
+    if (bars_ >= capacity_) barsFull();
+    ++bars_;
+    if (showProgress) progress(position);
+    return bars_;
+  }
   // After bar k is decoded: the bar repair and the end-date stop. False when
   // reading ends (bar k stays).
-  bool endBar(int k);
+  bool endBar(int k) {
+    if (steps.barRepair && barNeedsRepair(series, k)) repairBar(series, k);
+    return !(steps.endDateStop && pastEndDate(window_, series.dates[static_cast<size_t>(k)]));
+  }
   // Yields to the event loop once, then the abort test: when AbortLoading is
   // set the load ends with the empty series.
-  void yieldAndTestAbort();
+  void yieldAndTestAbort() {
+    yieldToEvents();
+    if (AbortLoading()) throw LoadAborted{};
+  }
   // Step 7: the arrays trimmed to the k bars read; progress value 0.
   void finish();
 
@@ -121,6 +145,8 @@ class ReaderContext {
   void progress(double value);
 
  private:
+  [[noreturn]] static void barsFull();
+
   LoadWindow window_;
   int bars_ = 0;
   int capacity_ = 0;

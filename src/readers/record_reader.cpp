@@ -67,10 +67,8 @@ size_t RecordReader::readAt(int64_t pos, char* out, size_t n) const {
   return done;
 }
 
-const char* RecordReader::at(int64_t pos, int64_t width) const {
+const char* RecordReader::moveWindow(int64_t pos, int64_t width) const {
   if (!holds(pos, width)) raise(err::InputPastEnd);
-  const int64_t end = windowStart_ + static_cast<int64_t>(window_.size());
-  if (pos >= windowStart_ && pos + width <= end) return window_.data() + (pos - windowStart_);
   if (fd_ < 0) raise(err::InputPastEnd);
   const size_t want = static_cast<size_t>(std::max<int64_t>(width, static_cast<int64_t>(kWindowSize)));
   window_.resize(std::min<size_t>(want, static_cast<size_t>(size_ - pos)));
@@ -86,10 +84,6 @@ int16_t RecordReader::i16(int64_t pos) const { return le16(at(pos, 2)); }
 int32_t RecordReader::i32(int64_t pos) const { return le32(at(pos, 4)); }
 
 float RecordReader::f32(int64_t pos) const { return leF32(at(pos, 4)); }
-
-std::string_view RecordReader::bytes(int64_t pos, int64_t width) const {
-  return std::string_view(at(pos, width), static_cast<size_t>(width));
-}
 
 std::string RecordReader::readAll() const {
   if (fd_ < 0) return window_;

@@ -67,13 +67,22 @@ class RecordReader {
   int32_t i32(int64_t pos) const;
   float f32(int64_t pos) const;  // IEEE single
   // width bytes from pos; valid until the next read.
-  std::string_view bytes(int64_t pos, int64_t width) const;
+  std::string_view bytes(int64_t pos, int64_t width) const {
+    return std::string_view(at(pos, width), static_cast<size_t>(width));
+  }
   // The whole file (text formats).
   std::string readAll() const;
 
  private:
   RecordReader(int fd, int64_t size);
-  const char* at(int64_t pos, int64_t width) const;
+  // Inline for the bytes already in the window (the window lies inside the
+  // file as it was read); moving the window is out of line.
+  const char* at(int64_t pos, int64_t width) const {
+    if (pos >= windowStart_ && width >= 0 && width <= windowStart_ + static_cast<int64_t>(window_.size()) - pos)
+      return window_.data() + (pos - windowStart_);
+    return moveWindow(pos, width);
+  }
+  const char* moveWindow(int64_t pos, int64_t width) const;
   // Reads up to n bytes at pos into out; the count read.
   size_t readAt(int64_t pos, char* out, size_t n) const;
 

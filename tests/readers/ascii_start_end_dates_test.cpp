@@ -74,6 +74,36 @@ TEST(AsciiStartEndDates, LastLineOfALongFile) {
   EXPECT_EQ(d.end, dateSerial(2003, 1, 16));
 }
 
+TEST(AsciiStartEndDates, FirstDataRowAtAndBeyondTheEndOfTheFirstRead) {
+  // The first 64 KiB are read at once; a data row whose line goes on past
+  // them, or that starts past them, is read on from there.
+  test::ReaderHarness h;
+  test::TempFolder dir;
+  const DateTime jan15 = dateSerial(2003, 1, 15), jan16 = dateSerial(2003, 1, 16), jan17 = dateSerial(2003, 1, 17);
+  const std::string lineEndingAtTheEdge = "20030115," + std::string(65535 - 9, '1') + "\r\n";  // \r is byte 65535
+  struct Case {
+    const char* name;
+    std::string text;
+    int startRow;
+    DateTime start;
+  };
+  const Case cases[] = {
+      {"line end on the last byte", lineEndingAtTheEdge + "20030116,2\r\n20030117,3\r\n", 1, jan15},
+      {"the next line after it", lineEndingAtTheEdge + "20030116,2\r\n20030117,3\r\n", 2, jan16},
+      {"blank lines past the first read", std::string(70000, '\r') + "\r\n  \r\n20030116,2\r\n20030117,3\r\n", 1,
+       jan16},
+      {"start row past the first read", std::string(70000, '\r') + "20030115,1\r\n20030116,2\r\n20030117,3", 70002,
+       jan16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Dates d = datesOf(dir, c.text, asciiDefinition({Date, Skip}, c.startRow));
+    EXPECT_EQ(d.start, c.start);
+    EXPECT_EQ(d.end, jan17);
+  }
+  EXPECT_TRUE(h.reports().empty());
+}
+
 TEST(AsciiStartEndDates, ErrorsAreReportedAndGiveZeroDates) {
   test::ReaderHarness h;
   test::TempFolder dir;

@@ -118,6 +118,29 @@ TEST(CsiReader, DecodesEachUnitCode) {
   EXPECT_EQ(errorOf([] { DecodeCSIPrice(-4, 214748 * 10000); }), err::Overflow);
 }
 
+TEST(CsiReader, StoredPriceDecoderAgreesWithTheScaledRoute) {
+  // Every stored price that fits under every kind of unit code: the value,
+  // or error 6 where the scaled route raises it.
+  const auto scaledRoute = [](int32_t code, uint32_t stored) -> int64_t {
+    if (stored > 214748) return -1;  // stored x 10000 leaves 32 bits
+    const auto scaled = static_cast<int32_t>(stored * 10000);
+    if (scaled < 1) return 0;
+    return errorOf([&] { DecodeCSIPrice(code, scaled); }) == err::Overflow ? -1 : DecodeCSIPrice(code, scaled);
+  };
+  for (int32_t code : {-6, -5, -4, -3, -2, -1, 0, 1, 2}) {
+    const CsiStoredPrice priceOf(code);
+    // Above 214748 every one raises; a few of them stand for the rest.
+    for (uint32_t stored = 0; stored < (1u << 18); stored = stored < 214760 ? stored + 1 : stored * 2 + 1) {
+      const int64_t expected = scaledRoute(code, stored);
+      const int64_t got = expected < 0 ? (errorOf([&] { priceOf(stored); }) == err::Overflow ? -1 : -2) : priceOf(stored);
+      if (got != expected) {
+        ADD_FAILURE() << code << " " << stored << ": " << got << " against " << expected;
+        break;
+      }
+    }
+  }
+}
+
 TEST(CsiReader, StartDateSearchAndEndDateStopReadTheStoredDates) {
   ReaderHarness h;
   TempFolder dir;

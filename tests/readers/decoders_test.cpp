@@ -206,6 +206,16 @@ TEST(Decoders, SingleDateDecoderMatchesTheTextRoute) {
       EXPECT_EQ(decode(v), NumericDateToDate(text)) << v;
     }
   }
+  // Every whole number of four digits or fewer (no day; the month from the
+  // third and fourth digits).
+  SingleDateDecoder shortNumbers(DateDigits::Last6, pivot);
+  for (int v = 0; v < 10000; ++v) {
+    std::string text = std::to_string(v);
+    if (shortNumbers(static_cast<float>(v)) != NumericDateToDate(text)) {
+      ADD_FAILURE() << v;
+      break;
+    }
+  }
   SingleDateDecoder decode(DateDigits::Last6, 30);
   EXPECT_EQ(decode(990105.0f), dateSerial(1999, 1, 5));
   EXPECT_EQ(decode(990131.0f), dateSerial(1999, 1, 31)) << "the month's start kept from the bar before";
