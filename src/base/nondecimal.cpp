@@ -1,6 +1,9 @@
 #include "base/nondecimal.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 
 #include "base/text.h"
@@ -40,17 +43,27 @@ char* writeScaledDecimal(char* out, double p, double divisor) {
   int k = 0;
   while (k < 16 && kPowers[k] != divisor) ++k;
   if (k == 16) return nullptr;
-  double t = p;
+  // p = m / 2^shift with m the 53-bit mantissa; the zero bits at its end
+  // cancel, leaving p = t / 2^j with t odd.
+  uint64_t bits = 0;
+  std::memcpy(&bits, &p, sizeof bits);
+  uint64_t whole = 0;
   int j = 0;
-  while (t != std::floor(t)) {  // doubling is exact
-    if (k + ++j > 15) return nullptr;
-    t *= 2;
-  }
-  if (!(t < 1e15)) return nullptr;
-  auto whole = static_cast<uint64_t>(t);
-  for (int i = 0; i < j; ++i) {
-    whole *= 5;
-    if (whole >= kLimit) return nullptr;
+  if (p != 0) {
+    const int exponent = static_cast<int>(bits >> 52);  // p is positive and below 2^50
+    if (exponent == 0) return nullptr;                  // far below 10^-15
+    uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    const int shift = 1075 - exponent;  // above 0, as p < 2^52
+    const int zeros = std::min(std::countr_zero(m), shift);
+    m >>= zeros;
+    j = shift - zeros;
+    if (k + j > 15) return nullptr;
+    // t * 5^j below 10^15
+    static constexpr uint64_t kPow5[] = {1,        5,         25,         125,        625,         3125,
+                                         15625,    78125,     390625,     1953125,    9765625,     48828125,
+                                         244140625, 1220703125, 6103515625, 30517578125};
+    if (m > (kLimit - 1) / kPow5[j]) return nullptr;
+    whole = m * kPow5[j];
   }
   k += j;
   char digits[24];

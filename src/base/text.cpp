@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace hv {
 
@@ -183,12 +184,14 @@ bool exactDigits(double v, int digits, char* mant, int& n, int& exp) {
 // part dropped are exact. Covers |v| in [1e-6, 1e7); false outside.
 bool singleDigits(float v, char* mant, int& n, int& exp) {
   static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
-  static constexpr double kDecades[] = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
   const double a = std::fabs(static_cast<double>(v));
   if (!(a >= 1e-6 && a < 1e7)) return false;
-  // A first guess of the decade, put right below.
-  int e10 = 6;
-  while (e10 > -6 && a < kDecades[e10 + 6]) --e10;
+  // A first guess of the decade from the binary exponent (a lies in
+  // [2^e2, 2^(e2+1)); 1233 / 4096 is just below log10(2)), put right below.
+  uint32_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  const int e2 = static_cast<int>((bits >> 23) & 0xFF) - 127;
+  int e10 = (e2 * 1233) >> 12;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int k = 6 - e10;
     if (k < 0 || k > 12) return false;
@@ -216,6 +219,41 @@ bool singleDigits(float v, char* mant, int& n, int& exp) {
     return true;
   }
   return false;
+}
+
+// Writes the general format's text of the significant digits mant[0..n)
+// (the first digit in the place 10^exp): fixed with the trailing zeros
+// dropped, or with an exponent where the magnitude calls for it; returns the
+// length.
+int writeLaidOut(char* out, bool neg, const char* mant, int n, int exp, int digits) {
+  while (n > 1 && mant[n - 1] == '0') --n;
+
+  int o = 0;
+  if (neg) out[o++] = '-';
+  if (exp >= digits || exp < -digits) {
+    out[o++] = mant[0];
+    if (n > 1) {
+      out[o++] = '.';
+      for (int i = 1; i < n; ++i) out[o++] = mant[i];
+    }
+    out[o++] = 'E';
+    out[o++] = exp < 0 ? '-' : '+';
+    const int e = exp < 0 ? -exp : exp;
+    if (e >= 100) out[o++] = static_cast<char>('0' + e / 100);
+    out[o++] = static_cast<char>('0' + (e / 10) % 10);
+    out[o++] = static_cast<char>('0' + e % 10);
+  } else if (exp >= 0) {
+    for (int i = 0; i <= exp || i < n; ++i) {
+      if (i == exp + 1) out[o++] = '.';
+      out[o++] = i < n ? mant[i] : '0';
+    }
+  } else {
+    out[o++] = '0';
+    out[o++] = '.';
+    for (int i = 0; i < -exp - 1; ++i) out[o++] = '0';
+    for (int i = 0; i < n; ++i) out[o++] = mant[i];
+  }
+  return o;
 }
 
 // Writes v rounded to its significant digits (15, or 7 for a single) in the
@@ -264,34 +302,7 @@ int writeSignificant(char* out, double v, int digits) {
       split(sci, r.ptr);
     }
   }
-  while (n > 1 && mant[n - 1] == '0') --n;
-
-  int o = 0;
-  if (neg) out[o++] = '-';
-  if (exp >= digits || exp < -digits) {
-    out[o++] = mant[0];
-    if (n > 1) {
-      out[o++] = '.';
-      for (int i = 1; i < n; ++i) out[o++] = mant[i];
-    }
-    out[o++] = 'E';
-    out[o++] = exp < 0 ? '-' : '+';
-    const int e = exp < 0 ? -exp : exp;
-    if (e >= 100) out[o++] = static_cast<char>('0' + e / 100);
-    out[o++] = static_cast<char>('0' + (e / 10) % 10);
-    out[o++] = static_cast<char>('0' + e % 10);
-  } else if (exp >= 0) {
-    for (int i = 0; i <= exp || i < n; ++i) {
-      if (i == exp + 1) out[o++] = '.';
-      out[o++] = i < n ? mant[i] : '0';
-    }
-  } else {
-    out[o++] = '0';
-    out[o++] = '.';
-    for (int i = 0; i < -exp - 1; ++i) out[o++] = '0';
-    for (int i = 0; i < n; ++i) out[o++] = mant[i];
-  }
-  return o;
+  return writeLaidOut(out, neg, mant, n, exp, digits);
 }
 
 }  // namespace
@@ -303,12 +314,18 @@ std::string formatGeneral(double v) {
 
 std::string formatGeneralSingle(float v) {
   char out[kMaxNumberText];
-  return std::string(out, static_cast<size_t>(writeSignificant(out, static_cast<double>(v), 7)));
+  return std::string(out, static_cast<size_t>(writeGeneralSingle(out, v) - out));
 }
 
 char* writeGeneral(char* out, double v) { return out + writeSignificant(out, v, 15); }
 
-char* writeGeneralSingle(char* out, float v) { return out + writeSignificant(out, static_cast<double>(v), 7); }
+char* writeGeneralSingle(char* out, float v) {
+  char mant[8];
+  int n = 0;
+  int exp = 0;
+  if (singleDigits(v, mant, n, exp)) return out + writeLaidOut(out, v < 0, mant, n, exp, 7);
+  return out + writeSignificant(out, static_cast<double>(v), 7);
+}
 
 void appendGeneral(std::string& out, double v) {
   char text[kMaxNumberText];
@@ -317,7 +334,7 @@ void appendGeneral(std::string& out, double v) {
 
 void appendGeneralSingle(std::string& out, float v) {
   char text[kMaxNumberText];
-  out.append(text, static_cast<size_t>(writeSignificant(text, static_cast<double>(v), 7)));
+  out.append(text, static_cast<size_t>(writeGeneralSingle(text, v) - text));
 }
 
 std::optional<double> parseNumber(std::string_view s) {

@@ -65,7 +65,6 @@ struct LineFormat {
   // price's text is its digits with the point set, trailing zeros dropped,
   // as the price text gives it (-1 when another rule applies).
   int places = -1;
-  uint32_t scale = 1;
 };
 
 LineFormat lineFormat(const ChartDocument& doc) {
@@ -75,21 +74,20 @@ LineFormat lineFormat(const ChartDocument& doc) {
     for (int k = 0; k <= 9; ++k, scale *= 10)
       if (f.divisor == scale) {
         f.places = k;
-        f.scale = scale;
         break;
       }
   }
   return f;
 }
 
-// A stored price as the chart's price text shows it.
-char* writePrice(char* out, int32_t p, const LineFormat& f) {
-  if (f.places < 0 || p < 0) return writeNonDecimalPrice(out, p, f.divisor, f.denominator);
-  const auto u = static_cast<uint32_t>(p);
-  out = writeWhole(out, u / f.scale);
-  uint32_t frac = u % f.scale;
+// u / Scale with Places decimals, trailing zeros dropped (a division by a
+// constant is a multiplication).
+template <uint32_t Scale, int Places>
+char* writeFixed(char* out, uint32_t u) {
+  out = writeWhole(out, u / Scale);
+  uint32_t frac = u % Scale;
   if (frac == 0) return out;
-  int places = f.places;
+  int places = Places;
   while (frac % 10 == 0) {
     frac /= 10;
     --places;
@@ -100,6 +98,24 @@ char* writePrice(char* out, int32_t p, const LineFormat& f) {
     frac /= 10;
   }
   return out + places + 1;
+}
+
+// A stored price as the chart's price text shows it.
+char* writePrice(char* out, int32_t p, const LineFormat& f) {
+  if (f.places < 0 || p < 0) return writeNonDecimalPrice(out, p, f.divisor, f.denominator);
+  const auto u = static_cast<uint32_t>(p);
+  switch (f.places) {
+    case 0: return writeWhole(out, u);
+    case 1: return writeFixed<10, 1>(out, u);
+    case 2: return writeFixed<100, 2>(out, u);
+    case 3: return writeFixed<1000, 3>(out, u);
+    case 4: return writeFixed<10000, 4>(out, u);
+    case 5: return writeFixed<100000, 5>(out, u);
+    case 6: return writeFixed<1000000, 6>(out, u);
+    case 7: return writeFixed<10000000, 7>(out, u);
+    case 8: return writeFixed<100000000, 8>(out, u);
+    default: return writeFixed<1000000000, 9>(out, u);
+  }
 }
 
 // AO, AC and the alligator series: the value over item 15 as a single.

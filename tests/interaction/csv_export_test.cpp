@@ -109,7 +109,7 @@ TEST(CsvExport, PricesAreThePriceTextOfTheChart) {
   ChartDocument doc = smallChart();
   std::mt19937 random(11);
   std::uniform_int_distribution<int32_t> any(-5, 2147483647);
-  for (int32_t divisor : {1, 10, 100, 1000, 100000, 1000000000, 7}) {
+  for (int32_t divisor : {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 7}) {
     for (const char* denominator : {"0", "8"}) {
       doc.ppv[ppv::PriceDivisor] = divisor;
       doc.ppv[ppv::NonDecimal] = Variant(denominator);
