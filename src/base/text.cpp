@@ -323,8 +323,25 @@ char* writeGeneralSingle(char* out, float v) {
   char mant[8];
   int n = 0;
   int exp = 0;
-  if (singleDigits(v, mant, n, exp)) return out + writeLaidOut(out, v < 0, mant, n, exp, 7);
-  return out + writeSignificant(out, static_cast<double>(v), 7);
+  if (!singleDigits(v, mant, n, exp)) return out + writeSignificant(out, static_cast<double>(v), 7);
+  if (exp > 6) return out + writeLaidOut(out, v < 0, mant, n, exp, 7);
+  // Seven digits, the first in the place 10^exp (-6 to 6): fixed notation.
+  while (n > 1 && mant[n - 1] == '0') --n;
+  if (v < 0) *out++ = '-';
+  if (exp < 0) {
+    *out++ = '0';
+    *out++ = '.';
+    for (int i = 0; i < -exp - 1; ++i) *out++ = '0';
+    std::memcpy(out, mant, static_cast<size_t>(n));
+    return out + n;
+  }
+  const int whole = exp + 1;
+  std::memcpy(out, mant, 7);  // the whole part; digits past n are zeros
+  for (int i = n; i < whole; ++i) out[i] = '0';
+  if (n <= whole) return out + whole;
+  out[whole] = '.';
+  std::memcpy(out + whole + 1, mant + whole, static_cast<size_t>(n - whole));
+  return out + n + 1;
 }
 
 void appendGeneral(std::string& out, double v) {
