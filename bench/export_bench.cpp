@@ -71,6 +71,9 @@ void BM_ExportCSV_1MBars(benchmark::State& state) {
     const long before = statusKb("VmRSS");
     rusage start{};
     getrusage(RUSAGE_SELF, &start);
+    // The command's whole work: the signals up to the last bar (already
+    // there for this chart, shown to its end), then the file.
+    hv::prepareExport(doc);
     hv::writeExportFile(doc, path);
     rusage end{};
     getrusage(RUSAGE_SELF, &end);

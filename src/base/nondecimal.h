@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/item_array.h"
+#include "base/text.h"
 #include "base/variant.h"
 
 namespace hv {
@@ -25,7 +26,9 @@ std::string FormatNonDecimalPrice(const ItemArray& ppv, const Variant& price);
 // The same with the divisor and denominator as numbers, for callers that
 // format many prices of one chart.
 std::string FormatNonDecimalPrice(double price, double divisor, double denominator);
-// The same text appended to out (the export writes millions).
+// The same text appended to out (the export writes millions), or written at
+// out (at most kMaxNumberText characters) and the end returned.
 void appendNonDecimalPrice(std::string& out, double price, double divisor, double denominator);
+char* writeNonDecimalPrice(char* out, double price, double divisor, double denominator);
 
 }  // namespace hv

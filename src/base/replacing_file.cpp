@@ -10,10 +10,6 @@
 
 namespace hv {
 
-namespace {
-constexpr size_t kReplacingBuffer = 1 << 20;
-}  // namespace
-
 ReplacingFile::ReplacingFile(const std::string& path) : path_(path) {
   const size_t slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
@@ -30,7 +26,7 @@ ReplacingFile::ReplacingFile(const std::string& path) : path_(path) {
   }
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
-  buffer_.reserve(kReplacingBuffer);
+  buffer_.reserve(kBufferBytes);
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -65,8 +61,8 @@ void ReplacingFile::flush() {
 
 void ReplacingFile::write(std::string_view bytes) {
   if (fd_ < 0) raise(err::PathFileAccess);
-  if (buffer_.size() + bytes.size() > kReplacingBuffer) flush();
-  if (bytes.size() >= kReplacingBuffer) {
+  if (buffer_.size() + bytes.size() > kBufferBytes) flush();
+  if (bytes.size() >= kBufferBytes) {
     writeOut(bytes);
     return;
   }

@@ -15,6 +15,10 @@ namespace hv {
 // cannot be made, written or renamed (the work file is then removed).
 class ReplacingFile {
  public:
+  // Pieces are gathered up to this size; a piece as large goes to the file
+  // as it is.
+  static constexpr size_t kBufferBytes = size_t{1} << 20;
+
   explicit ReplacingFile(const std::string& path);
   ~ReplacingFile();
   ReplacingFile(const ReplacingFile&) = delete;

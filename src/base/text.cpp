@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace hv {
 
@@ -177,41 +178,56 @@ bool exactDigits(double v, int digits, char* mant, int& n, int& exp) {
   return false;
 }
 
-std::string formatSignificant(double v, int digits) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v < 0 ? "-Infinity" : "Infinity";
-  if (v == 0) return "0";
-  // Rounded to the significant digits: [-]d.ddddde[+-]xx. Built in local
-  // buffers; the result is the only allocation (prices are formatted for
-  // every label of every redraw).
-  //
-  // The shortest form that reads back as v is tried first: when it has no
-  // more than the wanted digits it is what rounding to them gives (the
-  // rounding boundaries lie further from it than v does), and it is much
-  // cheaper to produce than a rounding to a fixed precision.
-  const bool neg = v < 0;
-  char mant[32];
-  int n = 0;
-  int exp = 0;
-  auto split = [&](const char* p, const char* end) {
-    n = 0;
-    if (*p == '-') ++p;
-    for (; p < end && *p != 'e'; ++p)
-      if (*p != '.' && n < static_cast<int>(sizeof mant)) mant[n++] = *p;
-    std::from_chars(p + 1 + (p[1] == '+'), end, exp);
-  };
-  if (!exactDigits(v, digits, mant, n, exp)) {
-    char sci[40];
-    auto r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
-    split(sci, r.ptr);
-    if (n > digits) {
-      r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, digits - 1);
-      split(sci, r.ptr);
+// The seven significant digits of a single rounded half to even, worked
+// out in a double: the single's 24-bit mantissa times 10^k (k up to 12, 5^12
+// < 2^28) is exact in 53 bits, so the scaled value's whole part and the
+// part dropped are exact. Covers |v| in [1e-6, 1e7); false outside.
+bool singleDigits(float v, char* mant, int& n, int& exp) {
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+  const double a = std::fabs(static_cast<double>(v));
+  if (!(a >= 1e-6 && a < 1e7)) return false;
+  // A first guess of the decade from the binary exponent (a lies in
+  // [2^e2, 2^(e2+1)); 1233 / 4096 is just below log10(2)), put right below.
+  uint32_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  const int e2 = static_cast<int>((bits >> 23) & 0xFF) - 127;
+  int e10 = (e2 * 1233) >> 12;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int k = 6 - e10;
+    if (k < 0 || k > 12) return false;
+    const double x = a * kPow10[k];  // exact
+    if (x < 1e6) {
+      --e10;
+      continue;
     }
+    if (x >= 1e7) {
+      ++e10;
+      continue;
+    }
+    auto r = static_cast<uint32_t>(x);
+    const double rest = x - r;  // exact
+    if ((rest > 0.5 || (rest == 0.5 && (r & 1) != 0)) && ++r == 10000000u) {
+      r = 1000000u;
+      ++e10;
+    }
+    for (int i = 6; i >= 0; --i) {
+      mant[i] = static_cast<char>('0' + r % 10);
+      r /= 10;
+    }
+    n = 7;
+    exp = e10;
+    return true;
   }
+  return false;
+}
+
+// Writes the general format's text of the significant digits mant[0..n)
+// (the first digit in the place 10^exp): fixed with the trailing zeros
+// dropped, or with an exponent where the magnitude calls for it; returns the
+// length.
+int writeLaidOut(char* out, bool neg, const char* mant, int n, int exp, int digits) {
   while (n > 1 && mant[n - 1] == '0') --n;
 
-  char out[48];
   int o = 0;
   if (neg) out[o++] = '-';
   if (exp >= digits || exp < -digits) {
@@ -237,13 +253,106 @@ std::string formatSignificant(double v, int digits) {
     for (int i = 0; i < -exp - 1; ++i) out[o++] = '0';
     for (int i = 0; i < n; ++i) out[o++] = mant[i];
   }
-  return std::string(out, static_cast<size_t>(o));
+  return o;
+}
+
+// Writes v rounded to its significant digits (15, or 7 for a single) in the
+// general format into out (kMaxNumberText characters are enough); returns
+// the length.
+int writeSignificant(char* out, double v, int digits) {
+  auto put = [&](const char* text) {
+    int o = 0;
+    while (text[o] != 0) {
+      out[o] = text[o];
+      ++o;
+    }
+    return o;
+  };
+  if (std::isnan(v)) return put("NaN");
+  if (std::isinf(v)) return put(v < 0 ? "-Infinity" : "Infinity");
+  if (v == 0) return put("0");
+  // Rounded to the significant digits: [-]d.ddddde[+-]xx, built in local
+  // buffers (prices are formatted for every label of every redraw and every
+  // line of an export).
+  //
+  // The shortest form that reads back as v is tried first: when it has no
+  // more than the wanted digits it is what rounding to them gives (the
+  // rounding boundaries lie further from it than v does), and it is much
+  // cheaper to produce than a rounding to a fixed precision.
+  const bool neg = v < 0;
+  char mant[32];
+  int n = 0;
+  int exp = 0;
+  auto split = [&](const char* p, const char* end) {
+    n = 0;
+    if (*p == '-') ++p;
+    for (; p < end && *p != 'e'; ++p)
+      if (*p != '.' && n < static_cast<int>(sizeof mant)) mant[n++] = *p;
+    std::from_chars(p + 1 + (p[1] == '+'), end, exp);
+  };
+  // A single's digits in a double where they fit, else in 128 bits, else
+  // by the library.
+  if (!(digits == 7 && singleDigits(static_cast<float>(v), mant, n, exp)) &&
+      !exactDigits(v, digits, mant, n, exp)) {
+    char sci[40];
+    auto r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
+    split(sci, r.ptr);
+    if (n > digits) {
+      r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, digits - 1);
+      split(sci, r.ptr);
+    }
+  }
+  return writeLaidOut(out, neg, mant, n, exp, digits);
 }
 
 }  // namespace
 
-std::string formatGeneral(double v) { return formatSignificant(v, 15); }
-std::string formatGeneralSingle(float v) { return formatSignificant(static_cast<double>(v), 7); }
+std::string formatGeneral(double v) {
+  char out[kMaxNumberText];
+  return std::string(out, static_cast<size_t>(writeSignificant(out, v, 15)));
+}
+
+std::string formatGeneralSingle(float v) {
+  char out[kMaxNumberText];
+  return std::string(out, static_cast<size_t>(writeGeneralSingle(out, v) - out));
+}
+
+char* writeGeneral(char* out, double v) { return out + writeSignificant(out, v, 15); }
+
+char* writeGeneralSingle(char* out, float v) {
+  char mant[8];
+  int n = 0;
+  int exp = 0;
+  if (!singleDigits(v, mant, n, exp)) return out + writeSignificant(out, static_cast<double>(v), 7);
+  if (exp > 6) return out + writeLaidOut(out, v < 0, mant, n, exp, 7);
+  // Seven digits, the first in the place 10^exp (-6 to 6): fixed notation.
+  while (n > 1 && mant[n - 1] == '0') --n;
+  if (v < 0) *out++ = '-';
+  if (exp < 0) {
+    *out++ = '0';
+    *out++ = '.';
+    for (int i = 0; i < -exp - 1; ++i) *out++ = '0';
+    std::memcpy(out, mant, static_cast<size_t>(n));
+    return out + n;
+  }
+  const int whole = exp + 1;
+  std::memcpy(out, mant, 7);  // the whole part; digits past n are zeros
+  for (int i = n; i < whole; ++i) out[i] = '0';
+  if (n <= whole) return out + whole;
+  out[whole] = '.';
+  std::memcpy(out + whole + 1, mant + whole, static_cast<size_t>(n - whole));
+  return out + n + 1;
+}
+
+void appendGeneral(std::string& out, double v) {
+  char text[kMaxNumberText];
+  out.append(text, static_cast<size_t>(writeSignificant(text, v, 15)));
+}
+
+void appendGeneralSingle(std::string& out, float v) {
+  char text[kMaxNumberText];
+  out.append(text, static_cast<size_t>(writeGeneralSingle(text, v) - text));
+}
 
 std::optional<double> parseNumber(std::string_view s) {
   s = trimView(s);

@@ -38,6 +38,13 @@ inline constexpr const char* kNewLine = "\r\n";
 // exponent written E+nn / E-nn where the magnitude calls for it.
 std::string formatGeneral(double v);
 std::string formatGeneralSingle(float v);
+// The same texts appended to out, or written at out and the end returned
+// (for callers that write millions).
+void appendGeneral(std::string& out, double v);
+void appendGeneralSingle(std::string& out, float v);
+inline constexpr size_t kMaxNumberText = 48;  // the longest a number's text gets
+char* writeGeneral(char* out, double v);
+char* writeGeneralSingle(char* out, float v);
 
 // Reads a whole text as a number (surrounding blanks allowed), as the
 // conversions CDbl and CLng do; nullopt when the text is no number.

@@ -14,8 +14,10 @@ namespace hv {
 
 namespace {
 
-// Lines are gathered into blocks of about this size before they are written.
-constexpr size_t kBlockBytes = 256 * 1024;
+// Lines are gathered into blocks of about this size before they are written
+// (as large as the file's own buffer, so that a block goes straight to the
+// file without a copy).
+constexpr size_t kBlockBytes = ReplacingFile::kBufferBytes;
 
 constexpr int kBuyColumns[] = {sigcol::FPlusFill, sigcol::BLPlusFill, sigcol::AOPlusFill, sigcol::ACPlusFill,
                                sigcol::ZonePlusEntry};
@@ -23,15 +25,23 @@ constexpr int kSellColumns[] = {sigcol::FMinusFill,  sigcol::BLMinusFill, sigcol
                                 sigcol::ACMinusFill, sigcol::ZoneMinusEntry};
 constexpr int kExitColumns[] = {sigcol::LongExit, sigcol::ShortExit};
 
-void appendWhole(std::string& out, int64_t v) {
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
+// The longest line: the date and 26 fields of at most a number's text.
+constexpr size_t kMaxLine = 32 + 26 * (1 + kMaxNumberText);
+
+// Lines are written at a pointer into a buffer with room for a whole line:
+// each writer returns the end of what it wrote.
+char* writeWhole(char* out, int64_t v) {
+  if (v >= 0 && v < 10) {
+    *out = static_cast<char>('0' + v);
+    return out + 1;
+  }
+  return std::to_chars(out, out + 24, v).ptr;
 }
 
-void appendTwo(std::string& out, int v) {
-  out += static_cast<char>('0' + v / 10);
-  out += static_cast<char>('0' + v % 10);
+char* writeTwo(char* out, int v) {
+  out[0] = static_cast<char>('0' + v / 10);
+  out[1] = static_cast<char>('0' + v % 10);
+  return out + 2;
 }
 
 template <typename T>
@@ -55,7 +65,6 @@ struct LineFormat {
   // price's text is its digits with the point set, trailing zeros dropped,
   // as the price text gives it (-1 when another rule applies).
   int places = -1;
-  uint32_t scale = 1;
 };
 
 LineFormat lineFormat(const ChartDocument& doc) {
@@ -65,80 +74,114 @@ LineFormat lineFormat(const ChartDocument& doc) {
     for (int k = 0; k <= 9; ++k, scale *= 10)
       if (f.divisor == scale) {
         f.places = k;
-        f.scale = scale;
         break;
       }
   }
   return f;
 }
 
-// A stored price as the chart's price text shows it.
-void appendPrice(std::string& out, int32_t p, const LineFormat& f) {
-  if (f.places < 0 || p < 0) {
-    appendNonDecimalPrice(out, p, f.divisor, f.denominator);
-    return;
-  }
-  const auto u = static_cast<uint32_t>(p);
-  appendWhole(out, u / f.scale);
-  uint32_t frac = u % f.scale;
-  if (frac == 0) return;
-  int places = f.places;
+// u / Scale with Places decimals, trailing zeros dropped (a division by a
+// constant is a multiplication).
+template <uint32_t Scale, int Places>
+char* writeFixed(char* out, uint32_t u) {
+  out = writeWhole(out, u / Scale);
+  uint32_t frac = u % Scale;
+  if (frac == 0) return out;
+  int places = Places;
   while (frac % 10 == 0) {
     frac /= 10;
     --places;
   }
-  char buf[10];
-  for (int i = places - 1; i >= 0; --i) {
-    buf[i] = static_cast<char>('0' + frac % 10);
+  *out = '.';
+  for (int i = places; i >= 1; --i) {
+    out[i] = static_cast<char>('0' + frac % 10);
     frac /= 10;
   }
-  out += '.';
-  out.append(buf, static_cast<size_t>(places));
+  return out + places + 1;
+}
+
+// A stored price as the chart's price text shows it.
+char* writePrice(char* out, int32_t p, const LineFormat& f) {
+  if (f.places < 0 || p < 0) return writeNonDecimalPrice(out, p, f.divisor, f.denominator);
+  const auto u = static_cast<uint32_t>(p);
+  switch (f.places) {
+    case 0: return writeWhole(out, u);
+    case 1: return writeFixed<10, 1>(out, u);
+    case 2: return writeFixed<100, 2>(out, u);
+    case 3: return writeFixed<1000, 3>(out, u);
+    case 4: return writeFixed<10000, 4>(out, u);
+    case 5: return writeFixed<100000, 5>(out, u);
+    case 6: return writeFixed<1000000, 6>(out, u);
+    case 7: return writeFixed<10000000, 7>(out, u);
+    case 8: return writeFixed<100000000, 8>(out, u);
+    default: return writeFixed<1000000000, 9>(out, u);
+  }
 }
 
 // AO, AC and the alligator series: the value over item 15 as a single.
-void appendScaledSingle(std::string& out, float value, double divisor) {
+char* writeScaledSingle(char* out, float value, double divisor) {
   const float v = divisor != 0 ? static_cast<float>(static_cast<double>(value) / divisor) : 0.0f;
   if (v == 0) {
-    out += '0';
-    return;
+    *out = '0';
+    return out + 1;
   }
-  out += formatGeneralSingle(v);
+  return writeGeneralSingle(out, v);
 }
 
-void appendLine(std::string& out, const ChartDocument& doc, int i, const LineFormat& f) {
+char* writeDate(char* out, DateTime d) {
+  const DateParts p = dateParts(d);
+  out = writeWhole(out, p.month);
+  *out++ = '/';
+  out = writeWhole(out, p.day);
+  *out++ = '/';
+  out = writeWhole(out, p.year);
+  if (p.hour == 0 && p.minute == 0 && p.second == 0) return out;
+  *out++ = ' ';
+  out = writeWhole(out, p.hour % 12 == 0 ? 12 : p.hour % 12);
+  *out++ = ':';
+  out = writeTwo(out, p.minute);
+  *out++ = ':';
+  out = writeTwo(out, p.second);
+  *out++ = ' ';
+  *out++ = p.hour < 12 ? 'A' : 'P';
+  *out++ = 'M';
+  return out;
+}
+
+// Writes the line of bar i (kMaxLine characters at most).
+char* writeLine(char* out, const ChartDocument& doc, int i, const LineFormat& f) {
   const PriceSeries& s = doc.series;
   const IndicatorSeries& ind = doc.indicators;
   const size_t b = static_cast<size_t>(i);
-  appendExportDate(out, s.dates[b]);
+  out = writeDate(out, s.dates[b]);
   for (const std::vector<int32_t>* p : {&s.open, &s.high, &s.low, &s.close}) {
-    out += ',';
-    appendPrice(out, (*p)[b], f);
+    *out++ = ',';
+    out = writePrice(out, (*p)[b], f);
   }
-  out += ',';
-  appendWhole(out, s.volume[b]);
+  *out++ = ',';
+  out = writeWhole(out, s.volume[b]);
   // The fractals reach only the bars they were judged on.
-  out += ',';
-  appendWhole(out, at(ind.FracUp, i));
-  out += ',';
-  appendWhole(out, at(ind.FracDn, i));
+  *out++ = ',';
+  out = writeWhole(out, at(ind.FracUp, i));
+  *out++ = ',';
+  out = writeWhole(out, at(ind.FracDn, i));
   for (const std::vector<float>* line : {&ind.Lips, &ind.Teeth, &ind.Jaw}) {
-    out += ',';
-    appendNonDecimalPrice(out, at(*line, i), f.divisor, f.denominator);
+    *out++ = ',';
+    out = writeNonDecimalPrice(out, at(*line, i), f.divisor, f.denominator);
   }
   for (const std::vector<float>* series : {&ind.AO, &ind.AC, &ind.AligUp, &ind.AligDn}) {
-    out += ',';
-    appendScaledSingle(out, at(*series, i), f.divisor);
+    *out++ = ',';
+    out = writeScaledSingle(out, at(*series, i), f.divisor);
   }
-  const bool signals = i <= doc.signalTable.numBars();
-  const int32_t* row = signals ? doc.signalTable.row(i) : nullptr;
+  const int32_t* row = i <= doc.signalTable.numBars() ? doc.signalTable.row(i) : nullptr;
   auto signal = [&](int column) {
-    out += ',';
-    appendPrice(out, row ? row[column] : 0, f);
+    *out++ = ',';
+    out = writePrice(out, row ? row[column] : 0, f);
   };
   for (int c : kBuyColumns) signal(c);
   for (int c : kSellColumns) signal(c);
   for (int c : kExitColumns) signal(c);
+  return out;
 }
 
 }  // namespace
@@ -153,20 +196,8 @@ std::string exportFileName(const std::string& chosen, bool* appended) {
 }
 
 void appendExportDate(std::string& out, DateTime d) {
-  const DateParts p = dateParts(d);
-  appendWhole(out, p.month);
-  out += '/';
-  appendWhole(out, p.day);
-  out += '/';
-  appendWhole(out, p.year);
-  if (p.hour == 0 && p.minute == 0 && p.second == 0) return;
-  out += ' ';
-  appendWhole(out, p.hour % 12 == 0 ? 12 : p.hour % 12);
-  out += ':';
-  appendTwo(out, p.minute);
-  out += ':';
-  appendTwo(out, p.second);
-  out += p.hour < 12 ? " AM" : " PM";
+  char text[64];
+  out.append(text, static_cast<size_t>(writeDate(text, d) - text));
 }
 
 void prepareExport(ChartDocument& doc) {
@@ -192,26 +223,32 @@ void prepareExport(ChartDocument& doc) {
 
 void appendExportLine(std::string& out, const ChartDocument& doc, int bar) {
   if (bar < 1 || bar > doc.NumBars()) raise(err::SubscriptOutOfRange);
-  appendLine(out, doc, bar, lineFormat(doc));
+  char text[kMaxLine];
+  out.append(text, static_cast<size_t>(writeLine(text, doc, bar, lineFormat(doc)) - text));
 }
 
 void writeExportFile(const ChartDocument& doc, const std::string& path) {
   ReplacingFile file(path);
-  std::string block;
-  block.reserve(kBlockBytes + 1024);
-  block += kExportHeader;
-  block += "\r\n";
+  // Lines go into a block with room for one more line past kBlockBytes; a
+  // full block goes to the file.
+  std::string block(kBlockBytes + kMaxLine + 2, '\0');
+  char* const start = block.data();
+  char* const full = start + kBlockBytes;
+  file.write(kExportHeader);
+  file.write(kNewLine);
   const LineFormat f = lineFormat(doc);
   const int n = doc.NumBars();
+  char* out = start;
   for (int i = 1; i <= n; ++i) {
-    appendLine(block, doc, i, f);
-    block += "\r\n";
-    if (block.size() >= kBlockBytes) {
-      file.write(block);
-      block.clear();
+    out = writeLine(out, doc, i, f);
+    *out++ = '\r';
+    *out++ = '\n';
+    if (out >= full) {
+      file.write(std::string_view(start, static_cast<size_t>(out - start)));
+      out = start;
     }
   }
-  file.write(block);
+  file.write(std::string_view(start, static_cast<size_t>(out - start)));
   file.commit();
 }
 

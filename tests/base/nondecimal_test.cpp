@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 #include "base/text.h"
 #include "base/nondecimal.h"
 #include "chart/ppv.h"  // the chart's items 15 and 16 as a caller passes them
@@ -79,6 +83,41 @@ TEST(NonDecimal, DecimalDisplayIsTheGeneralFormatOfTheQuotient) {
   }
   for (double divisor2 : {3.0, 7.0, 1024.0, 0.5})
     for (double p : prices) EXPECT_EQ(FormatNonDecimalPrice(p, divisor2, 0), formatGeneral(p / divisor2)) << p << "/" << divisor2;
+}
+
+// Decimal display over a power-of-ten divisor works from the price's own
+// digits (short binary fractions included, as the averages of prices have):
+// the same text as the general format of the quotient, over random prices of
+// every size, whole numbers, singles and binary fractions, either sign.
+TEST(NonDecimal, DecimalDisplayOverAPowerOfTenIsTheQuotientsText) {
+  uint64_t x = 0x9E3779B97F4A7C15ull;
+  auto next = [&] {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x;
+  };
+  std::vector<double> prices = {0, 1, 0.5, 0.25, 999999999999999, 999999999999999.5, 1e15, 0.1, 1.0 / 3};
+  for (int i = 0; i < 20000; ++i) {
+    const uint64_t r = next();
+    // Singles from 2^-30 to 2^52.
+    const auto bits = static_cast<uint32_t>((r & 0x807FFFFFu) | ((97u + (r >> 32) % 83u) << 23));
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    prices.push_back(f);
+    // Whole numbers of 1 to 16 digits over 2^0 to 2^24.
+    const double whole = static_cast<double>((r >> 8) % (uint64_t{1} << (1 + (r % 53))));
+    prices.push_back(std::ldexp(whole, -static_cast<int>((r >> 3) % 25)));
+    prices.push_back(static_cast<double>(static_cast<int32_t>(r >> 20)));
+  }
+  double divisor = 1;
+  for (int k = 0; k <= 16; ++k, divisor *= 10) {
+    for (double p : prices) {
+      const double q = std::fabs(p) / divisor;
+      const std::string expected = p == -1 ? "-1" : (p < 0 ? "-" : "") + formatGeneral(q);
+      ASSERT_EQ(FormatNonDecimalPrice(p, divisor, 0), expected) << std::hexfloat << p << " / " << divisor;
+    }
+  }
 }
 
 TEST(NonDecimal, NumericOverloadAgrees) {

@@ -127,5 +127,78 @@ TEST(Text, SingleTextIsTheValueRoundedToSevenDigits) {
   }
 }
 
+// The general format's text laid out from the C library's rounding of v to
+// the significant digits ("%.*e", exact, half to even).
+std::string referenceGeneral(double v, int digits) {
+  if (v == 0) return "0";
+  char sci[64];
+  std::snprintf(sci, sizeof sci, "%.*e", digits - 1, v);
+  const char* p = sci;
+  std::string text = *p == '-' ? "-" : "";
+  if (*p == '-') ++p;
+  std::string mant;
+  for (; *p != 'e'; ++p)
+    if (*p != '.') mant += *p;
+  const int exp = std::atoi(p + 1);
+  while (mant.size() > 1 && mant.back() == '0') mant.pop_back();
+  if (exp >= digits || exp < -digits) {
+    text += mant.substr(0, 1);
+    if (mant.size() > 1) text += "." + mant.substr(1);
+    char e[16];
+    std::snprintf(e, sizeof e, "E%c%02d", exp < 0 ? '-' : '+', exp < 0 ? -exp : exp);
+    return text + e;
+  }
+  if (exp < 0) return text + "0." + std::string(static_cast<size_t>(-exp - 1), '0') + mant;
+  if (mant.size() <= static_cast<size_t>(exp) + 1) return text + mant + std::string(exp + 1 - mant.size(), '0');
+  return text + mant.substr(0, static_cast<size_t>(exp) + 1) + "." + mant.substr(static_cast<size_t>(exp) + 1);
+}
+
+// Every way of writing a number gives the same text as the C library's
+// rounding laid out in the general format, over random values of every
+// size (singles from 2^-40 to 2^40, doubles from 2^-70 to 2^60).
+TEST(Text, GeneralTextEqualsTheLibrarysRoundingLaidOut) {
+  uint64_t x = 88172645463325252ull;
+  auto next = [&] {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x;
+  };
+  std::vector<float> singles = {1e-6f, 9.999999e-7f, 9999999.0f, 1e7f, 999999.5f, 1000000.5f, 0.3f, 12.5f};
+  for (int i = 0; i < 200000; ++i) {
+    const uint64_t r = next();
+    const auto bits = static_cast<uint32_t>((r & 0x807FFFFFu) | ((87u + (r >> 32) % 81u) << 23));
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    singles.push_back(f);
+  }
+  for (float f : singles) {
+    const std::string ref = referenceGeneral(static_cast<double>(f), 7);
+    ASSERT_EQ(formatGeneralSingle(f), ref) << std::hexfloat << f;
+    std::string appended = "x";
+    appendGeneralSingle(appended, f);
+    ASSERT_EQ(appended, "x" + ref);
+    char text[kMaxNumberText];
+    ASSERT_EQ(std::string(text, writeGeneralSingle(text, f)), ref);
+  }
+  std::vector<double> doubles = {1e-16, 1e14, 99999999999999.95, 0.1, 0.3, 1e15, 1e-15};
+  for (int i = 0; i < 200000; ++i) {
+    const uint64_t r = next();
+    const uint64_t bits = (r & 0x800FFFFFFFFFFFFFull) | (static_cast<uint64_t>(953u + (r >> 52) % 131u) << 52);
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    doubles.push_back(d);
+  }
+  for (double d : doubles) {
+    const std::string ref = referenceGeneral(d, 15);
+    ASSERT_EQ(formatGeneral(d), ref) << std::hexfloat << d;
+    std::string appended = "x";
+    appendGeneral(appended, d);
+    ASSERT_EQ(appended, "x" + ref);
+    char text[kMaxNumberText];
+    ASSERT_EQ(std::string(text, writeGeneral(text, d)), ref);
+  }
+}
+
 }  // namespace
 }  // namespace hv

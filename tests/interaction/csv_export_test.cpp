@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iomanip>
 #include <random>
@@ -13,6 +15,7 @@
 #include "base/nondecimal.h"
 #include "base/paths.h"
 #include "base/runtime_error.h"
+#include "base/text.h"
 #include "base/variant.h"
 #include "interaction_fixture.h"
 #include "readers/fixture_writer.h"
@@ -106,7 +109,7 @@ TEST(CsvExport, PricesAreThePriceTextOfTheChart) {
   ChartDocument doc = smallChart();
   std::mt19937 random(11);
   std::uniform_int_distribution<int32_t> any(-5, 2147483647);
-  for (int32_t divisor : {1, 10, 100, 1000, 100000, 1000000000, 7}) {
+  for (int32_t divisor : {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 7}) {
     for (const char* denominator : {"0", "8"}) {
       doc.ppv[ppv::PriceDivisor] = divisor;
       doc.ppv[ppv::NonDecimal] = Variant(denominator);
@@ -118,6 +121,44 @@ TEST(CsvExport, PricesAreThePriceTextOfTheChart) {
         const size_t from = line.find(',') + 1;
         ASSERT_EQ(line.substr(from, line.find(',', from) - from), FormatNonDecimalPrice(doc.ppv, Variant(p)))
             << p << " / " << divisor << " " << denominator;
+      }
+    }
+  }
+}
+
+// The alligator lines are written as prices and AO, AC and the alligator
+// series as singles over item 15: the same texts as the price text and the
+// single's general format, over random values of every size.
+TEST(CsvExport, IndicatorFieldsAreThePriceAndSingleTexts) {
+  ChartDocument doc = smallChart();
+  uint32_t x = 2463534242u;
+  auto next = [&] {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return x;
+  };
+  auto field = [](const std::string& line, int n) {
+    size_t from = 0;
+    for (int i = 1; i < n; ++i) from = line.find(',', from) + 1;
+    return line.substr(from, line.find(',', from) - from);
+  };
+  for (int32_t divisor : {1, 100, 10000, 7}) {
+    for (const char* denominator : {"0", "8"}) {
+      doc.ppv[ppv::PriceDivisor] = divisor;
+      doc.ppv[ppv::NonDecimal] = Variant(denominator);
+      for (int i = 0; i < 3000; ++i) {
+        // Singles from 2^-30 to 2^40, either sign.
+        const uint32_t bits = (next() & 0x807FFFFFu) | ((97u + next() % 71u) << 23);
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        doc.indicators.Lips[1] = v;
+        doc.indicators.AO[1] = v;
+        std::string line;
+        appendExportLine(line, doc, 1);
+        ASSERT_EQ(field(line, 9), FormatNonDecimalPrice(v, divisor, std::atof(denominator))) << v << " / " << divisor;
+        const auto single = static_cast<float>(static_cast<double>(v) / divisor);
+        ASSERT_EQ(field(line, 12), single == 0 ? "0" : formatGeneralSingle(single)) << v << " / " << divisor;
       }
     }
   }
