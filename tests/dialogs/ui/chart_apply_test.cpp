@@ -19,6 +19,7 @@
 #include "platform/settings_store.h"
 #include "platform/yield.h"
 #include "signals/signal_engine.h"
+#include "support/program_painters.h"
 #include "support/scoped_services.h"
 
 namespace hv {
@@ -39,14 +40,7 @@ class ChartApplyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     oldYield_ = installYield([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
-    oldPainters_ = chartPainters();
-    ChartPainters& p = chartPainters();
-    p.DrawDates = DrawDates;
-    p.DrawChartWindows = DrawChartWindows;
-    p.DrawRadar = DrawRadar;
-    p.DrawRadarBox = drawRadarBox;
-    p.DrawRadarFrame = drawRadarFrame;
-    p.DrawBorders = DrawChart3DBoarders;
+    oldPainters_ = testing::installProgramPainters();
     oldEngine_ = installSignalEngine(Sys_OV_CalcTrades);
     oldFactory_ = installChartFactory({});
     installChartWindowFactory(nullptr);

@@ -36,6 +36,7 @@
 #include "platform/qt/surface_widget.h"
 #include "platform/yield.h"
 #include "readers/fixture_writer.h"
+#include "support/program_painters.h"
 #include "support/scoped_services.h"
 
 namespace hv {
@@ -44,14 +45,7 @@ class ChartInteractionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     oldYield_ = installYield([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
-    oldPainters_ = chartPainters();
-    ChartPainters& p = chartPainters();
-    p.DrawDates = DrawDates;
-    p.DrawChartWindows = DrawChartWindows;
-    p.DrawRadar = DrawRadar;
-    p.DrawRadarBox = drawRadarBox;
-    p.DrawRadarFrame = drawRadarFrame;
-    p.DrawBorders = DrawChart3DBoarders;
+    oldPainters_ = testing::installProgramPainters();
     oldPanels_ = statusPanelHooks();
     StatusPanelHooks& h = statusPanelHooks();
     h.panelText = [this](int i) { return panel[i]; };

@@ -31,6 +31,7 @@
 #include "signals/signal_engine.h"
 #include "support/fake_printer.h"
 #include "support/pdf_render.h"
+#include "support/program_painters.h"
 #include "support/scoped_services.h"
 
 namespace hv {
@@ -84,14 +85,7 @@ class BatchPrintTest : public ::testing::Test {
     oldFolder_ = programFolder();
     setProgramFolder(program.path());
     oldYield_ = installYield(qtYieldToEvents);
-    oldPainters_ = chartPainters();
-    ChartPainters& p = chartPainters();
-    p.DrawDates = DrawDates;
-    p.DrawChartWindows = DrawChartWindows;
-    p.DrawRadar = DrawRadar;
-    p.DrawRadarBox = drawRadarBox;
-    p.DrawRadarFrame = drawRadarFrame;
-    p.DrawBorders = DrawChart3DBoarders;
+    oldPainters_ = testing::installProgramPainters();
     oldEngine_ = installSignalEngine(Sys_OV_CalcTrades);
     oldMessages_ = installMessageHandler([this](const MessageRequest& m) {
       messages.push_back(m.title + ": " + m.text);
