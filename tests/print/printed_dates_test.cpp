@@ -132,7 +132,9 @@ TEST_F(PrintedDatesTest, ColoursGridSwitchAndAHiddenStrip) {
   // With colour: the labels take DateForeColor even when white; a white
   // grid prints black.
   for (const SurfaceOp& op : page().ops()) {
-    if (dateOp(op) && op.kind == SurfaceOp::Kind::Print) EXPECT_EQ(op.colour, 0xFFFFFFu);
+    if (dateOp(op) && op.kind == SurfaceOp::Kind::Print) {
+      EXPECT_EQ(op.colour, 0xFFFFFFu);
+    }
   }
   for (const SurfaceOp& op : lines(true)) EXPECT_EQ(op.colour, 0u);
   doc.ppv[ppv::ColorVerticalGrid] = int32_t{0x808080};
