@@ -16,82 +16,74 @@ constexpr int kSecondThreadFrom = 50000;
 // The latest earlier bar whose value passes bar k's (strictly), 0 when
 // none, with a stack of candidates: each bar is pushed and popped once.
 template <typename Passes>
-void nearestBefore(const std::vector<int32_t>& v, int n, Passes passes, std::vector<int32_t>& out) {
-  out.resize(static_cast<size_t>(n) + 1);  // every entry is written below
-  out[0] = 0;
+void nearestBefore(const std::vector<int32_t>& v, int n, Passes passes, NearBars<false>& out) {
+  out.reset(n, 0);
+  out.set(0, 0);
   std::vector<int32_t> stack;
   stack.reserve(64);
   for (int k = 1; k <= n; ++k) {
     while (!stack.empty() && !passes(v[stack.back()], v[k])) stack.pop_back();
-    out[k] = stack.empty() ? 0 : stack.back();
+    out.set(k, stack.empty() ? 0 : stack.back());
     stack.push_back(k);
   }
+  out.finish();
 }
 
 // The earliest later bar whose value passes bar k's (strictly), n + 1 when
 // none; bar 0 is compared as any other.
 template <typename Passes>
-void nearestAfter(const std::vector<int32_t>& v, int n, Passes passes, std::vector<int32_t>& out) {
-  out.resize(static_cast<size_t>(n) + 1);  // every entry is written below
+void nearestAfter(const std::vector<int32_t>& v, int n, Passes passes, NearBars<true>& out) {
+  out.reset(n, n + 1);
   std::vector<int32_t> stack;
   stack.reserve(64);
   for (int k = n; k >= 0; --k) {
     while (!stack.empty() && !passes(v[stack.back()], v[k])) stack.pop_back();
-    out[k] = stack.empty() ? n + 1 : stack.back();
+    out.set(k, stack.empty() ? n + 1 : stack.back());
     stack.push_back(k);
   }
+  out.finish();
 }
 
-// One pass over the bars derives every table of one side. Each "latest
-// bar where ..." is carried in a local and stored for every bar; each rule's
-// entry is the latest bar where its pattern holds, or 0 when a bar after it
-// (up to k) ends the rule's walk first.
+// One pass over the bars marks every table's bars of one side: each
+// "latest bar where ..." is the latest mark at or before k, and each rule's
+// entry is its latest pattern unless a break of its walk came after it.
 template <bool Buy>
 void buildSideWalks(const PriceSeries& bars, const IndicatorSeries& ind, int n, SideWalkTables& t) {
   const auto ext = [&](int k) { return Buy ? int64_t{bars.high[k]} : -int64_t{bars.low[k]}; };
   const auto ao = [&](int k) { return Buy ? ind.AO[k] : -ind.AO[k]; };
   const auto ac = [&](int k) { return Buy ? ind.AC[k] : -ind.AC[k]; };
-  const size_t size = static_cast<size_t>(n) + 1;
-  for (std::vector<int32_t>* v : {&t.aoValidFrom, &t.acValidFrom, &t.notRising, &t.aoSaucer, &t.aoBelow,
-                                  &t.acThreeAgainst, &t.acTwoWith, &t.acThroughZero}) {
-    v->resize(size);  // every entry is written below
-    (*v)[0] = 0;
+  BarMarks* const all[] = {&t.aoBreak, &t.acBreak, &t.fall,  &t.saucer,     &t.notAbove3,      &t.three,
+                           &t.two,     &t.through, &t.below, &t.notBelowAc, &t.notAtOrAboveAc};
+  for (BarMarks* m : all) m->reset(n);
+  if (n >= 1) {
+    t.aoBreak.set(1, true);
+    t.acBreak.set(1, true);
   }
-  int notRising = 0, saucer = 0, notAbove3 = 0, below = 0, notBelowAc = 0, notAtOrAboveAc = 0, three = 0, two = 0,
-      through = 0;
+  for (int k = 2; k <= n; ++k) {
+    const bool held = ext(k) <= ext(k - 1);
+    t.aoBreak.set(k, !(held && ao(k) >= ao(k - 1)));
+    t.acBreak.set(k, !(held && ac(k) >= ac(k - 1)));
+    t.fall.set(k, !(ext(k - 1) <= ext(k)));
+  }
+  for (int k = 37; k <= n; ++k) {
+    const bool above3 = ao(k) > 0 && ao(k - 1) > 0 && ao(k - 2) > 0;
+    t.notAbove3.set(k, !above3);
+    t.saucer.set(k, above3 && ao(k - 1) < ao(k) && ao(k - 1) < ao(k - 2));
+  }
   for (int k = 1; k <= n; ++k) {
-    if (k == 1) {
-      t.aoValidFrom[1] = t.acValidFrom[1] = 1;
-    } else {
-      const bool held = ext(k) <= ext(k - 1);
-      t.aoValidFrom[k] = held && ao(k) >= ao(k - 1) ? t.aoValidFrom[k - 1] : k;
-      t.acValidFrom[k] = held && ac(k) >= ac(k - 1) ? t.acValidFrom[k - 1] : k;
-      if (!(ext(k - 1) <= ext(k))) notRising = k;
-    }
-    if (k >= 37) {
-      const bool above3 = ao(k) > 0 && ao(k - 1) > 0 && ao(k - 2) > 0;
-      if (!above3) notAbove3 = k;
-      if (above3 && ao(k - 1) < ao(k) && ao(k - 1) < ao(k - 2)) saucer = k;
-    }
-    if (ao(k) < 0) below = k;
-    if (!(ac(k) < 0)) notBelowAc = k;
-    if (!(ac(k) >= 0)) notAtOrAboveAc = k;
-    if (k >= 8 && ac(k) < 0 && ac(k - 3) < ac(k - 2) && ac(k - 2) < ac(k - 1) && ac(k - 1) < ac(k) &&
-        ac(k - 4) > ac(k - 3))
-      three = k;
-    if (k >= 5) {
-      if (ac(k - 2) > 0 && ac(k - 3) > ac(k - 2) && ac(k - 1) > ac(k - 2) && ac(k) > ac(k - 1)) two = k;
-      if ((ac(k) > 0 && ac(k - 1) <= 0 && ac(k - 2) < ac(k - 1) && ac(k - 3) > ac(k - 2)) ||
-          (ac(k) > 0 && ac(k - 1) > 0 && ac(k - 1) < ac(k) && ac(k - 2) < 0 && ac(k - 3) > ac(k - 2)))
-        through = k;
-    }
-    t.notRising[k] = notRising;
-    t.aoSaucer[k] = saucer > notAbove3 ? saucer : 0;
-    t.aoBelow[k] = below;
-    t.acThreeAgainst[k] = three > notBelowAc ? three : 0;
-    t.acTwoWith[k] = two > notAtOrAboveAc ? two : 0;
-    t.acThroughZero[k] = through > notAtOrAboveAc ? through : 0;
+    t.below.set(k, ao(k) < 0);
+    t.notBelowAc.set(k, !(ac(k) < 0));
+    t.notAtOrAboveAc.set(k, !(ac(k) >= 0));
   }
+  for (int k = 8; k <= n; ++k)
+    t.three.set(k, ac(k) < 0 && ac(k - 3) < ac(k - 2) && ac(k - 2) < ac(k - 1) && ac(k - 1) < ac(k) &&
+                       ac(k - 4) > ac(k - 3));
+  for (int k = 5; k <= n; ++k) {
+    t.two.set(k, ac(k - 2) > 0 && ac(k - 3) > ac(k - 2) && ac(k - 1) > ac(k - 2) && ac(k) > ac(k - 1));
+    t.through.set(k, (ac(k) > 0 && ac(k - 1) <= 0 && ac(k - 2) < ac(k - 1) && ac(k - 3) > ac(k - 2)) ||
+                         (ac(k) > 0 && ac(k - 1) > 0 && ac(k - 1) < ac(k) && ac(k - 2) < 0 && ac(k - 3) > ac(k - 2)));
+  }
+  for (BarMarks* m : all) m->finish();
 }
 
 }  // namespace
@@ -165,28 +157,15 @@ void buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind,
 
 void buildFractalWalkTables(const IndicatorSeries& ind, int top, FractalWalkTables& t) {
   t.top = top;
-  const size_t size = static_cast<size_t>(std::max(top, 0)) + 1;
-  // Every entry is written below.
-  t.prevUp.resize(size);
-  t.prevDn.resize(size);
-  t.nextUp.resize(size);
-  t.nextDn.resize(size);
-  int up = 0, dn = 0;
-  for (int k = 0; k <= top; ++k) {
-    if (k >= 3) {
-      if (ind.FracUp[k] == 1) up = k;
-      if (ind.FracDn[k] == 1) dn = k;
-    }
-    t.prevUp[k] = up;
-    t.prevDn[k] = dn;
+  const int last = std::max(top, 0);
+  t.up.reset(last);
+  t.down.reset(last);
+  for (int k = 3; k <= top; ++k) {
+    t.up.set(k, ind.FracUp[k] == 1);
+    t.down.set(k, ind.FracDn[k] == 1);
   }
-  up = dn = top + 1;
-  for (int k = top; k >= 0; --k) {
-    t.nextUp[k] = up;
-    t.nextDn[k] = dn;
-    if (k >= 3 && ind.FracUp[k] == 1) up = k;
-    if (k >= 3 && ind.FracDn[k] == 1) dn = k;
-  }
+  t.up.finish(true);
+  t.down.finish(true);
 }
 
 }  // namespace hv

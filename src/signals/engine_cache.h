@@ -11,26 +11,46 @@
 
 #include "base/price_series.h"
 #include "chart/indicators.h"
+#include "signals/bar_marks.h"
+#include "signals/near_bars.h"
 
 namespace hv {
 
 // Nearest-bar tables for one side of the market, seen from its own
 // direction as the entry stops see it (the sell side negates prices and
-// oscillators). Each entry k holds the latest bar at or before k where
-// something holds, 0 when none, so that walks back over long runs of equal
-// or steady bars take constant time.
+// oscillators). Each asks for the latest bar at or before k where something
+// holds, 0 when none, so that walks back over long runs of equal or steady
+// bars take constant time. They are kept as marked bars (two bits a bar,
+// not a 32-bit bar number), since a million-bar chart holds both sides.
 struct SideWalkTables {
   // The lowest bar s from which the bars are valid up to k (for every bar
   // after s the extreme does not advance and the oscillator does not fall
-  // back).
-  std::vector<int32_t> aoValidFrom, acValidFrom;
-  std::vector<int32_t> notRising;  // the extreme falls from the bar before (bars 2..)
+  // back). REQUIRES: k >= 1.
+  int aoValidFrom(int k) const { return aoBreak.latestAtOrBefore(k); }
+  int acValidFrom(int k) const { return acBreak.latestAtOrBefore(k); }
+  // The extreme falls from the bar before (bars 2..).
+  int notRising(int k) const { return fall.latestAtOrBefore(k); }
   // The latest bar where a rule's pattern holds, 0 when none or when a later
   // bar up to k is off the rule's side of the zero line: an AO saucer with
   // three bars on the side (bars 37..); AC three bars against the zero line
   // (8..), two bars with it and through it (5..).
-  std::vector<int32_t> aoSaucer, acThreeAgainst, acTwoWith, acThroughZero;
-  std::vector<int32_t> aoBelow;  // AO below the zero line
+  int aoSaucer(int k) const { return latestUnbroken(saucer, notAbove3, k); }
+  int acThreeAgainst(int k) const { return latestUnbroken(three, notBelowAc, k); }
+  int acTwoWith(int k) const { return latestUnbroken(two, notAtOrAboveAc, k); }
+  int acThroughZero(int k) const { return latestUnbroken(through, notAtOrAboveAc, k); }
+  int aoBelow(int k) const { return below.latestAtOrBefore(k); }  // AO below the zero line
+
+  // Bar 1 and every bar where the validity walk stops.
+  BarMarks aoBreak, acBreak;
+  BarMarks fall;
+  BarMarks saucer, notAbove3, three, two, through, notBelowAc, notAtOrAboveAc;
+  BarMarks below;
+
+ private:
+  static int latestUnbroken(const BarMarks& pattern, const BarMarks& breaks, int k) {
+    const int p = pattern.latestAtOrBefore(k);
+    return p > breaks.latestAtOrBefore(k) ? p : 0;
+  }
 };
 
 struct SignalEngineCache {
@@ -39,10 +59,10 @@ struct SignalEngineCache {
   const int32_t* highs = nullptr;  // the series it was built from
   // For bar k (1..n): the latest bar before k with a higher High, and with
   // a lower Low (0 when none).
-  std::vector<int32_t> prevHigher, prevLower;
+  NearBars<false> prevHigher, prevLower;
   // For bar k (0..n): the earliest bar after k with a higher High, and with
   // a lower Low (n + 1 when none).
-  std::vector<int32_t> nextHigher, nextLower;
+  NearBars<true> nextHigher, nextLower;
   std::vector<int8_t> zone;  // Sys_OV_GreenRed of bars 0..n
   // No High or Low plus or minus the tick leaves the 32-bit range, so no
   // stop price can overflow.
@@ -60,7 +80,11 @@ struct SignalEngineCache {
 // the earliest bar after k with an up or a down fractal (top + 1 when none).
 struct FractalWalkTables {
   int top = 0;
-  std::vector<int32_t> prevUp, prevDn, nextUp, nextDn;
+  BarMarks up, down;  // bars 3..top with an up / a down fractal
+  int prevUp(int k) const { return up.latestAtOrBefore(k); }
+  int prevDn(int k) const { return down.latestAtOrBefore(k); }
+  int nextUp(int k) const { return up.earliestAfter(k); }
+  int nextDn(int k) const { return down.earliestAfter(k); }
 };
 // REQUIRES: the flags hold bars 0..top.
 void buildFractalWalkTables(const IndicatorSeries& ind, int top, FractalWalkTables& t);

@@ -44,18 +44,18 @@ struct View {
   bool fractalTables() const { return in.fractals != nullptr && !plainWalks(); }
   // The latest bar at or before k (from bar 3) with this side's own
   // fractal, with the other one, and with one the skip counts count.
-  int prevOwn(int k) const { return (Buy ? in.fractals->prevUp : in.fractals->prevDn)[k]; }
-  int prevOther(int k) const { return (Buy ? in.fractals->prevDn : in.fractals->prevUp)[k]; }
+  int prevOwn(int k) const { return Buy ? in.fractals->prevUp(k) : in.fractals->prevDn(k); }
+  int prevOther(int k) const { return Buy ? in.fractals->prevDn(k) : in.fractals->prevUp(k); }
   int prevCounted(int k) const {
-    return Buy ? std::max(in.fractals->prevUp[k], in.fractals->prevDn[k]) : in.fractals->prevDn[k];
+    return Buy ? std::max(in.fractals->prevUp(k), in.fractals->prevDn(k)) : in.fractals->prevDn(k);
   }
-  int nextOwn(int k) const { return (Buy ? in.fractals->nextUp : in.fractals->nextDn)[k]; }
+  int nextOwn(int k) const { return Buy ? in.fractals->nextUp(k) : in.fractals->nextDn(k); }
   // The earliest bar after k whose extreme passes bar k's, and whose other
   // extreme falls short of bar k's (n + 1 when none).
-  int nextBeyond(int k) const { return (Buy ? in.cache.nextHigher : in.cache.nextLower)[k]; }
-  int nextOtherShort(int k) const { return (Buy ? in.cache.nextLower : in.cache.nextHigher)[k]; }
+  int nextBeyond(int k) const { return (Buy ? in.cache.nextHigher : in.cache.nextLower)(k); }
+  int nextOtherShort(int k) const { return (Buy ? in.cache.nextLower : in.cache.nextHigher)(k); }
   // The latest bar before k whose extreme passes bar k's (0 when none).
-  int prevBeyond(int k) const { return (Buy ? in.cache.prevHigher : in.cache.prevLower)[k]; }
+  int prevBeyond(int k) const { return (Buy ? in.cache.prevHigher : in.cache.prevLower)(k); }
   // True when a bar from first to last has an extreme beyond x.
   bool anyBeyond(int first, int last, int64_t x) const {
     for (int k = first; k <= last; ++k)
@@ -228,7 +228,7 @@ std::optional<int32_t> balanceLineStopOf(const View<Buy>& v, const SignalTable& 
 
   const int b = plainWalks() ? walkBack(i, 19, [&](int k) { return v.ext(k - 1) <= v.ext(k); })
                 : i <= 19     ? i
-                              : std::max(v.walks().notRising[i], 19);
+                              : std::max(v.walks().notRising(i), 19);
   if (b <= 19) return 0;
   int ref = 0;
   const bool beyondJaw = double(v.ext(b)) > v.jaw(b) || double(v.ext(b - 1)) > v.jaw(b - 1);
@@ -269,12 +269,12 @@ int32_t aoStopOf(const View<Buy>& v, int i) {
   const auto ao = [&v](int k) { return v.ao(k); };
   const bool plain = plainWalks();
   const SideWalkTables& t = v.walks();
-  const int valid = plain ? validFrom(v, i, ao) : t.aoValidFrom[i];
+  const int valid = plain ? validFrom(v, i, ao) : t.aoValidFrom(i);
   int32_t r = 0;
   // Rule 1: a saucer on the side of the zero line. It fires at the latest
   // saucer when every bar from there to i has three bars on the side.
   if (!plain && i >= (Buy ? 37 : 38)) {
-    const int s = t.aoSaucer[i];
+    const int s = t.aoSaucer(i);
     if (s >= 37 && s >= valid) r = v.stop(v.ext(i));
   } else if (i >= (Buy ? 37 : 38)) {
     for (int s = i; s >= 37; --s) {
@@ -326,7 +326,7 @@ int32_t aoStopOf(const View<Buy>& v, int i) {
     if (plain) {
       while (z >= lowest && !(ao(z) < 0)) --z;
     } else {
-      z = t.aoBelow[i];
+      z = t.aoBelow(i);
     }
     if (z >= lowest && z < i && ao(z + 1) > 0) r = v.stop(v.ext(i));
   }
@@ -344,18 +344,18 @@ std::optional<int32_t> acStopOf(const View<Buy>& v, int i) {
     // and at the latest bar on the wrong side of the zero line. Without
     // short walks a pattern before the valid bar can still raise an
     // overflow, so those runs take the walks below.
-    const int valid = t.acValidFrom[i];
+    const int valid = t.acValidFrom(i);
     if (shortWalks) {
-      const int s1 = t.acThreeAgainst[i];
+      const int s1 = t.acThreeAgainst(i);
       if (i > 47 && s1 >= 8 && s1 >= valid) return v.stop(v.ext(i));
-      const int s2 = t.acTwoWith[i];
+      const int s2 = t.acTwoWith(i);
       if (i > (Buy ? 42 : 41) && s2 >= 5 && s2 >= valid) return v.stop(v.ext(i));
-      const int s3 = t.acThroughZero[i];
+      const int s3 = t.acThroughZero(i);
       if (i > 42 && s3 >= 5 && s3 >= valid) return v.stop(v.ext(i));
       return std::nullopt;
     }
   }
-  const int valid = plainWalks() ? validFrom(v, i, ac) : t.acValidFrom[i];
+  const int valid = plainWalks() ? validFrom(v, i, ac) : t.acValidFrom(i);
   bool found = false;
   int32_t r = 0;
   // Rule 1: three bars turning against the zero line.

@@ -64,15 +64,6 @@ class Run {
     if (last < 7) return;
     requireSizes(doc_, last);
     SignalTable& table = doc_.signalTable;
-    if (!marks_.cacheCurrent || !marks_.cache || !marks_.cache->builtFor(doc_.series, doc_.TickSize)) {
-      marks_.cacheCurrent = false;
-      // Derived into the storage of the table's earlier data set unless
-      // another table shares it.
-      if (!marks_.cache || marks_.cache.use_count() > 1) marks_.cache = std::make_shared<SignalEngineCache>();
-      buildSignalEngineCache(doc_.series, doc_.indicators, doc_.TickSize, *marks_.cache);
-      marks_.cacheCurrent = true;
-    }
-
     // Rows 7..ledgerBar are computed and reconciled; walking them again
     // would change no cell and end in the position kept with them. The fill
     // flags and the reached bars start at 0 in every run, and rows computed
@@ -83,6 +74,17 @@ class Run {
       first = marks_.ledgerBar + 1;
       run.position = marks_.ledgerPosition;
     }
+    // Every row up to the last visible one is reconciled: nothing to read.
+    if (first > last) return;
+    if (!marks_.cacheCurrent || !marks_.cache || !marks_.cache->builtFor(doc_.series, doc_.TickSize)) {
+      marks_.cacheCurrent = false;
+      // Derived into the storage of the table's earlier data set unless
+      // another table shares it.
+      if (!marks_.cache || marks_.cache.use_count() > 1) marks_.cache = std::make_shared<SignalEngineCache>();
+      buildSignalEngineCache(doc_.series, doc_.indicators, doc_.TickSize, *marks_.cache);
+      marks_.cacheCurrent = true;
+    }
+
     // A run of many rows searches the fractal flags through tables of its
     // own (the flags change with the last visible bar).
     const FractalWalkTables* fractals = nullptr;
@@ -104,6 +106,14 @@ class Run {
     } catch (...) {
       if (ahead) ahead->abandon(i);
       throw;
+    }
+    // Once every row of the table is reconciled no later run on it reads the
+    // derived data, and the next table derives its own: its memory goes back
+    // to the allocator for the chart's drawing to reuse.
+    if (marks_.ledgerBar >= table.numBars()) {
+      ahead.reset();
+      marks_.cacheCurrent = false;
+      marks_.cache.reset();
     }
   }
 
