@@ -2,20 +2,9 @@
 
 namespace hv {
 
-namespace {
-std::function<void()>& slot() {
-  static std::function<void()> fn;
-  return fn;
-}
-}  // namespace
-
-void yieldToEvents() {
-  if (slot()) slot()();
-}
-
 std::function<void()> installYield(std::function<void()> fn) {
-  std::function<void()> old = std::move(slot());
-  slot() = std::move(fn);
+  std::function<void()> old = std::move(detail::yieldFunction);
+  detail::yieldFunction = std::move(fn);
   return old;
 }
 

@@ -9,7 +9,15 @@
 
 namespace hv {
 
-void yieldToEvents();
+namespace detail {
+// The installed yield; empty when none is (a loop's per-step call then costs
+// one test).
+inline std::function<void()> yieldFunction;
+}  // namespace detail
+
+inline void yieldToEvents() {
+  if (detail::yieldFunction) detail::yieldFunction();
+}
 // Installs the yield function; returns the previous one. Empty = no-op.
 std::function<void()> installYield(std::function<void()> fn);
 

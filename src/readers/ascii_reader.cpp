@@ -50,14 +50,27 @@ std::string countLines(ReaderContext& ctx, const std::string& folder, const std:
     {
       ASCIILineReader lines(*path);
       count = 0;
-      std::string_view line;
-      while (!rewrite && lines.next(line)) {
-        if (!line.empty()) {
-          if (holds(line, '\n')) rewrite = NormaliseMode::LineFeeds;
-          else if (holds(line, '"')) rewrite = NormaliseMode::Quotes;
-          else ++count;
+      std::string_view block;
+      while (!rewrite && lines.nextBlock(block)) {
+        // A run of plain lines is counted in one walk, then yields once for
+        // each of its lines; a run with a line to rewrite goes line by line
+        // up to that line.
+        const LineTally tally = tallyLines(block);
+        if (tally.plain) {
+          count += tally.nonEmpty;
+          ctx.yieldAndTestAbort(tally.lines);
+          continue;
         }
-        if (!rewrite) ctx.yieldAndTestAbort();
+        size_t pos = 0;
+        std::string_view line;
+        while (!rewrite && nextLine(block, pos, line)) {
+          if (!line.empty()) {
+            if (holds(line, '\n')) rewrite = NormaliseMode::LineFeeds;
+            else if (holds(line, '"')) rewrite = NormaliseMode::Quotes;
+            else ++count;
+          }
+          if (!rewrite) ctx.yieldAndTestAbort();
+        }
       }
     }
     if (!rewrite) return *path;
@@ -109,6 +122,10 @@ void readASCII(ReaderContext& ctx) {
   int n = 0;
   int64_t row = 0;   // non-empty lines so far
   int64_t lineNo = 0;  // physical line number
+  // The end-date stop, as pastEndDate decides it.
+  const LoadWindow& window = ctx.window();
+  const bool endStop = window.barCount == 0 && window.end.has_value();
+  const DateTime endLimit = endStop ? *window.end + 1.0 : 0.0;
   ASCIILineReader lines(path);
   std::string_view line;
   while (lines.next(line)) {
@@ -147,7 +164,7 @@ void readASCII(ReaderContext& ctx) {
             default: break;
           }
         }
-        if (pastEndDate(ctx.window(), series.dates[i])) break;
+        if (endStop && series.dates[i] > endLimit) break;
       }
     }
     ctx.yieldAndTestAbort();

@@ -30,9 +30,4 @@ std::unique_ptr<LoadHost> installLoadHost(std::unique_ptr<LoadHost> host) {
   return old;
 }
 
-bool& AbortLoading() {
-  static bool flag = false;
-  return flag;
-}
-
 }  // namespace hv

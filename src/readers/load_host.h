@@ -32,6 +32,9 @@ std::unique_ptr<LoadHost> installLoadHost(std::unique_ptr<LoadHost> host);
 
 // Set when the user presses the Open dialog's exit button while securities
 // load; readers test it once per bar.
-bool& AbortLoading();
+namespace detail {
+inline bool abortLoading = false;
+}  // namespace detail
+inline bool& AbortLoading() { return detail::abortLoading; }
 
 }  // namespace hv

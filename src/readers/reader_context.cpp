@@ -151,6 +151,13 @@ void ReaderContext::yieldAndTestAbort() {
   if (AbortLoading()) throw LoadAborted{};
 }
 
+void ReaderContext::yieldAndTestAbort(int64_t times) {
+  for (int64_t t = 0; t < times; ++t) {
+    yieldToEvents();
+    if (AbortLoading()) throw LoadAborted{};
+  }
+}
+
 void ReaderContext::finish() {
   series.resize(bars_);
   if (showProgress) clearProgress();

@@ -112,6 +112,8 @@ class ReaderContext {
   // Yields to the event loop once, then the abort test: when AbortLoading is
   // set the load ends with the empty series.
   void yieldAndTestAbort();
+  // The same, times times in a row.
+  void yieldAndTestAbort(int64_t times);
   // Step 7: the arrays trimmed to the k bars read; progress value 0.
   void finish();
 

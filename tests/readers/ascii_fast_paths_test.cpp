@@ -2,8 +2,13 @@
 // stand in for, over long random texts: the field cursor against
 // SplitFields, the straight price and volume readings against the
 // decimal-number route, the digits-only date against the general date
-// reading.
+// reading; the counting pass's runs of whole lines and their one-walk
+// tally against the line-by-line reading.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <optional>
 #include <random>
@@ -14,6 +19,7 @@
 #include "base/runtime_error.h"
 #include "base/text.h"
 #include "readers/ascii_layout.h"
+#include "readers/ascii_lines.h"
 #include "readers/decoders.h"
 
 namespace hv {
@@ -142,6 +148,82 @@ TEST(ASCIIFastPaths, DigitDatesReadAsTheGeneralRuleReadsThem) {
       }
     }
   }
+}
+
+// Texts mostly of plain lines, with line ends of every kind, empty lines and
+// now and then a stray line feed or a double quote.
+std::string randomLines(std::mt19937& random, int lines) {
+  std::string text;
+  std::uniform_int_distribution<int> pick(0, 99);
+  for (int l = 0; l < lines; ++l) {
+    text += randomText(random, "0123456789,.ab", pick(random) < 20 ? 0 : 60);
+    const int odd = pick(random);
+    if (odd < 2) text.insert(text.size() / 2, "\n");
+    else if (odd < 4) text.insert(text.size() / 2, "\"");
+    const int end = pick(random);
+    text += end < 45 ? "\r\n" : end < 90 ? "\r" : end < 95 ? "\r\r\n" : "\n\r";
+  }
+  if (pick(random) < 50) text += randomText(random, "0123456789,", 20);  // a last line without a line end
+  return text;
+}
+
+TEST(ASCIIFastPaths, LineTallyCountsAsTheLineByLineReading) {
+  std::mt19937 random(38);
+  std::uniform_int_distribution<int> lineCount(0, 400);
+  for (int round = 0; round < 3000; ++round) {
+    const std::string text = randomLines(random, round == 0 ? 2000 : lineCount(random));
+    LineTally expected;
+    size_t pos = 0;
+    std::string_view line;
+    while (nextLine(text, pos, line)) {
+      ++expected.lines;
+      if (!line.empty()) ++expected.nonEmpty;
+      if (line.find('\n') != std::string_view::npos || line.find('"') != std::string_view::npos)
+        expected.plain = false;
+    }
+    const LineTally got = tallyLines(text);
+    ASSERT_EQ(got.plain, expected.plain) << round;
+    if (expected.plain) {
+      ASSERT_EQ(got.lines, expected.lines) << round;
+      ASSERT_EQ(got.nonEmpty, expected.nonEmpty) << round;
+    }
+  }
+}
+
+TEST(ASCIIFastPaths, RunsOfWholeLinesHoldTheLinesReadOneByOne) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "hvlineruns.XXXXXX").string();
+  const std::string folder = ::mkdtemp(tmpl.data());
+  const std::string path = folder + "/f.txt";
+  std::mt19937 random(3838);
+  for (int round = 0; round < 60; ++round) {
+    const std::string text = randomLines(random, 50 + round * 20);
+    std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::vector<std::string> expected;
+    size_t pos = 0;
+    std::string_view line;
+    while (nextLine(text, pos, line)) expected.emplace_back(line);
+    // Buffers smaller than a line, a line end split across refills, and the
+    // usual size; runs mixed with single lines.
+    for (const size_t buffer : {size_t{2}, size_t{7}, size_t{64}, size_t{1000}, size_t{256 * 1024}}) {
+      SCOPED_TRACE(testing::Message() << "round " << round << " buffer " << buffer);
+      ASCIILineReader reader(path, buffer);
+      std::vector<std::string> got;
+      std::string_view block;
+      for (int k = 0;; ++k) {
+        if (k % 3 == 2) {
+          if (!reader.next(line)) break;
+          got.emplace_back(line);
+          continue;
+        }
+        if (!reader.nextBlock(block)) break;
+        ASSERT_FALSE(block.empty());
+        size_t at = 0;
+        while (nextLine(block, at, line)) got.emplace_back(line);
+      }
+      ASSERT_EQ(got, expected);
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
