@@ -124,7 +124,14 @@ struct ASCIIDate {
 // gets a leading zero), 6..9 month-name formats. Parts out of range carry
 // into the neighbouring months and years. Raises error 6 when a part
 // overflows and error 5 for a year outside 100..9999.
-ASCIIDate ParseASCIIDate(std::string_view text, int32_t format, int32_t pivot);
+// memo, when given, keeps the first day of the month of the last digits-only
+// date between calls (one per file read), so the next date of that month
+// takes an addition; the result is the same with or without it.
+struct DigitDateMemo {
+  int32_t year = -1, month = -1, pivot = 0;
+  double monthStart = 0;
+};
+ASCIIDate ParseASCIIDate(std::string_view text, int32_t format, int32_t pivot, DigitDateMemo* memo = nullptr);
 
 // A time field by time-format code as a fraction of a day: "hh:mm[:ss]"
 // whatever the code, else "hhmmss" (code 0) or "hhmm" (code 1); seconds are

@@ -19,6 +19,11 @@ class LoadHost {
   virtual void setProgressValue(float value);
   virtual float progressMax() const { return max_; }
   virtual float progressValue() const { return value_; }
+  // How many steps the bar shows from 0 to its maximum: a reader that moves
+  // it line by line may leave out values the bar would show as the last one
+  // it was given. 0: every value counts.
+  virtual int progressSteps() const { return kProgressSteps; }
+  static constexpr int kProgressSteps = 10000;
   // StatusBar1 panels of the Open dialog, numbered from 1.
   virtual void setStatusText(int panel, const std::string& text) {}
 

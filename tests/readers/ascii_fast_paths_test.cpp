@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -139,12 +140,26 @@ TEST(ASCIIFastPaths, DigitDatesReadAsTheGeneralRuleReadsThem) {
     texts.push_back(randomText(random, "0123456789", 9));
     texts.push_back(randomText(random, "0123456789-/ a", 10));
   }
+  // Runs of one month with days of every size, for the month memo.
+  char text[16];
+  for (int head : {2024, 1999, 9999, 99, 9912})
+    for (int middle = 0; middle <= 13; ++middle)
+      for (int tail = 0; tail <= 99; ++tail) {
+        std::snprintf(text, sizeof text, "%04d%02d%02d", head, middle, tail);
+        texts.emplace_back(text);
+        texts.emplace_back(text + 2);
+      }
+  DigitDateMemo memos[6][3];
   for (const std::string& t : texts) {
     for (int32_t format = 0; format <= 5; ++format) {
-      for (int32_t pivot : {30, 0, 100}) {
+      for (int32_t p = 0; p < 3; ++p) {
+        const int32_t pivot = p == 0 ? 30 : p == 1 ? 0 : 100;
+        DigitDateMemo& memo = memos[format][p];
         const auto fast = outcome([&] { return ParseASCIIDate(t, format, pivot).date; });
         const auto general = outcome([&] { return generalDigitDate(t, format, pivot); });
         ASSERT_EQ(fast, general) << "[" << t << "] format " << format;
+        const auto remembered = outcome([&] { return ParseASCIIDate(t, format, pivot, &memo).date; });
+        ASSERT_EQ(remembered, general) << "[" << t << "] format " << format << " with the month memo";
       }
     }
   }
