@@ -223,26 +223,30 @@ namespace {
 // digits: its digits as one integer and the number of them after the
 // period. False for any other text.
 bool plainDecimal(std::string_view text, bool& negative, int64_t& digits, int& decimals) {
-  size_t i = 0;
-  negative = !text.empty() && text[0] == '-';
-  if (negative) ++i;
-  digits = 0;
-  decimals = 0;
-  int count = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      digits = digits * 10 + (c - '0');
-      if (++count > 15) return false;
-      if (point) ++decimals;
-    } else if (c == '.' && !point) {
-      point = true;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  negative = p != end && *p == '-';
+  if (negative) ++p;
+  // Up to 16 characters hold at most 15 digits beside a period; 16 digits
+  // are counted out below.
+  if (end - p > 16) return false;
+  uint64_t value = 0;
+  const char* point = nullptr;
+  for (const char* c = p; c != end; ++c) {
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*c) - '0');
+    if (digit < 10) {
+      value = value * 10 + digit;
+    } else if (*c == '.' && !point) {
+      point = c;
     } else {
       return false;
     }
   }
-  return count > 0;
+  const auto count = (end - p) - (point ? 1 : 0);
+  if (count < 1 || count > 15) return false;
+  digits = static_cast<int64_t>(value);
+  decimals = point ? static_cast<int>(end - point - 1) : 0;
+  return true;
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ TEST(ASCIIFastPaths, FieldCursorGivesTheFieldsSplitFieldsGives) {
         std::string alphabet = "ab1.,, \t";
         alphabet += delimiter;
         alphabet += delimiter;
-        const std::string line = randomText(random, alphabet, 30);
+        // Short lines, and lines past the 64 characters marked at once.
+        const std::string line = randomText(random, alphabet, k % 2 ? 30 : 100);
         std::vector<std::string_view> expected, got;
         int32_t start = 0, end = 0;
         for (int c = 0; c < 40; ++c) {
