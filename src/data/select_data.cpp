@@ -103,33 +103,11 @@ void refuseFutureDates(const PriceSeries& s, int last, bool rising) {
   }
 }
 
-// Drops bars with a zero high, low or close; a zero open takes the close.
-// Returns the new last index.
-int cleanBars(PriceSeries& s, int first, int last) {
-  int k = first;
-  for (int i = first; i <= last; ++i) {
-    if (s.open[i] == 0) s.open[i] = s.close[i];
-    if (s.high[i] != 0 && s.low[i] != 0 && s.close[i] != 0) {
-      if (k != i) {
-        s.dates[k] = s.dates[i];
-        s.open[k] = s.open[i];
-        s.high[k] = s.high[i];
-        s.low[k] = s.low[i];
-        s.close[k] = s.close[i];
-        s.volume[k] = s.volume[i];
-      }
-      ++k;
-    }
-  }
-  return k - 1;
-}
-
 // Volumes above kVolumeLimit would overflow when bars are summed: divide the
 // range by 10 until none exceeds it. Repeated truncating division by 10 is
 // one truncating division by the power of ten.
-void guardVolumes(PriceSeries& s, int first, int last) {
+void guardVolumes(PriceSeries& s, int first, int last, int32_t largest) {
   if (last < first) return;
-  int32_t largest = *std::max_element(s.volume.begin() + first, s.volume.begin() + last + 1);
   int32_t factor = 1;
   while (largest > kVolumeLimit) {
     largest /= 10;
@@ -219,9 +197,10 @@ void select(LoadRequest& request, PriceSeries& s) {
   if (minuteCount(end, s.dates[n]) >= 0) last = lastBarOnOrBeforeDay(s, unit, unitNumber(PeriodUnit::Day, end));
 
   refuseFutureDates(s, last, rising);
-  last = cleanBars(s, first, last);
-  filterSpikes(s, first, last, spikeThreshold(s));
-  guardVolumes(s, first, last);
+  const CleanedBars cleaned = cleanBars(s, first, last);
+  last = cleaned.last;
+  filterSpikes(s, first, last, cleaned.threshold);
+  guardVolumes(s, first, last, cleaned.largestVolume);
 
   last = CompressSeries(s, first, last, unit, periods);
   keepLastBars(s, last, barCount);

@@ -44,24 +44,67 @@ void filterValues(std::vector<int32_t>& values, int first, int last, int64_t abo
 
 }  // namespace
 
+// The sum is a single rounded after each addition in double precision. For a
+// change a single holds exactly that is one single addition (double
+// precision has more than twice the digits plus two, so rounding twice gives
+// what rounding once gives); larger changes take the long way.
+void SpikeSum::add(int32_t previous, int32_t current) {
+  const int64_t d = std::llabs(int64_t{current} - previous);
+  if (d <= 16777216) {
+    sum_ += static_cast<float>(d);
+  } else {
+    sum_ = static_cast<float>(static_cast<double>(sum_) + static_cast<double>(d));
+  }
+}
+
+float SpikeSum::threshold(int n) const {
+  if (n < 2) return 0.0f;  // one bar: nothing to filter, and no mean to take
+  return static_cast<float>(200.0 * static_cast<double>(sum_) / static_cast<double>(n - 1));
+}
+
 float spikeThreshold(const PriceSeries& s) {
   const int n = s.numBars();
-  if (n < 2) return 0.0f;  // one bar: nothing to filter, and no mean to take
   const int32_t* close = s.close.data();
-  // The sum is a single rounded after each addition in double precision.
-  // For a change a single holds exactly that is one single addition (double
-  // precision has more than twice the digits plus two, so rounding twice
-  // gives what rounding once gives); larger changes take the long way.
-  float sum = 0.0f;
-  for (int i = 2; i <= n; ++i) {
-    const int64_t d = std::llabs(int64_t{close[i]} - close[i - 1]);
-    if (d <= 16777216) {
-      sum += static_cast<float>(d);
-    } else {
-      sum = static_cast<float>(static_cast<double>(sum) + static_cast<double>(d));
+  SpikeSum sum;
+  for (int i = 2; i <= n; ++i) sum.add(close[i - 1], close[i]);
+  return sum.threshold(n);
+}
+
+CleanedBars cleanBars(PriceSeries& s, int first, int last) {
+  const int n = s.numBars();
+  int32_t* open = s.open.data();
+  int32_t* high = s.high.data();
+  int32_t* low = s.low.data();
+  int32_t* close = s.close.data();
+  int32_t* volume = s.volume.data();
+  double* dates = s.dates.data();
+  SpikeSum sum;
+  // The closes before the range stay as they are.
+  for (int i = 2; i < first && i <= n; ++i) sum.add(close[i - 1], close[i]);
+  CleanedBars result;
+  int k = first;
+  for (int i = first; i <= last; ++i) {
+    if (open[i] == 0) open[i] = close[i];
+    if (high[i] != 0 && low[i] != 0 && close[i] != 0) {
+      if (k != i) {
+        dates[k] = dates[i];
+        open[k] = open[i];
+        high[k] = high[i];
+        low[k] = low[i];
+        close[k] = close[i];
+        volume[k] = volume[i];
+      }
+      // Bar k's close is final once written; the one before it too.
+      if (k >= 2) sum.add(close[k - 1], close[k]);
+      result.largestVolume = k == first ? volume[k] : std::max(result.largestVolume, volume[k]);
+      ++k;
     }
   }
-  return static_cast<float>(200.0 * static_cast<double>(sum) / static_cast<double>(n - 1));
+  result.last = k - 1;
+  // Past the bars kept the arrays hold what they held.
+  for (int i = std::max(2, k); i <= n; ++i) sum.add(close[i - 1], close[i]);
+  result.threshold = sum.threshold(n);
+  return result;
 }
 
 void filterSpikes(PriceSeries& s, int first, int last, float threshold) {

@@ -3,6 +3,8 @@
 // before it.
 #pragma once
 
+#include <cstdint>
+
 #include "base/price_series.h"
 
 namespace hv {
@@ -10,6 +12,30 @@ namespace hv {
 // 200 times the mean absolute change of the close over bars 1..n, summed in
 // single precision in bar order; 0 for fewer than two bars.
 float spikeThreshold(const PriceSeries& s);
+
+// The same sum taken one change at a time, in bar order, by a pass that
+// walks the closes for something else too.
+class SpikeSum {
+ public:
+  void add(int32_t previous, int32_t current);
+  // The threshold of n bars.
+  float threshold(int n) const;
+
+ private:
+  float sum_ = 0.0f;
+};
+
+// Selection's cleaning of bars first..last: a zero open takes the close,
+// and bars with a zero high, low or close go, the rest closing up. last
+// becomes the last index kept. Taken in the same walk: the spike threshold
+// of bars 1..n as the arrays then stand, and the largest volume of the bars
+// kept (0 when none is).
+struct CleanedBars {
+  int last = 0;
+  float threshold = 0.0f;
+  int32_t largestVolume = 0;
+};
+CleanedBars cleanBars(PriceSeries& s, int first, int last);
 
 // For bars first+1 .. last-1 of the open, high, low and close in turn: a
 // value more than threshold from the value before it (as already filtered)

@@ -31,7 +31,7 @@ char delimiterOf(std::string_view code) {
 // Digit date formats 0..5: the letters and digits of the text, a lone
 // character between the first and the last separator padded to two, then
 // the parts by position.
-DateTime digitDate(std::string_view text, int32_t format, int32_t pivot) {
+DateTime digitDate(std::string_view text, int32_t format, int32_t pivot, DigitDateMemo* memo) {
   // Digits alone, as many as the format's parts: the parts by position
   // straight from the text.
   const size_t width = format <= 2 ? 6 : 8;
@@ -53,7 +53,18 @@ DateTime digitDate(std::string_view text, int32_t format, int32_t pivot) {
         case 4: y = number(4, 4), m = number(0, 2), d = number(2, 2); break;
         default: y = number(4, 4), m = number(2, 2), d = number(0, 2); break;
       }
-      return dateSerial(roundToInt(ExpandY2KYear(y, pivot)), m, d);
+      if (!memo) return dateSerial(roundToInt(ExpandY2KYear(y, pivot)), m, d);
+      // A date is its month's first day plus the day less one, whatever the
+      // day; every first day of a month of the years 100 to 9999 is in range,
+      // so the first day raises exactly when the date's year is out of range.
+      if (memo->year != y || memo->month != m || memo->pivot != pivot) {
+        memo->year = -1;
+        memo->monthStart = dateSerial(roundToInt(ExpandY2KYear(y, pivot)), m, 1);
+        memo->year = y, memo->month = m, memo->pivot = pivot;
+      }
+      const double serial = memo->monthStart + static_cast<double>(d - 1);
+      if (serial < -657434.0 || serial > 2958465.0) raise(err::InvalidCall);
+      return serial;
     }
   }
   std::string s;
@@ -180,8 +191,8 @@ DateTime ASCIIDateExpandYear(std::string_view text, int32_t pivot) {
   }
 }
 
-ASCIIDate ParseASCIIDate(std::string_view text, int32_t format, int32_t pivot) {
-  if (format >= 0 && format <= 5) return {digitDate(text, format, pivot), true};
+ASCIIDate ParseASCIIDate(std::string_view text, int32_t format, int32_t pivot, DigitDateMemo* memo) {
+  if (format >= 0 && format <= 5) return {digitDate(text, format, pivot, memo), true};
   if (format >= 6 && format <= 9) {
     if (!ASCIIDateCheck(text)) return {kZeroDate, false};
     if (format == 6 || format == 8) return {ASCIIDateExpandYear(text, pivot), true};
@@ -212,26 +223,30 @@ namespace {
 // digits: its digits as one integer and the number of them after the
 // period. False for any other text.
 bool plainDecimal(std::string_view text, bool& negative, int64_t& digits, int& decimals) {
-  size_t i = 0;
-  negative = !text.empty() && text[0] == '-';
-  if (negative) ++i;
-  digits = 0;
-  decimals = 0;
-  int count = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c >= '0' && c <= '9') {
-      digits = digits * 10 + (c - '0');
-      if (++count > 15) return false;
-      if (point) ++decimals;
-    } else if (c == '.' && !point) {
-      point = true;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  negative = p != end && *p == '-';
+  if (negative) ++p;
+  // Up to 16 characters hold at most 15 digits beside a period; 16 digits
+  // are counted out below.
+  if (end - p > 16) return false;
+  uint64_t value = 0;
+  const char* point = nullptr;
+  for (const char* c = p; c != end; ++c) {
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(*c) - '0');
+    if (digit < 10) {
+      value = value * 10 + digit;
+    } else if (*c == '.' && !point) {
+      point = c;
     } else {
       return false;
     }
   }
-  return count > 0;
+  const auto count = (end - p) - (point ? 1 : 0);
+  if (count < 1 || count > 15) return false;
+  digits = static_cast<int64_t>(value);
+  decimals = point ? static_cast<int>(end - point - 1) : 0;
+  return true;
 }
 
 }  // namespace

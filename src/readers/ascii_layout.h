@@ -11,6 +11,10 @@
 // volumes, 16 bits for the parts of dates and times).
 #pragma once
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -66,7 +70,23 @@ std::string_view SplitFields(std::string_view line, int32_t& start, int32_t& end
 class ASCIIFieldCursor {
  public:
   ASCIIFieldCursor(std::string_view line, char delimiter, bool delimitersAsOne)
-      : line_(line), delimiter_(delimiter), asOne_(delimitersAsOne) {}
+      : line_(line), delimiter_(delimiter), asOne_(delimitersAsOne) {
+    // A line of up to 64 characters has its delimiters marked once, bit k for
+    // character k; the field ends are then found without a walk.
+    if (line.size() <= 64) {
+      marked_ = true;
+      const size_t n = line.size();
+      size_t k = 0;
+#if defined(__SSE2__)
+      const __m128i d = _mm_set1_epi8(delimiter);
+      for (; k + 16 <= n; k += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + k));
+        delimiters_ |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, d)))} << k;
+      }
+#endif
+      for (; k < n; ++k) delimiters_ |= uint64_t{line[k] == delimiter} << k;
+    }
+  }
   // The next field; false (for this call and every later one) where
   // SplitFields gives start 0.
   bool next(std::string_view& field) {
@@ -80,16 +100,14 @@ class ASCIIFieldCursor {
         while (start + 1 < length && line_[start] == delimiter_) ++start;
       if (line_[start] == delimiter_) return finish();
     } else {
-      size_t p = end_;
-      while (p < length && line_[p] != delimiter_) ++p;
+      size_t p = nextDelimiter(end_);
       if (p == length) return finish();
       if (asOne_)
         while (p + 2 < length && line_[p + 1] == delimiter_) ++p;
       start = p + 1;
     }
     if (start >= length) return finish();
-    size_t end = start;
-    while (end < length && line_[end] != delimiter_) ++end;
+    const size_t end = nextDelimiter(start);
     if (end == start) return finish();
     field = line_.substr(start, end - start);
     end_ = end;
@@ -101,11 +119,23 @@ class ASCIIFieldCursor {
     done_ = true;
     return false;
   }
+  // The first delimiter at or after from, or the line's length.
+  size_t nextDelimiter(size_t from) const {
+    const size_t length = line_.size();
+    if (marked_) {
+      const uint64_t rest = from < 64 ? delimiters_ >> from : 0;
+      return rest ? from + static_cast<size_t>(__builtin_ctzll(rest)) : length;
+    }
+    while (from < length && line_[from] != delimiter_) ++from;
+    return from;
+  }
   std::string_view line_;
   char delimiter_;
   bool asOne_;
   bool first_ = true, done_ = false;
   size_t end_ = 0;  // just past the last field given
+  bool marked_ = false;
+  uint64_t delimiters_ = 0;
 };
 
 // The leading number of a text (the rule above).
@@ -124,7 +154,14 @@ struct ASCIIDate {
 // gets a leading zero), 6..9 month-name formats. Parts out of range carry
 // into the neighbouring months and years. Raises error 6 when a part
 // overflows and error 5 for a year outside 100..9999.
-ASCIIDate ParseASCIIDate(std::string_view text, int32_t format, int32_t pivot);
+// memo, when given, keeps the first day of the month of the last digits-only
+// date between calls (one per file read), so the next date of that month
+// takes an addition; the result is the same with or without it.
+struct DigitDateMemo {
+  int32_t year = -1, month = -1, pivot = 0;
+  double monthStart = 0;
+};
+ASCIIDate ParseASCIIDate(std::string_view text, int32_t format, int32_t pivot, DigitDateMemo* memo = nullptr);
 
 // A time field by time-format code as a fraction of a day: "hh:mm[:ss]"
 // whatever the code, else "hhmmss" (code 0) or "hhmm" (code 1); seconds are

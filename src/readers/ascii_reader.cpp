@@ -2,7 +2,9 @@
 // normalises the file when its lines need it, counts its lines to size the
 // arrays, reads every data row by the definition's layout and repairs
 // missing prices in a final pass.
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -38,6 +40,38 @@ void setProgress(double value) {
   } catch (const RuntimeError&) {
   }
 }
+
+// The reading pass's progress: the value becomes each row, left out where
+// the bar would show it as it shows the last value given (the host says how
+// many steps it shows). Positions are worked out as the bar works them out.
+class RowProgress {
+ public:
+  explicit RowProgress(int64_t count) : max_(static_cast<float>(count)) {}
+  void set(int64_t row) {
+    if (row < next_) return;
+    setProgress(static_cast<double>(row));
+    const int steps = loadHost().progressSteps();
+    if (steps <= 0) {
+      next_ = row + 1;
+      return;
+    }
+    // The first row past this one that the bar shows at another step: from
+    // the estimate, back while the row before still shows elsewhere, then on
+    // while the row shows here.
+    const int64_t at = position(row, steps);
+    int64_t next = std::max<int64_t>(row + 1, static_cast<int64_t>(std::ceil((at + 0.5) * max_ / steps)));
+    while (next - 1 > row && position(next - 1, steps) != at) --next;
+    while (position(next, steps) == at) ++next;
+    next_ = next;
+  }
+
+ private:
+  int64_t position(int64_t row, int steps) const {
+    return std::llround(steps * static_cast<double>(static_cast<float>(row)) / max_);
+  }
+  float max_;
+  int64_t next_ = 0;
+};
 
 bool holds(std::string_view line, char c) { return std::memchr(line.data(), c, line.size()) != nullptr; }
 
@@ -103,14 +137,27 @@ std::string countLines(ReaderContext& ctx, const std::string& folder, const std:
     {
       ASCIILineReader lines(*path);
       count = 0;
-      std::string_view line;
-      while (!rewrite && lines.next(line)) {
-        if (!line.empty()) {
-          if (holds(line, '\n')) rewrite = NormaliseMode::LineFeeds;
-          else if (holds(line, '"')) rewrite = NormaliseMode::Quotes;
-          else ++count;
+      std::string_view block;
+      while (!rewrite && lines.nextBlock(block)) {
+        // A run of plain lines is counted in one walk, then yields once for
+        // each of its lines; a run with a line to rewrite goes line by line
+        // up to that line.
+        const LineTally tally = tallyLines(block);
+        if (tally.plain) {
+          count += tally.nonEmpty;
+          ctx.yieldAndTestAbort(tally.lines);
+          continue;
         }
-        if (!rewrite) ctx.yieldAndTestAbort();
+        size_t pos = 0;
+        std::string_view line;
+        while (!rewrite && nextLine(block, pos, line)) {
+          if (!line.empty()) {
+            if (holds(line, '\n')) rewrite = NormaliseMode::LineFeeds;
+            else if (holds(line, '"')) rewrite = NormaliseMode::Quotes;
+            else ++count;
+          }
+          if (!rewrite) ctx.yieldAndTestAbort();
+        }
       }
     }
     if (!rewrite) return *path;
@@ -162,6 +209,12 @@ void readASCII(ReaderContext& ctx) {
   int n = 0;
   int64_t row = 0;   // non-empty lines so far
   int64_t lineNo = 0;  // physical line number
+  // The end-date stop, as pastEndDate decides it.
+  const LoadWindow& window = ctx.window();
+  const bool endStop = window.barCount == 0 && window.end.has_value();
+  const DateTime endLimit = endStop ? *window.end + 1.0 : 0.0;
+  DigitDateMemo dateMemo;
+  RowProgress progress(count);
   ASCIILineReader lines(path);
   std::string_view line;
   while (lines.next(line)) {
@@ -170,7 +223,7 @@ void readASCII(ReaderContext& ctx) {
       // Lines added since the counting pass (a file still being written)
       // wait for the next load: the arrays hold the lines counted.
       if (++row > count) break;
-      setProgress(static_cast<double>(row));
+      progress.set(row);
       if (lineNo >= layout.StartRow) {
         // Bars are numbered by data row, so a blank line among the data
         // neither leaves a gap nor costs the file's last rows.
@@ -181,7 +234,7 @@ void readASCII(ReaderContext& ctx) {
           if (!fields.next(field)) break;
           switch (layout.ColumnKinds[static_cast<size_t>(c)]) {
             case ck::Date: {
-              const ASCIIDate d = ParseASCIIDate(field, layout.DateFormat, pivot);
+              const ASCIIDate d = ParseASCIIDate(field, layout.DateFormat, pivot, &dateMemo);
               if (!d.accepted) {
                 showMessageBox("ASCII File Date Format Error", "Date of unknown format. File: " +
                                                                    CStr(request[lr::SecurityName]) + "  Row: " +
@@ -200,7 +253,7 @@ void readASCII(ReaderContext& ctx) {
             default: break;
           }
         }
-        if (pastEndDate(ctx.window(), series.dates[i])) break;
+        if (endStop && series.dates[i] > endLimit) break;
       }
     }
     ctx.yieldAndTestAbort();

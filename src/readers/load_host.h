@@ -19,6 +19,11 @@ class LoadHost {
   virtual void setProgressValue(float value);
   virtual float progressMax() const { return max_; }
   virtual float progressValue() const { return value_; }
+  // How many steps the bar shows from 0 to its maximum: a reader that moves
+  // it line by line may leave out values the bar would show as the last one
+  // it was given. 0: every value counts.
+  virtual int progressSteps() const { return kProgressSteps; }
+  static constexpr int kProgressSteps = 10000;
   // StatusBar1 panels of the Open dialog, numbered from 1.
   virtual void setStatusText(int panel, const std::string& text) {}
 
@@ -32,9 +37,9 @@ std::unique_ptr<LoadHost> installLoadHost(std::unique_ptr<LoadHost> host);
 
 // Set when the user presses the Open dialog's exit button while securities
 // load; readers test it once per bar.
-inline bool& AbortLoading() {
-  static bool flag = false;
-  return flag;
-}
+namespace detail {
+inline bool abortLoading = false;
+}  // namespace detail
+inline bool& AbortLoading() { return detail::abortLoading; }
 
 }  // namespace hv

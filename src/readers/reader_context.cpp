@@ -129,6 +129,13 @@ int64_t ReaderContext::startRecord(double n, const RecordDateFn& recordDate) {
 
 void ReaderContext::barsFull() { raise(err::SubscriptOutOfRange); }
 
+void ReaderContext::yieldAndTestAbort(int64_t times) {
+  for (int64_t t = 0; t < times; ++t) {
+    yieldToEvents();
+    if (AbortLoading()) throw LoadAborted{};
+  }
+}
+
 void ReaderContext::finish() {
   series.resize(bars_);
   if (showProgress) clearProgress();

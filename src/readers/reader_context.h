@@ -136,6 +136,8 @@ class ReaderContext {
     yieldToEvents();
     if (AbortLoading()) throw LoadAborted{};
   }
+  // The same, times times in a row.
+  void yieldAndTestAbort(int64_t times);
   // Step 7: the arrays trimmed to the k bars read; progress value 0.
   void finish();
 

@@ -1,5 +1,7 @@
 // The spike filter's integer comparisons and single-precision sum against
-// the plain double-precision form, over long random series.
+// the plain double-precision form, and the cleaning walk that takes the
+// threshold and the largest volume on its way against the separate passes,
+// over long random series.
 #include "data/spike_filter.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +91,64 @@ TEST(SpikeFilter, MatchesTheDoublePrecisionFormOnRandomSeries) {
   PriceSeries one;
   one.resize(1);
   EXPECT_EQ(spikeThreshold(one), 0.0f);
+}
+
+// The separate passes the cleaning walk stands in for.
+CleanedBars referenceClean(PriceSeries& s, int first, int last) {
+  int k = first;
+  for (int i = first; i <= last; ++i) {
+    if (s.open[i] == 0) s.open[i] = s.close[i];
+    if (s.high[i] != 0 && s.low[i] != 0 && s.close[i] != 0) {
+      if (k != i) {
+        s.dates[k] = s.dates[i];
+        s.open[k] = s.open[i];
+        s.high[k] = s.high[i];
+        s.low[k] = s.low[i];
+        s.close[k] = s.close[i];
+        s.volume[k] = s.volume[i];
+      }
+      ++k;
+    }
+  }
+  CleanedBars r;
+  r.last = k - 1;
+  r.threshold = referenceThreshold(s);
+  if (r.last >= first) r.largestVolume = *std::max_element(s.volume.begin() + first, s.volume.begin() + r.last + 1);
+  return r;
+}
+
+TEST(SpikeFilter, CleaningWalkGivesWhatTheSeparatePassesGive) {
+  std::mt19937 random(3802);
+  std::uniform_int_distribution<int> pick(0, 99);
+  std::uniform_int_distribution<int32_t> volume(-5, 2147483647);
+  for (int32_t scale : {0, 50, 30000000, 2000000000}) {
+    for (int zeros : {0, 5, 60, 100}) {
+      SCOPED_TRACE(::testing::Message() << "scale " << scale << " zeros " << zeros);
+      PriceSeries source = randomSeries(random, 5000, scale, scale == 0);
+      for (int i = 0; i <= 5000; ++i) {
+        source.dates[static_cast<size_t>(i)] = i * 0.5;
+        source.volume[static_cast<size_t>(i)] = volume(random);
+        // Zero prices, a missing open alone now and then.
+        for (auto* values : {&source.open, &source.high, &source.low, &source.close})
+          if (pick(random) < zeros / 4) (*values)[static_cast<size_t>(i)] = 0;
+      }
+      for (auto [first, last] : {std::pair{1, 5000}, std::pair{1, 1}, std::pair{2, 5000}, std::pair{137, 4000},
+                                 std::pair{4999, 5000}, std::pair{9, 8}}) {
+        PriceSeries fast = source, slow = source;
+        const CleanedBars got = cleanBars(fast, first, last);
+        const CleanedBars expected = referenceClean(slow, first, last);
+        ASSERT_EQ(got.last, expected.last) << first << ".." << last;
+        ASSERT_EQ(bits(got.threshold), bits(expected.threshold)) << first << ".." << last;
+        ASSERT_EQ(got.largestVolume, expected.largestVolume) << first << ".." << last;
+        ASSERT_EQ(fast.dates, slow.dates);
+        ASSERT_EQ(fast.open, slow.open);
+        ASSERT_EQ(fast.high, slow.high);
+        ASSERT_EQ(fast.low, slow.low);
+        ASSERT_EQ(fast.close, slow.close);
+        ASSERT_EQ(fast.volume, slow.volume);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -2,8 +2,14 @@
 // stand in for, over long random texts: the field cursor against
 // SplitFields, the straight price and volume readings against the
 // decimal-number route, the digits-only date against the general date
-// reading.
+// reading; the counting pass's runs of whole lines and their one-walk
+// tally against the line-by-line reading.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include <optional>
 #include <random>
@@ -14,6 +20,7 @@
 #include "base/runtime_error.h"
 #include "base/text.h"
 #include "readers/ascii_layout.h"
+#include "readers/ascii_lines.h"
 #include "readers/decoders.h"
 
 namespace hv {
@@ -45,7 +52,8 @@ TEST(ASCIIFastPaths, FieldCursorGivesTheFieldsSplitFieldsGives) {
         std::string alphabet = "ab1.,, \t";
         alphabet += delimiter;
         alphabet += delimiter;
-        const std::string line = randomText(random, alphabet, 30);
+        // Short lines, and lines past the 64 characters marked at once.
+        const std::string line = randomText(random, alphabet, k % 2 ? 30 : 100);
         std::vector<std::string_view> expected, got;
         int32_t start = 0, end = 0;
         for (int c = 0; c < 40; ++c) {
@@ -133,15 +141,105 @@ TEST(ASCIIFastPaths, DigitDatesReadAsTheGeneralRuleReadsThem) {
     texts.push_back(randomText(random, "0123456789", 9));
     texts.push_back(randomText(random, "0123456789-/ a", 10));
   }
+  // Runs of one month with days of every size, for the month memo.
+  char text[16];
+  for (int head : {2024, 1999, 9999, 99, 9912})
+    for (int middle = 0; middle <= 13; ++middle)
+      for (int tail = 0; tail <= 99; ++tail) {
+        std::snprintf(text, sizeof text, "%04d%02d%02d", head, middle, tail);
+        texts.emplace_back(text);
+        texts.emplace_back(text + 2);
+      }
+  DigitDateMemo memos[6][3];
   for (const std::string& t : texts) {
     for (int32_t format = 0; format <= 5; ++format) {
-      for (int32_t pivot : {30, 0, 100}) {
+      for (int32_t p = 0; p < 3; ++p) {
+        const int32_t pivot = p == 0 ? 30 : p == 1 ? 0 : 100;
+        DigitDateMemo& memo = memos[format][p];
         const auto fast = outcome([&] { return ParseASCIIDate(t, format, pivot).date; });
         const auto general = outcome([&] { return generalDigitDate(t, format, pivot); });
         ASSERT_EQ(fast, general) << "[" << t << "] format " << format;
+        const auto remembered = outcome([&] { return ParseASCIIDate(t, format, pivot, &memo).date; });
+        ASSERT_EQ(remembered, general) << "[" << t << "] format " << format << " with the month memo";
       }
     }
   }
+}
+
+// Texts mostly of plain lines, with line ends of every kind, empty lines and
+// now and then a stray line feed or a double quote.
+std::string randomLines(std::mt19937& random, int lines) {
+  std::string text;
+  std::uniform_int_distribution<int> pick(0, 99);
+  for (int l = 0; l < lines; ++l) {
+    text += randomText(random, "0123456789,.ab", pick(random) < 20 ? 0 : 60);
+    const int odd = pick(random);
+    if (odd < 2) text.insert(text.size() / 2, "\n");
+    else if (odd < 4) text.insert(text.size() / 2, "\"");
+    const int end = pick(random);
+    text += end < 45 ? "\r\n" : end < 90 ? "\r" : end < 95 ? "\r\r\n" : "\n\r";
+  }
+  if (pick(random) < 50) text += randomText(random, "0123456789,", 20);  // a last line without a line end
+  return text;
+}
+
+TEST(ASCIIFastPaths, LineTallyCountsAsTheLineByLineReading) {
+  std::mt19937 random(38);
+  std::uniform_int_distribution<int> lineCount(0, 400);
+  for (int round = 0; round < 3000; ++round) {
+    const std::string text = randomLines(random, round == 0 ? 2000 : lineCount(random));
+    LineTally expected;
+    size_t pos = 0;
+    std::string_view line;
+    while (nextLine(text, pos, line)) {
+      ++expected.lines;
+      if (!line.empty()) ++expected.nonEmpty;
+      if (line.find('\n') != std::string_view::npos || line.find('"') != std::string_view::npos)
+        expected.plain = false;
+    }
+    const LineTally got = tallyLines(text);
+    ASSERT_EQ(got.plain, expected.plain) << round;
+    if (expected.plain) {
+      ASSERT_EQ(got.lines, expected.lines) << round;
+      ASSERT_EQ(got.nonEmpty, expected.nonEmpty) << round;
+    }
+  }
+}
+
+TEST(ASCIIFastPaths, RunsOfWholeLinesHoldTheLinesReadOneByOne) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "hvlineruns.XXXXXX").string();
+  const std::string folder = ::mkdtemp(tmpl.data());
+  const std::string path = folder + "/f.txt";
+  std::mt19937 random(3838);
+  for (int round = 0; round < 60; ++round) {
+    const std::string text = randomLines(random, 50 + round * 20);
+    std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::vector<std::string> expected;
+    size_t pos = 0;
+    std::string_view line;
+    while (nextLine(text, pos, line)) expected.emplace_back(line);
+    // Buffers smaller than a line, a line end split across refills, and the
+    // usual size; runs mixed with single lines.
+    for (const size_t buffer : {size_t{2}, size_t{7}, size_t{64}, size_t{1000}, size_t{256 * 1024}}) {
+      SCOPED_TRACE(testing::Message() << "round " << round << " buffer " << buffer);
+      ASCIILineReader reader(path, buffer);
+      std::vector<std::string> got;
+      std::string_view block;
+      for (int k = 0;; ++k) {
+        if (k % 3 == 2) {
+          if (!reader.next(line)) break;
+          got.emplace_back(line);
+          continue;
+        }
+        if (!reader.nextBlock(block)) break;
+        ASSERT_FALSE(block.empty());
+        size_t at = 0;
+        while (nextLine(block, at, line)) got.emplace_back(line);
+      }
+      ASSERT_EQ(got, expected);
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

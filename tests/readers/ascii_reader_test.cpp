@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "ascii_fixtures.h"
@@ -299,6 +300,40 @@ TEST_F(AsciiReader, TheOverflowMessageComesAfterTheProgressBarIsCleared) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].title, "ASCII Load Error:");
   EXPECT_EQ(progressAtMessage[0], 0.0f);
+}
+
+TEST_F(AsciiReader, ABarOfFewStepsShowsAfterEveryLineWhatEveryRowGivenShows) {
+  std::string text;
+  for (int l = 1; l <= 1000; ++l) text += l % 10 == 0 ? "\r\n" : "20030115," + std::to_string(l) + "\r\n";
+  dir.write("p.txt", text);
+  for (const int steps : {3, 7, 10000}) {
+    SCOPED_TRACE(steps);
+    h.host().steps = steps;
+    h.host().values.clear();
+    h.host().maxima.clear();
+    std::vector<int64_t> shown;
+    auto position = [&](float value) {
+      return std::llround(steps * static_cast<double>(value) / h.host().maxima.at(0));
+    };
+    h.onYield = [&] {
+      if (!h.host().maxima.empty()) shown.push_back(position(h.host().progressValue()));
+    };
+    const PriceSeries s = load("p.txt", {asciiDefinition({Date, Close})}, true);
+    h.onYield = nullptr;
+    ASSERT_EQ(s.closeUBound(), 900);
+    ASSERT_EQ(h.host().maxima, std::vector<float>{900});
+    std::vector<int64_t> expected;
+    int row = 0;
+    for (int l = 1; l <= 1000; ++l) {
+      if (l % 10 != 0) ++row;
+      expected.push_back(position(static_cast<float>(row)));
+    }
+    EXPECT_EQ(shown, expected);
+    // Values are left out, the first row and the end are not.
+    EXPECT_LE(h.host().values.size(), steps < 900 ? 20u : 902u);
+    EXPECT_EQ(h.host().values.at(1), 1.0f);
+    EXPECT_EQ(h.host().values.back(), 0.0f);
+  }
 }
 
 }  // namespace

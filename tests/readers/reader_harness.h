@@ -28,6 +28,10 @@ class RecordingLoadHost : public LoadHost {
     LoadHost::setProgressValue(value);
     values.push_back(value);
   }
+  // 0 (the default): keeps every value, as a bar of as many steps as there
+  // are values; else a bar of that many steps.
+  int progressSteps() const override { return steps; }
+  int steps = 0;
   std::vector<float> maxima, values;
 };
 

@@ -824,7 +824,8 @@ void LoadWindow::setProgressToZero() {
 }
 
 void LoadWindow::showProgress(float max, float value) {
-  ProgressBar1->setValue(max > 0 ? static_cast<int>(std::lround(10000.0 * value / max)) : 0);
+  const double steps = LoadHost::kProgressSteps;
+  ProgressBar1->setValue(max > 0 ? static_cast<int>(std::lround(steps * value / max)) : 0);
 }
 
 void LoadWindow::showStatus(int panel, const std::string& text) {
