@@ -15,7 +15,7 @@ constexpr const char* kTabs[kChartTabCount] = {"&General", "&Background", "&Date
 // In the order Apply writes them. The frame's switches, the grids and the
 // picture switch are on for any value but 0; the thick-lines switch for a
 // leading 1; the others for 1.
-constexpr EditedItemSpec kSpecs[] = {
+constexpr EditedItemEntry kEntries[] = {
     {22, "CPShowTitleBars", F::Check, R::NonZero},
     {21, "CPShowSplitters", F::Check, R::NonZero},
     {18, "CPShowRadarChart", F::Check, R::NonZero},
@@ -85,10 +85,10 @@ double valueOf(const std::string& text) { return Val(Variant(text)); }
 }  // namespace
 
 std::span<const char* const> chartTabCaptions() { return kTabs; }
-std::span<const EditedItemSpec> chartItemSpecs() { return kSpecs; }
+std::span<const EditedItemEntry> chartItemEntries() { return kEntries; }
 
 int32_t loadChartItems(EditedItems& values, const PPV& copy) {
-  const int32_t error = values.load(copy, kSpecs);
+  const int32_t error = values.load(copy, kEntries);
   // One control shows both grid colours: the vertical grid's.
   if (values.shown(ppv::ColorVerticalGrid)) values.set(ppv::ColorHorizontalGrid, values.value(ppv::ColorVerticalGrid));
   return error;

@@ -22,7 +22,7 @@ std::span<const char* const> chartTabCaptions();
 
 // Every edited item, in the order Apply writes them. Item 40 shares item
 // 38's control (the grid colour) and is always handed back equal to it.
-std::span<const EditedItemSpec> chartItemSpecs();
+std::span<const EditedItemEntry> chartItemEntries();
 // Loads every item (EditedItems::load) and gives item 40 item 38's value.
 int32_t loadChartItems(EditedItems& values, const PPV& copy);
 // The grid colour: items 38 and 40 together.

@@ -72,10 +72,10 @@ constexpr IndicatorItem kItems[] = {
     item(119, "Command39", F::Colour, S::Hits),
 };
 
-constexpr auto kSpecs = [] {
-  std::array<EditedItemSpec, std::size(kItems)> specs{};
-  for (size_t i = 0; i < std::size(kItems); ++i) specs[i] = kItems[i].spec;
-  return specs;
+constexpr auto kEntries = [] {
+  std::array<EditedItemEntry, std::size(kItems)> entries{};
+  for (size_t i = 0; i < std::size(kItems); ++i) entries[i] = kItems[i].entry;
+  return entries;
 }();
 
 constexpr int kCalls[] = {61, 62, 63, 64, 65, 66, 67};
@@ -101,11 +101,11 @@ constexpr DefaultGroup kGroups[] = {
 
 std::span<const char* const> indicatorTabCaptions() { return kTabs; }
 std::span<const IndicatorItem> indicatorItems() { return kItems; }
-std::span<const EditedItemSpec> indicatorItemSpecs() { return kSpecs; }
+std::span<const EditedItemEntry> indicatorItemEntries() { return kEntries; }
 
 IndicatorSample indicatorSampleOf(int n) {
   for (const IndicatorItem& i : kItems)
-    if (i.spec.item == n) return i.sample;
+    if (i.entry.item == n) return i.sample;
   return S::None;
 }
 
@@ -119,7 +119,7 @@ const DefaultGroup* indicatorDefaultGroup(const char* button) {
 
 bool isIndicatorColourItem(int n) {
   return std::any_of(std::begin(kItems), std::end(kItems),
-                     [n](const IndicatorItem& i) { return i.spec.item == n && i.spec.form == F::Colour; });
+                     [n](const IndicatorItem& i) { return i.entry.item == n && i.entry.form == F::Colour; });
 }
 
 IndicatorSampleInput indicatorSampleInput(const PPV& copy, const EditedItems& values) {
@@ -127,7 +127,7 @@ IndicatorSampleInput indicatorSampleInput(const PPV& copy, const EditedItems& va
   in.back = copy[ppv::GeneralBackColor];
   in.barColours = {copy[ppv::PPVOVOHLCBullish], copy[ppv::PPVOVOHLCNeutral], copy[ppv::PPVOVOHLCBearish]};
   for (const IndicatorItem& i : kItems)
-    if (i.spec.form == F::Colour) in.colour[static_cast<size_t>(i.spec.item)] = values.colour(i.spec.item);
+    if (i.entry.form == F::Colour) in.colour[static_cast<size_t>(i.entry.item)] = values.colour(i.entry.item);
   in.squatFlag = values.whole(ppv::PPVOVOHLCSquatEnabled);
   in.rsiLength = values.text(ppv::PPVOVRSILength);
   return in;

@@ -23,13 +23,13 @@ std::span<const char* const> indicatorTabCaptions();
 
 // One edited item: its control and form, and the sample it redraws.
 struct IndicatorItem {
-  EditedItemSpec spec;
+  EditedItemEntry entry;
   IndicatorSample sample;
 };
 // Every edited item, in the order the dialog fills and hands them back.
 std::span<const IndicatorItem> indicatorItems();
-// The same as plain specs.
-std::span<const EditedItemSpec> indicatorItemSpecs();
+// The same as plain entries.
+std::span<const EditedItemEntry> indicatorItemEntries();
 // The sample an item redraws (IndicatorSample::None for check boxes).
 IndicatorSample indicatorSampleOf(int item);
 

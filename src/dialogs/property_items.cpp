@@ -38,13 +38,13 @@ EditedItems::Slot& EditedItems::slot(int item) {
   return const_cast<Slot&>(static_cast<const EditedItems*>(this)->slot(item));
 }
 
-void EditedItems::loadItem(const PPV& copy, const EditedItemSpec& spec) {
-  const Variant& v = copy[spec.item];
-  Slot& s = slot(spec.item);
+void EditedItems::loadItem(const PPV& copy, const EditedItemEntry& entry) {
+  const Variant& v = copy[entry.item];
+  Slot& s = slot(entry.item);
   s.shown = false;
-  switch (spec.form) {
+  switch (entry.form) {
     case ItemForm::Check:
-      s.value = int16_t{switchOn(copy, spec.item, spec.reading) ? int16_t{1} : int16_t{0}};
+      s.value = int16_t{switchOn(copy, entry.item, entry.reading) ? int16_t{1} : int16_t{0}};
       break;
     case ItemForm::Colour: {
       const int32_t c = CLng(v);
@@ -72,11 +72,11 @@ void EditedItems::loadItem(const PPV& copy, const EditedItemSpec& spec) {
   s.shown = true;
 }
 
-int32_t EditedItems::load(const PPV& copy, std::span<const EditedItemSpec> specs) {
+int32_t EditedItems::load(const PPV& copy, std::span<const EditedItemEntry> entries) {
   int32_t first = 0;
-  for (const EditedItemSpec& spec : specs) {
+  for (const EditedItemEntry& entry : entries) {
     try {
-      loadItem(copy, spec);
+      loadItem(copy, entry);
     } catch (...) {
       if (first == 0) first = currentErrorNumber();
     }
@@ -113,8 +113,8 @@ Variant EditedItems::handBackValue(int item, ItemForm form, const PPV& copy) con
   return v;
 }
 
-void EditedItems::handBack(PPV& copy, std::span<const EditedItemSpec> specs) const {
-  for (const EditedItemSpec& spec : specs) copy[spec.item] = handBackValue(spec.item, spec.form, copy);
+void EditedItems::handBack(PPV& copy, std::span<const EditedItemEntry> entries) const {
+  for (const EditedItemEntry& entry : entries) copy[entry.item] = handBackValue(entry.item, entry.form, copy);
 }
 
 std::string EditedItems::defaultText(int item, ItemForm form, const PPV& copy) const {
@@ -152,8 +152,8 @@ void storeTab(const char* section, int tab) {
   settings().sync();
 }
 
-const EditedItemSpec* findSpec(std::span<const EditedItemSpec> specs, int item) {
-  for (const EditedItemSpec& s : specs)
+const EditedItemEntry* findEntry(std::span<const EditedItemEntry> entries, int item) {
+  for (const EditedItemEntry& s : entries)
     if (s.item == item) return &s;
   return nullptr;
 }
@@ -166,13 +166,13 @@ void handBackToChart(ChartApi& chart, PPV& copy) {
   chart.PutPPV(copy);
 }
 
-void saveDefaults(const DefaultGroup& group, const EditedItems& values, std::span<const EditedItemSpec> specs,
+void saveDefaults(const DefaultGroup& group, const EditedItems& values, std::span<const EditedItemEntry> entries,
                   const PPV& copy) {
   for (int item : group.items) {
     const PPVSetting* setting = ppvSetting(item);
-    const EditedItemSpec* spec = findSpec(specs, item);
-    if (!setting || !spec) raise(err::SubscriptOutOfRange);
-    SaveSetting(setting->section, setting->key, values.defaultText(item, spec->form, copy));
+    const EditedItemEntry* entry = findEntry(entries, item);
+    if (!setting || !entry) raise(err::SubscriptOutOfRange);
+    SaveSetting(setting->section, setting->key, values.defaultText(item, entry->form, copy));
   }
   settings().sync();
 }

@@ -40,7 +40,7 @@ enum class ItemForm {
 // text "True" (the frame's switches, the grids, the picture).
 enum class SwitchReading { EqualsOne, LeadingOne, NonZero };
 
-struct EditedItemSpec {
+struct EditedItemEntry {
   int item;
   const char* control;  // the control's documented name
   ItemForm form;
@@ -53,12 +53,12 @@ inline constexpr int kRsiLengthMax = 30;
 
 class EditedItems {
  public:
-  // Reads every item of specs from the copy. Returns the number of the first
+  // Reads every item of entries from the copy. Returns the number of the first
   // error met (0 when every item was shown); the items after it are read
   // all the same.
-  int32_t load(const PPV& copy, std::span<const EditedItemSpec> specs);
+  int32_t load(const PPV& copy, std::span<const EditedItemEntry> entries);
   // Reads one item; raises the error that keeps it from being shown.
-  void loadItem(const PPV& copy, const EditedItemSpec& spec);
+  void loadItem(const PPV& copy, const EditedItemEntry& entry);
 
   // The user's value: the item becomes shown.
   void set(int item, Variant value);
@@ -76,8 +76,8 @@ class EditedItems {
   // The item as the dialog hands it back: the shown value in its form, else
   // the copy's item unchanged.
   Variant handBackValue(int item, ItemForm form, const PPV& copy) const;
-  // Writes every item of specs into the copy (handBackValue).
-  void handBack(PPV& copy, std::span<const EditedItemSpec> specs) const;
+  // Writes every item of entries into the copy (handBackValue).
+  void handBack(PPV& copy, std::span<const EditedItemEntry> entries) const;
   // The text a "Set as default" button writes for the item: numbers in
   // decimal, texts as they are; an unshown item as the copy holds it.
   std::string defaultText(int item, ItemForm form, const PPV& copy) const;
@@ -113,11 +113,11 @@ struct DefaultGroup {
 };
 // Writes each item's default text (EditedItems::defaultText) under its key
 // (chart/ppv.h) in the section, in the group's order, and syncs the store.
-void saveDefaults(const DefaultGroup& group, const EditedItems& values, std::span<const EditedItemSpec> specs,
+void saveDefaults(const DefaultGroup& group, const EditedItems& values, std::span<const EditedItemEntry> entries,
                   const PPV& copy);
 
-// The spec of an item in a table, or nullptr.
-const EditedItemSpec* findSpec(std::span<const EditedItemSpec> specs, int item);
+// The entry of an item in a table, or nullptr.
+const EditedItemEntry* findEntry(std::span<const EditedItemEntry> entries, int item);
 
 // The chart's run-time items that a dialog takes fresh from the chart just
 // before it hands its copy back: the visible range, the pane count and the

@@ -11,7 +11,7 @@ namespace {
 
 TEST(EditedItems, EachItemLoadsOnItsOwnAndAnUnshownOneIsHandedBackUnchanged) {
   struct Case {
-    EditedItemSpec spec;
+    EditedItemEntry entry;
     Variant item;
     bool shown;
     Variant handedBack;
@@ -41,20 +41,20 @@ TEST(EditedItems, EachItemLoadsOnItsOwnAndAnUnshownOneIsHandedBackUnchanged) {
   };
   for (const Case& c : cases) {
     PPV copy(kPPVCount);
-    copy[c.spec.item] = c.item;
+    copy[c.entry.item] = c.item;
     EditedItems values;
-    const EditedItemSpec specs[] = {c.spec};
-    const int32_t error = values.load(copy, specs);
-    EXPECT_EQ(values.shown(c.spec.item), c.shown) << c.spec.control << " " << CStr(c.item);
-    EXPECT_EQ(error != 0, !c.shown) << c.spec.control << " " << CStr(c.item);
-    values.handBack(copy, specs);
-    EXPECT_EQ(copy[c.spec.item], c.handedBack) << c.spec.control << " " << CStr(c.item);
+    const EditedItemEntry entries[] = {c.entry};
+    const int32_t error = values.load(copy, entries);
+    EXPECT_EQ(values.shown(c.entry.item), c.shown) << c.entry.control << " " << CStr(c.item);
+    EXPECT_EQ(error != 0, !c.shown) << c.entry.control << " " << CStr(c.item);
+    values.handBack(copy, entries);
+    EXPECT_EQ(copy[c.entry.item], c.handedBack) << c.entry.control << " " << CStr(c.item);
   }
 }
 
 TEST(EditedItems, ALoadStoppingOnABadItemStillFillsTheItemsAfterIt) {
   PPV copy(kPPVCount);
-  for (const EditedItemSpec& s : chartItemSpecs()) copy[s.item] = Variant(ppvSetting(s.item)->defaultText);
+  for (const EditedItemEntry& s : chartItemEntries()) copy[s.item] = Variant(ppvSetting(s.item)->defaultText);
   copy[ppv::PPVIWTitleColor] = Variant("0");
   copy[ppv::PPVMainFormat] = Variant("7");          // no such option
   copy[ppv::DateForeColor] = Variant("blue");       // no number: error 13
@@ -66,7 +66,7 @@ TEST(EditedItems, ALoadStoppingOnABadItemStillFillsTheItemsAfterIt) {
   for (int item : {20, 37, 39, 23, 24, 47, 57, 59, 120}) EXPECT_TRUE(values.shown(item)) << item;
 
   PPV back = copy;
-  values.handBack(back, chartItemSpecs());
+  values.handBack(back, chartItemEntries());
   EXPECT_EQ(back[ppv::PPVMainFormat], Variant("7"));
   EXPECT_EQ(back[ppv::DateForeColor], Variant("blue"));
   EXPECT_EQ(back[ppv::ShowDate], Variant(int16_t{1}));
@@ -79,10 +79,10 @@ TEST(EditedItems, GridColoursAreOneValue) {
   copy[ppv::ColorHorizontalGrid] = Variant("65280");
   EditedItems values;
   loadChartItems(values, copy);
-  values.handBack(copy, chartItemSpecs());
+  values.handBack(copy, chartItemEntries());
   EXPECT_EQ(copy[ppv::ColorHorizontalGrid], Variant(int32_t{255}));
   setGridColour(values, 0x123456);
-  values.handBack(copy, chartItemSpecs());
+  values.handBack(copy, chartItemEntries());
   EXPECT_EQ(copy[ppv::ColorVerticalGrid], copy[ppv::ColorHorizontalGrid]);
 }
 
@@ -122,14 +122,14 @@ TEST(EditedItems, AStoredTabThatNamesNoTabOpensTheDefault) {
 TEST(EditedItems, DefaultsAreWrittenAsTextsUnderTheChartsOwnKeys) {
   test::ScopedSettings store;
   PPV copy(kPPVCount);
-  for (const EditedItemSpec& s : chartItemSpecs()) copy[s.item] = Variant(ppvSetting(s.item)->defaultText);
+  for (const EditedItemEntry& s : chartItemEntries()) copy[s.item] = Variant(ppvSetting(s.item)->defaultText);
   EditedItems values;
   loadChartItems(values, copy);
   values.set(ppv::RightMargin, Variant("12 bars"));
   values.set(ppv::PPVChartThickness, Variant("5x"));
   values.set(ppv::ShowDate, Variant(int16_t{0}));
-  saveDefaults(*chartDefaultGroup("Command16"), values, chartItemSpecs(), copy);
-  saveDefaults(*chartDefaultGroup("Command2"), values, chartItemSpecs(), copy);
+  saveDefaults(*chartDefaultGroup("Command16"), values, chartItemEntries(), copy);
+  saveDefaults(*chartDefaultGroup("Command2"), values, chartItemEntries(), copy);
   EXPECT_EQ(GetSetting("CHTProperties", "PPVChartThickness"), "5");
   EXPECT_EQ(GetSetting("CHTProperties", "RightMargin"), "12");
   EXPECT_EQ(GetSetting("CHTProperties", "DateFontSize"), "8");
@@ -137,10 +137,10 @@ TEST(EditedItems, DefaultsAreWrittenAsTextsUnderTheChartsOwnKeys) {
 
   // Every key a button writes is the chart's own key of an edited item.
   for (const DefaultGroup& g : chartDefaultGroups())
-    for (int item : g.items) EXPECT_NE(findSpec(chartItemSpecs(), item), nullptr) << g.button << " " << item;
+    for (int item : g.items) EXPECT_NE(findEntry(chartItemEntries(), item), nullptr) << g.button << " " << item;
   for (const DefaultGroup& g : indicatorDefaultGroups())
     for (int item : g.items) {
-      ASSERT_NE(findSpec(indicatorItemSpecs(), item), nullptr) << g.button << " " << item;
+      ASSERT_NE(findEntry(indicatorItemEntries(), item), nullptr) << g.button << " " << item;
       EXPECT_STREQ(ppvSetting(item)->section, "Indicators") << item;
     }
 }

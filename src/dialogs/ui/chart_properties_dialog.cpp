@@ -509,7 +509,7 @@ void ChartProperties::pickGridColour() {
 
 void ChartProperties::setAsDefault(const DefaultGroup& group) {
   guarded(std::string("ChartProperties: ") + group.button + "_Click", [&] {
-    saveDefaults(group, values_, chartItemSpecs(), copy_);
+    saveDefaults(group, values_, chartItemEntries(), copy_);
     showConfirmation(this);
   });
   ok_->setFocus();
@@ -532,7 +532,7 @@ void ChartProperties::BtnApply_Click() {
     drawGridSample();
     drawScaleSample("CPRightPic");
     drawScaleSample("CPLeftPic");
-    values_.handBack(copy_, chartItemSpecs());
+    values_.handBack(copy_, chartItemEntries());
     apply_->setEnabled(false);
     handBackToChart(*chart_, copy_);
   });

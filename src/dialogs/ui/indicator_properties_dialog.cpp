@@ -289,7 +289,7 @@ void OVProperties::Form_Load() {
   guarded("OVProperties: Form_Load", [&] {
     copy_ = chart_ ? chart_->GetPPV() : PPV();
     if (copy_.count() < kPPVCount) hv::raise(err::SubscriptOutOfRange);  // no chart to work on
-    const int32_t error = values_.load(copy_, indicatorItemSpecs());
+    const int32_t error = values_.load(copy_, indicatorItemEntries());
     fillControls();
     if (error) hv::raise(error);
   });
@@ -375,7 +375,7 @@ void OVProperties::pickFont() {
 void OVProperties::setAsDefault(const DefaultGroup& group) {
   ok_->setFocus();
   guarded(std::string("OVProperties: ") + group.button + "_Click", [&] {
-    saveDefaults(group, values_, indicatorItemSpecs(), copy_);
+    saveDefaults(group, values_, indicatorItemEntries(), copy_);
     showConfirmation(this);
   });
 }
@@ -391,7 +391,7 @@ void OVProperties::setPointer(bool busy) {
 void OVProperties::BtnApply_Click() {
   setPointer(true);
   guarded("OVProperties: BtnApply_Click", [&] {
-    values_.handBack(copy_, indicatorItemSpecs());
+    values_.handBack(copy_, indicatorItemEntries());
     handBackToChart(*chart_, copy_);
     // The reload takes the load items of the copy, which are the chart's own.
     if (!chart_->isClosed()) chart_->LoadOver(copy_);

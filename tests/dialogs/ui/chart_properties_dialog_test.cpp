@@ -23,12 +23,12 @@ namespace {
 constexpr Colour kPaneColour = 0x00EEDD;
 
 // An item as the chart reads it, as text.
-std::string reading(const PPV& p, const EditedItemSpec& spec) {
-  const Variant& v = p[spec.item];
-  switch (spec.form) {
+std::string reading(const PPV& p, const EditedItemEntry& entry) {
+  const Variant& v = p[entry.item];
+  switch (entry.form) {
     case ItemForm::Check:
-      if (spec.reading == SwitchReading::NonZero) return frameSwitchOn(p, spec.item) ? "1" : "0";
-      if (spec.reading == SwitchReading::LeadingOne) return Val(v) == 1 ? "1" : "0";
+      if (entry.reading == SwitchReading::NonZero) return frameSwitchOn(p, entry.item) ? "1" : "0";
+      if (entry.reading == SwitchReading::LeadingOne) return Val(v) == 1 ? "1" : "0";
       return ppvSwitchOn(v) ? "1" : "0";
     case ItemForm::Colour:
     case ItemForm::Option: return CStr(Variant(CLng(v)));
@@ -156,12 +156,12 @@ TEST_F(ChartDialogTest, EverySettingTravelsToTheChartAndThroughItsDefaultToANewC
 
   const std::map<int, const char*> typed = {{19, "12"}, {57, "5x"}, {59, "20"}, {120, "45"}};
   for (const auto& [item, t] : typed) {
-    child<QLineEdit>(*dlg, findSpec(chartItemSpecs(), item)->control)->setText(t);
+    child<QLineEdit>(*dlg, findEntry(chartItemEntries(), item)->control)->setText(t);
     expected[item] = CStr(Variant(Val(Variant(t))));
   }
   child<QRadioButton>(*dlg, "OptionMainChartFormat_3")->click();
   expected[60] = "3";
-  for (const EditedItemSpec& s : chartItemSpecs()) {
+  for (const EditedItemEntry& s : chartItemEntries()) {
     if (s.form != ItemForm::Check) continue;
     auto* box = child<QCheckBox>(*dlg, s.control);
     // Splitters first would grey the title-bar box: it comes before them.
@@ -177,7 +177,7 @@ TEST_F(ChartDialogTest, EverySettingTravelsToTheChartAndThroughItsDefaultToANewC
 
   for (const DefaultGroup& g : chartDefaultGroups()) EXPECT_TRUE(setAsDefault(child<QPushButton>(*dlg, g.button)));
   const PPV fresh = RecordingChart::newChartVector();
-  for (const EditedItemSpec& s : chartItemSpecs()) {
+  for (const EditedItemEntry& s : chartItemEntries()) {
     ASSERT_TRUE(expected.count(s.item)) << s.item;
     EXPECT_EQ(reading(put, s), expected[s.item]) << s.control << " " << s.item << " applied";
     // The date strip's show flag has no default.
@@ -242,8 +242,8 @@ TEST_F(ChartDialogTest, OkWithoutAnEditHandsBackAndCancelChangesNothing) {
     auto dlg = open();
     child<QPushButton>(*dlg, "BtnCommand")->click();
     ASSERT_EQ(chart->put.size(), 1u);
-    for (int item : {18, 19, 20, 47, 57, 60}) EXPECT_EQ(reading(chart->put[0], *findSpec(chartItemSpecs(), item)),
-                                                       reading(RecordingChart::newChartVector(), *findSpec(chartItemSpecs(), item)));
+    for (int item : {18, 19, 20, 47, 57, 60}) EXPECT_EQ(reading(chart->put[0], *findEntry(chartItemEntries(), item)),
+                                                       reading(RecordingChart::newChartVector(), *findEntry(chartItemEntries(), item)));
   }
   auto dlg = open();
   child<QCheckBox>(*dlg, "CPShowDate")->click();

@@ -75,24 +75,24 @@ TEST_F(IndicatorDialogTest, EverySettingTravelsToTheChartAndThroughItsDefaultToA
   Colour colour = 0x102030;
   bool fontPicked = false;
   for (const IndicatorItem& i : indicatorItems()) {
-    const int item = i.spec.item;
-    switch (i.spec.form) {
+    const int item = i.entry.item;
+    switch (i.entry.form) {
       case ItemForm::Check:
       case ItemForm::Whole: {
-        auto* box = child<QCheckBox>(*dlg, i.spec.control);
+        auto* box = child<QCheckBox>(*dlg, i.entry.control);
         expected[item] = box->isChecked() ? "0" : "1";
         box->click();
         break;
       }
       case ItemForm::Colour:
         if (item == ppv::PPVOVPLColor) {  // cannot be changed
-          expected[item] = reading(chart->ppv[item], i.spec.form);
+          expected[item] = reading(chart->ppv[item], i.entry.form);
           break;
         }
         colour += 0x010101;
         colours.push_back(colour);
         expected[item] = std::to_string(colour);
-        child<QPushButton>(*dlg, i.spec.control)->click();
+        child<QPushButton>(*dlg, i.entry.control)->click();
         break;
       case ItemForm::FontName:
       case ItemForm::FontSize:
@@ -101,13 +101,13 @@ TEST_F(IndicatorDialogTest, EverySettingTravelsToTheChartAndThroughItsDefaultToA
           child<QPushButton>(*dlg, "Command26")->click();
           fontPicked = true;
         }
-        expected[item] = i.spec.form == ItemForm::FontName ? "Courier New" : "11.5";
+        expected[item] = i.entry.form == ItemForm::FontName ? "Courier New" : "11.5";
         break;
       case ItemForm::RsiLength:
         child<QSlider>(*dlg, "sliderRSILength")->setValue(17);
         expected[item] = "17";
         break;
-      default: FAIL() << i.spec.control;
+      default: FAIL() << i.entry.control;
     }
   }
   EXPECT_TRUE(colours.empty() && fonts.empty());
@@ -128,8 +128,8 @@ TEST_F(IndicatorDialogTest, EverySettingTravelsToTheChartAndThroughItsDefaultToA
   }
   const PPV fresh = RecordingChart::newChartVector();
   for (const IndicatorItem& i : indicatorItems()) {
-    EXPECT_EQ(reading(put[i.spec.item], i.spec.form), expected[i.spec.item]) << i.spec.control << " applied";
-    EXPECT_EQ(reading(fresh[i.spec.item], i.spec.form), expected[i.spec.item]) << i.spec.control << " as default";
+    EXPECT_EQ(reading(put[i.entry.item], i.entry.form), expected[i.entry.item]) << i.entry.control << " applied";
+    EXPECT_EQ(reading(fresh[i.entry.item], i.entry.form), expected[i.entry.item]) << i.entry.control << " as default";
   }
   // The items the dialog does not edit travel unchanged.
   for (int item : {1, 2, 19, 47, 57, 120, 121}) EXPECT_EQ(put[item], chart->ppv[item]) << item;
