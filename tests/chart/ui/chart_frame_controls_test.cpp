@@ -20,6 +20,7 @@
 #include "platform/qt/surface_widget.h"
 #include "platform/yield.h"
 #include "readers/fixture_writer.h"
+#include "support/open_chart.h"
 #include "support/scoped_services.h"
 
 namespace hv {
@@ -64,24 +65,7 @@ class ChartFrameControlsTest : public ::testing::Test {
 
   Chart* open(int bars, int shownFirst) {
     dir.write("ACME.PRO", test::krDaily(bars));
-    LoadRequest r = makeLoadRequest();
-    r[lr::DataSource] = Variant("KR");
-    r[lr::SecurityName] = Variant("ACME");
-    r[lr::Symbol] = Variant("ACME");
-    r[lr::Folder] = Variant(dir.path());
-    r[lr::FileName] = Variant("ACME.PRO");
-    r[lr::BarsToLoad] = Variant(int32_t{0});
-    r[lr::Period] = Variant("d");
-    r[lr::PeriodsPerBar] = Variant(int32_t{1});
-    r[lr::BarsShownFirst] = Variant(int32_t{shownFirst});
-    PriceSeries s;
-    LoadFile(r, s, false);
-    SelectData(r, s);
-    CreateNewChart(r, s, 0);
-    Chart* found = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* c = qobject_cast<Chart*>(w); c && !c->isClosed()) found = c;
-    return found;
+    return testing::openChart(testing::dailyKrRequest(dir.path(), "ACME.PRO", shownFirst));
   }
 
   static void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {

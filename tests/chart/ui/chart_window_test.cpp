@@ -25,6 +25,7 @@
 #include "platform/yield.h"
 #include "readers/fixture_writer.h"
 #include "shell/globals.h"
+#include "support/open_chart.h"
 #include "support/scoped_services.h"
 
 namespace hv {
@@ -32,18 +33,8 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-// Runs the event loop (deferred deletions included) until done() holds or
-// the time runs out.
-bool pumpUntil(const std::function<bool()>& done, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QThread::msleep(1);
-  }
-  return done();
-}
+using testing::newestChart;
+using testing::pumpUntil;
 
 class ChartWindowTest : public ::testing::Test {
  protected:
@@ -88,34 +79,11 @@ class ChartWindowTest : public ::testing::Test {
 
   // A KR request for a file of the temporary folder, daily bars.
   LoadRequest request(const std::string& file, int shownFirst = 0) const {
-    LoadRequest r = makeLoadRequest();
-    r[lr::DataSource] = Variant("KR");
-    r[lr::SecurityName] = Variant(" ACME ");
-    r[lr::Symbol] = Variant("ACME");
-    r[lr::Folder] = Variant(dir.path());
-    r[lr::FileName] = Variant(file);
-    r[lr::BarsToLoad] = Variant(int32_t{0});
-    r[lr::Period] = Variant("d");
-    r[lr::PeriodsPerBar] = Variant(int32_t{1});
-    r[lr::BarsShownFirst] = Variant(int32_t{shownFirst});
-    return r;
+    return testing::dailyKrRequest(dir.path(), file, shownFirst, " ACME ");
   }
 
   // Loads the file as the Open dialog does and creates its chart.
-  Chart* open(LoadRequest r) {
-    PriceSeries s;
-    LoadFile(r, s, false);
-    SelectData(r, s);
-    CreateNewChart(r, s, 0);
-    return newestChart();
-  }
-
-  Chart* newestChart() const {
-    Chart* found = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* c = qobject_cast<Chart*>(w); c && !c->isClosed()) found = c;
-    return found;
-  }
+  Chart* open(LoadRequest r) { return testing::openChart(std::move(r)); }
 
   bool idle(Chart* c) {
     return pumpUntil([c] { return !c->ChartBusy(); });

@@ -20,21 +20,13 @@
 #include "platform/yield.h"
 #include "signals/signal_engine.h"
 #include "support/program_painters.h"
+#include "support/open_chart.h"
 #include "support/scoped_services.h"
 
 namespace hv {
 namespace {
 
-bool pumpUntil(const std::function<bool()>& done, int ms = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QThread::msleep(1);
-  }
-  return done();
-}
+bool pumpUntil(const std::function<bool()>& done) { return testing::pumpUntil(done, 10000); }
 
 class ChartApplyTest : public ::testing::Test {
  protected:
@@ -60,10 +52,7 @@ class ChartApplyTest : public ::testing::Test {
     r[lr::PriceDivisor] = Variant(int32_t{10000});
     r[lr::NonDecimal] = Variant("0");
     CreateNewChart(r, test::walkBars(400), 0);
-    Chart* found = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* c = qobject_cast<Chart*>(w); c && !c->isClosed()) found = c;
-    return found;
+    return testing::newestChart();
   }
 
   test::ScopedSettings store;

@@ -36,6 +36,7 @@
 #include "platform/qt/surface_widget.h"
 #include "platform/yield.h"
 #include "readers/fixture_writer.h"
+#include "support/open_chart.h"
 #include "support/program_painters.h"
 #include "support/scoped_services.h"
 
@@ -80,23 +81,7 @@ class ChartInteractionTest : public ::testing::Test {
   // A daily chart of `bars` bars, the last `shown` of them visible, drawn.
   Chart* open(int bars, int shown) {
     dir.write("ACME.PRO", test::krDaily(bars));
-    LoadRequest r = makeLoadRequest();
-    r[lr::DataSource] = Variant("KR");
-    r[lr::SecurityName] = Variant("ACME");
-    r[lr::Symbol] = Variant("ACME");
-    r[lr::Folder] = Variant(dir.path());
-    r[lr::FileName] = Variant("ACME.PRO");
-    r[lr::BarsToLoad] = Variant(int32_t{0});
-    r[lr::Period] = Variant("d");
-    r[lr::PeriodsPerBar] = Variant(int32_t{1});
-    r[lr::BarsShownFirst] = Variant(int32_t{shown});
-    PriceSeries s;
-    LoadFile(r, s, false);
-    SelectData(r, s);
-    CreateNewChart(r, s, 0);
-    Chart* found = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* c = qobject_cast<Chart*>(w); c && !c->isClosed()) found = c;
+    Chart* found = testing::openChart(testing::dailyKrRequest(dir.path(), "ACME.PRO", shown));
     if (mdi)
       if (QMdiSubWindow* last = mdi->subWindowList().value(mdi->subWindowList().size() - 1))
         found = qobject_cast<Chart*>(last->widget());
