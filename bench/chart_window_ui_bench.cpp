@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 
+#include "chart_bench_app.h"
 #include "chart/chart_fixtures.h"
 #include "chart/ui/chart_window.h"
 #include "data/create_chart.h"
@@ -31,32 +32,11 @@ namespace {
 QMdiArea* chartArea = nullptr;
 
 QApplication& app() {
-  static int argc = 1;
   static char name[] = "chart_window_ui_bench";
-  static char* argv[] = {name, nullptr};
   static QApplication* instance = [] {
-    // As the program starts.
-    hv::keepFreedMemoryForReuse();
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto* a = new QApplication(argc, argv);
-    hv::installSettingsStore(std::make_unique<hv::MemorySettingsStore>());
-    hv::installYield(hv::qtYieldToEvents);
-    hv::installSignalEngine(hv::Sys_OV_CalcTrades);
-    hv::chartPainters().DrawDates = hv::DrawDates;
-    hv::chartPainters().DrawChartWindows = hv::DrawChartWindows;
-    hv::chartPainters().DrawRadar = hv::DrawRadar;
-    hv::chartPainters().DrawRadarBox = hv::drawRadarBox;
-    hv::chartPainters().DrawRadarFrame = hv::drawRadarFrame;
-    hv::chartPainters().DrawBorders = hv::DrawChart3DBoarders;
-    // Charts open as children of a frame's MDI area, as in the program.
-    auto* frame = new QMainWindow;
-    auto* area = new QMdiArea;
-    chartArea = area;
-    frame->setCentralWidget(area);
-    frame->resize(1280, 800);
-    frame->show();
-    hv::installChartWindowFactory([area] { return area; });
-    return a;
+    hv::bench::ChartBenchApp b = hv::bench::startChartBenchApp(name);
+    chartArea = b.chartArea;
+    return b.app;
   }();
   return *instance;
 }

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <cstdio>
 
+#include "chart_bench_app.h"
 #include "chart/ui/chart_window.h"
 #include "chart/ui/side_window_hooks.h"
 #include "dateaxis/date_strip.h"
@@ -40,33 +41,16 @@ bool brokerShown = false;
 int messages = 0;
 
 QApplication& app() {
-  static int argc = 1;
   static char name[] = "combined_summary_ui_bench";
-  static char* argv[] = {name, nullptr};
   static QApplication* instance = [] {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto* a = new QApplication(argc, argv);
-    hv::installSettingsStore(std::make_unique<hv::MemorySettingsStore>());
-    hv::installYield(hv::qtYieldToEvents);
-    hv::installSignalEngine(hv::Sys_OV_CalcTrades);
-    hv::chartPainters().DrawDates = hv::DrawDates;
-    hv::chartPainters().DrawChartWindows = hv::DrawChartWindows;
-    hv::chartPainters().DrawRadar = hv::DrawRadar;
-    hv::chartPainters().DrawRadarBox = hv::drawRadarBox;
-    hv::chartPainters().DrawRadarFrame = hv::drawRadarFrame;
-    hv::chartPainters().DrawBorders = hv::DrawChart3DBoarders;
+    hv::bench::ChartBenchApp b = hv::bench::startChartBenchApp(name);
+    QMainWindow* frame = b.frame;
+    chartArea = b.chartArea;
     hv::installMessageHandler([](const hv::MessageRequest&) {
       ++messages;
       return hv::MsgResult::Ok;
     });
-    // The frame with its MDI area, as the program wires the charts and the
-    // broker window to it.
-    auto* frame = new QMainWindow;
-    chartArea = new QMdiArea;
-    frame->setCentralWidget(chartArea);
-    frame->resize(1280, 800);
-    frame->show();
-    hv::installChartWindowFactory([] { return chartArea; });
+    // The broker window wired to the frame, as the program does.
     hv::installActiveChartLookup([]() -> std::shared_ptr<hv::ChartApi> {
       QMdiSubWindow* sub = chartArea->currentSubWindow();
       auto* link = sub ? dynamic_cast<hv::ChartWindowLink*>(sub->widget()) : nullptr;
@@ -84,7 +68,7 @@ QApplication& app() {
       w.sys_OV_PlaceFormatBrokerWindowText(summary.text, {summary.longEntryColour, summary.longExitColour,
                                                           summary.shortEntryColour, summary.shortExitColour});
     };
-    return a;
+    return b.app;
   }();
   return *instance;
 }

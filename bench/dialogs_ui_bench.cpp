@@ -14,6 +14,7 @@
 #include <QThread>
 #include <memory>
 
+#include "chart_bench_app.h"
 #include "chart/chart_document.h"
 #include "chart/chart_fixtures.h"
 #include "chart/ui/chart_window.h"
@@ -37,29 +38,12 @@ QMainWindow* frame = nullptr;
 QMdiArea* chartArea = nullptr;
 
 QApplication& app() {
-  static int argc = 1;
   static char name[] = "dialogs_ui_bench";
-  static char* argv[] = {name, nullptr};
   static QApplication* instance = [] {
-    hv::keepFreedMemoryForReuse();
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto* a = new QApplication(argc, argv);
-    hv::installSettingsStore(std::make_unique<hv::MemorySettingsStore>());
-    hv::installYield(hv::qtYieldToEvents);
-    hv::installSignalEngine(hv::Sys_OV_CalcTrades);
-    hv::chartPainters().DrawDates = hv::DrawDates;
-    hv::chartPainters().DrawChartWindows = hv::DrawChartWindows;
-    hv::chartPainters().DrawRadar = hv::DrawRadar;
-    hv::chartPainters().DrawRadarBox = hv::drawRadarBox;
-    hv::chartPainters().DrawRadarFrame = hv::drawRadarFrame;
-    hv::chartPainters().DrawBorders = hv::DrawChart3DBoarders;
-    frame = new QMainWindow;
-    chartArea = new QMdiArea;
-    frame->setCentralWidget(chartArea);
-    frame->resize(1280, 800);
-    frame->show();
-    hv::installChartWindowFactory([] { return chartArea; });
-    return a;
+    hv::bench::ChartBenchApp b = hv::bench::startChartBenchApp(name);
+    frame = b.frame;
+    chartArea = b.chartArea;
+    return b.app;
   }();
   return *instance;
 }

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 
+#include "chart_bench_app.h"
 #include "chart/chart_fixtures.h"
 #include "chart/ppv.h"
 #include "chart/ui/chart_window.h"
@@ -42,37 +43,17 @@ bool crossHairTool = false;
 std::map<int, std::string> panels;
 
 void app() {
-  static int argc = 1;
   static char name[] = "interaction_ui_bench";
-  static char* argv[] = {name, nullptr};
   static QApplication* instance = [] {
-    hv::keepFreedMemoryForReuse();
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto* a = new QApplication(argc, argv);
-    hv::installSettingsStore(std::make_unique<hv::MemorySettingsStore>());
-    hv::installYield(hv::qtYieldToEvents);
-    hv::installSignalEngine(hv::Sys_OV_CalcTrades);
-    hv::ChartPainters& p = hv::chartPainters();
-    p.DrawDates = hv::DrawDates;
-    p.DrawChartWindows = hv::DrawChartWindows;
-    p.DrawRadar = hv::DrawRadar;
-    p.DrawRadarBox = hv::drawRadarBox;
-    p.DrawRadarFrame = hv::drawRadarFrame;
-    p.DrawBorders = hv::DrawChart3DBoarders;
+    hv::bench::ChartBenchApp b = hv::bench::startChartBenchApp(name);
+    chartArea = b.chartArea;
     hv::StatusPanelHooks& h = hv::statusPanelHooks();
     h.panelText = [](int i) { return panels[i]; };
     h.setPanelText = [](int i, const std::string& t) { panels[i] = t; };
     h.crossHairMode = [] { return crossHairTool; };
     h.zoomBoxMode = [] { return false; };
-    auto* frame = new QMainWindow;
-    auto* area = new QMdiArea;
-    chartArea = area;
-    frame->setCentralWidget(area);
-    frame->resize(1280, 800);
-    frame->show();
-    hv::installChartWindowFactory([area] { return area; });
     hv::installChartAttachment(hv::attachChartInteraction);
-    return a;
+    return b.app;
   }();
   (void)instance;
 }
