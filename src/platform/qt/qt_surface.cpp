@@ -560,11 +560,41 @@ void QtSurface::layOut(const FontEntry& entry, ShapedText& shaped) {
   shaped.ascent = line.ascent();
 }
 
+// How often a text is printed in the painter before it is stamped: scale
+// labels come and go, markers repeat by the thousand.
+namespace {
+constexpr int kPrintsBeforeStamping = 64;
+bool gGlyphStamps = true;
+}  // namespace
+
+void QtSurface::setGlyphStamps(bool on) { gGlyphStamps = on; }
+
+const GlyphStamp* QtSurface::stampOf(const FontEntry& entry, ShapedText& shaped, Colour colour) {
+  if (shaped.painterDraws || QGuiApplication::layoutDirection() == Qt::RightToLeft) return nullptr;
+  for (const auto& [c, stamp] : shaped.stamps)
+    if (c == colour) return stamp.get();
+  if (++shaped.prints < kPrintsBeforeStamping) return nullptr;
+  // The runs hang from the line's top; their origin's fraction is the font's.
+  auto stamp = GlyphStamp::learn(shaped.runs, QPointF(0, entry.ascent - shaped.ascent), toPixel(colour));
+  shaped.stamps.emplace_back(colour, stamp);
+  return stamp.get();
+}
+
 void QtSurface::drawText(std::string_view text, double x, double y) {
   if (WidthPixels() <= 0 || HeightPixels() <= 0) return;
   const double dx = toDeviceX(x), dy = toDeviceY(y);
   if (std::fabs(dx) > Far || std::fabs(dy) > Far) return;
   FontEntry& entry = fontEntry();
+  if (!device_ && FontTransparent() && gGlyphStamps) {
+    ShapedText& kept = shapedText(entry, text);
+    if (!kept.laidOut) layOut(entry, kept);
+    if (const GlyphStamp* stamp = stampOf(entry, kept, resolveColour(ForeColor()))) {
+      if (!preparePixels()) return;
+      stamp->stamp(bits_, stride_, WidthPixels(), HeightPixels(), pixel(dx), pixel(dy));
+      changed();
+      return;
+    }
+  }
   QPainter& p = painter();
   copyMode();  // text is a plain copy whatever the draw mode
   const QPointF topLeft(pixel(dx), pixel(dy));

@@ -13,7 +13,9 @@
 // Text on an image is shaped once per font and string and then drawn from
 // the kept glyph runs: a pane prints the same marker glyph thousands of
 // times, and shaping it anew each time would cost more than the rest of the
-// pane. The pixels are those Qt's own text drawing gives.
+// pane. A transparent text printed often in one colour is then stamped into
+// the pixels from tables learned from the painter (GlyphStamp). The pixels
+// are those Qt's own text drawing gives.
 //
 // On a printer every figure goes through the QPainter; the page is measured
 // in printer pixels, its size in twips from the printable area, and opaque
@@ -35,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/glyph_stamp.h"
 #include "platform/surface.h"
 
 class QPagedPaintDevice;
@@ -71,6 +74,10 @@ class QtSurface : public PageSurface {
   // Height resizes the control: otherwise the next read of the size source
   // would put the old size back while the drawing goes on.
   void setSizeSink(std::function<void(QSize)> sink) { sizeSink_ = std::move(sink); }
+
+  // Whether screen surfaces stamp often printed texts (on by default); off,
+  // every text goes through the painter. For tests that compare the two.
+  static void setGlyphStamps(bool on);
 
   void NewPage() override;
   void EndDoc() override;
@@ -117,6 +124,10 @@ class QtSurface : public PageSurface {
     double ascent = 0;  // of the laid-out line; the runs hang from its top
     bool painterDraws = false;  // the painter lays this text out itself
     bool laidOut = false;       // runs and ascent are set
+    // Transparent prints on an image so far, and the stamps learned once a
+    // text is printed often (null: this colour is left to the painter).
+    int prints = 0;
+    std::vector<std::pair<Colour, std::shared_ptr<const GlyphStamp>>> stamps;
   };
   struct FontEntry {
     FontEntry(FontKey k, const QFont& f, const QPaintDevice* measuredOn)
@@ -131,6 +142,7 @@ class QtSurface : public PageSurface {
   FontEntry& fontEntry() const;
   ShapedText& shapedText(FontEntry& entry, std::string_view text) const;
   static void layOut(const FontEntry& entry, ShapedText& shaped);
+  const GlyphStamp* stampOf(const FontEntry& entry, ShapedText& shaped, Colour colour);
 
   QPagedPaintDevice* device_ = nullptr;
   QImage image_;
