@@ -32,6 +32,7 @@
 #include <QImage>
 #include <QList>
 #include <QPainter>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -137,6 +138,14 @@ class QtSurface : public PageSurface {
     QFontMetricsF metrics;
     double ascent, height;  // in pixels
     QHash<QByteArray, ShapedText> shaped;  // by the text as given
+    // The texts printed last, to find without hashing (a pane's marks
+    // alternate among a few); cleared whenever `shaped` changes.
+    struct Recent {
+      QByteArray text;
+      ShapedText* shaped = nullptr;
+    };
+    std::array<Recent, 4> recent;
+    size_t nextRecent = 0;
   };
   bool isCurrentFont(const FontKey& key) const;
   FontEntry& fontEntry() const;
@@ -161,6 +170,8 @@ class QtSurface : public PageSurface {
   mutable std::vector<std::unique_ptr<FontEntry>> fonts_;
   // The font last given to the painter (entries stay while in fonts_).
   mutable const FontEntry* painterFont_ = nullptr;
+  // The entry of the current font settings, until they change.
+  mutable FontEntry* currentFont_ = nullptr;
   std::function<void()> changed_;
   std::function<QSize()> sizeSource_;
   std::function<void(QSize)> sizeSink_;
