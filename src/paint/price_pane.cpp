@@ -264,12 +264,26 @@ void drawHits(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange
   auto inkOf = [&](int item) { return ink.colour ? colourItem(ppv, item) : Colour{0}; };
   const Colour longEntry = inkOf(ppv::PPVOVHitsLEntryCol), shortEntry = inkOf(ppv::PPVOVHitsSEntryCol);
   const Colour longExit = inkOf(ppv::PPVOVHitsLExitCol), shortExit = inkOf(ppv::PPVOVHitsSExitCol);
+  // The marks go to the surface a batch at a time (nothing else is drawn
+  // between them, and the pass does not yield here).
+  constexpr size_t kBatch = 256;
+  Surface::MarkAt batch[kBatch];
+  size_t held = 0;
+  auto flush = [&] {
+    pane.PSetAndPrintEach({batch, held});
+    held = 0;
+  };
   auto mark = [&](int32_t i, int32_t v, Colour colour, double y, const char* glyph) {
-    pane.setForeColor(colour);
-    pane.PSet(i, v);
-    pane.setCurrentX(i);
-    pane.setCurrentY(y);
-    pane.Print(glyph);
+    if (!gMarkGroups) {
+      pane.setForeColor(colour);
+      pane.PSet(i, v);
+      pane.setCurrentX(i);
+      pane.setCurrentY(y);
+      pane.Print(glyph);
+      return;
+    }
+    batch[held++] = {static_cast<double>(i), static_cast<double>(v), {static_cast<double>(i), y, colour, glyph}};
+    if (held == kBatch) flush();
   };
   // Rows the signal engine has not made yet hold no fills.
   const int32_t lastRow = std::min(r.last, doc.signalTable.numBars());
@@ -294,6 +308,7 @@ void drawHits(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange
     for (auto it = std::lower_bound(rows.begin(), rows.end(), r.first + 1); it != rows.end() && *it <= lastRow; ++it)
       marks(*it);
   }
+  flush();
   pane.setFontSize(CSng(ppv[ppv::RightScaleFontSize]));
   setFontNameIgnoringFailure(pane, saved);
 }

@@ -75,9 +75,9 @@ void printPriceSeries(PaintPass& pass, Surface& page);
 void setMarkedRowsKept(bool on);
 
 // Switches off finding the fractal marks four bars at a time and printing
-// them in groups: each bar's flags are then read, and each mark placed,
-// coloured, printed and counted on its own (tests compare the two). On by
-// default.
+// them in groups, and printing the fill and exit marks in batches: each
+// bar's flags are then read, and each mark placed, coloured, printed and
+// counted on its own (tests compare the two). On by default.
 void setMarkGroupsEnabled(bool on);
 
 // Character codes of the marker glyphs in the "Wingdings" font.

@@ -409,15 +409,36 @@ void Surface::PrintEach(std::span<const TextAt> texts) {
     currentX_ = toSingle(t.x);
     currentY_ = toSingle(t.y);
     foreColor_ = checkedColour(t.colour);
-    if (std::any_of(t.text.begin(), t.text.end(), [](char c) { return c == '\r' || c == '\n'; })) {
-      Print(t.text);
-      continue;
-    }
-    const double x = currentX_, y = currentY_;
-    if (!t.text.empty() && finite(x) && finite(y)) drawText(t.text, x, y);
-    currentX_ = saturatedSingle(scaleLeft_);
-    currentY_ = saturatedSingle(y + lineHeight);
+    printAt(t.text, lineHeight);
   }
+}
+
+void Surface::PSetAndPrintEach(std::span<const MarkAt> marks) {
+  if (marks.empty()) return;
+  syncSize();
+  const double lineHeight = pixelsPerUnitY_ != 0 ? lineHeightPixels() / pixelsPerUnitY_ : 0;
+  for (const MarkAt& m : marks) {
+    foreColor_ = checkedColour(m.text.colour);
+    currentX_ = saturatedSingle(m.pointX);
+    currentY_ = saturatedSingle(m.pointY);
+    if (finite(m.pointX) && finite(m.pointY)) drawPoint(m.pointX, m.pointY, foreColor_);
+    currentX_ = toSingle(m.text.x);
+    currentY_ = toSingle(m.text.y);
+    printAt(m.text.text, lineHeight);
+  }
+}
+
+// Print(text) at CurrentX, CurrentY in the current colour, with the line
+// height of the current font and scale.
+void Surface::printAt(std::string_view text, double lineHeight) {
+  if (std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; })) {
+    Print(text);
+    return;
+  }
+  const double x = currentX_, y = currentY_;
+  if (!text.empty() && finite(x) && finite(y)) drawText(text, x, y);
+  currentX_ = saturatedSingle(scaleLeft_);
+  currentY_ = saturatedSingle(y + lineHeight);
 }
 
 float Surface::TextWidth(std::string_view text) const {

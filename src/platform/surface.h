@@ -236,6 +236,14 @@ class Surface {
     std::string_view text;
   };
   void PrintEach(std::span<const TextAt> texts);
+  // A point and a text each, as setForeColor(text.colour), PSet(pointX,
+  // pointY) and then the text as PrintEach prints it would draw them, for
+  // each in turn: the signal marks of a chart.
+  struct MarkAt {
+    double pointX, pointY;
+    TextAt text;
+  };
+  void PSetAndPrintEach(std::span<const MarkAt> marks);
   // Measures in the current font and scale, with the scale's sign. An empty
   // text is one line high. A surface without width or height measures 0.
   float TextWidth(std::string_view text) const;
@@ -292,6 +300,7 @@ class Surface {
   virtual double lineHeightPixels() const = 0;
 
  private:
+  void printAt(std::string_view text, double lineHeight);
   void updateMapping();
   void unitScale();
   void setScaleValue(float& field, double v, bool size);

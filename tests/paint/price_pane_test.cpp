@@ -167,15 +167,21 @@ TEST_F(PricePaneTest, FractalAndHitMarksSitAtTheirPricesInWingdings) {
   EXPECT_NE(pane(pane::Price).FontName(), "Wingdings");
 }
 
-// Fractal marks printed in groups give the calls, and the yields between
-// them, of marks printed and counted one by one, also when a yield among
-// the marks ends the pass.
-TEST_F(PricePaneTest, FractalMarksInGroupsDrawAndYieldAsOneByOne) {
+// Fractal marks printed in groups, and fill and exit marks in batches, give
+// the calls, and the yields between them, of marks printed and counted one
+// by one, also when a yield among the marks ends the pass.
+TEST_F(PricePaneTest, MarksInGroupsDrawAndYieldAsOneByOne) {
   load(walkBars(900, 5));
   onlyBars(2);
   doc.ppv[72] = int32_t{1};
+  doc.ppv[115] = int32_t{1};
   setVisible(1, 900);
   doc.indicators.FracDn.resize(843);  // down marks judged up to bar 842 so far
+  for (int bar = 3; bar <= 900; bar += 2) {  // more than a batch of fills and exits
+    doc.signalTable(10 + bar % 5, bar) = doc.series.high[static_cast<size_t>(bar)];
+    if (bar % 3 == 0) doc.signalTable(17 + bar % 5, bar) = doc.series.low[static_cast<size_t>(bar)];
+    if (bar % 4 == 1) doc.signalTable(22 + bar % 2, bar) = doc.series.close[static_cast<size_t>(bar)];
+  }
   struct Run {
     std::vector<SurfaceOp> ops;
     std::vector<size_t> yieldsAfter;  // ops drawn before each yield

@@ -471,7 +471,8 @@ bool QtSurface::isCurrentFont(const FontKey& key) const {
 }
 
 QtSurface::FontEntry& QtSurface::fontEntry() const {
-  if (!fonts_.empty() && isCurrentFont(fonts_.front()->key)) return *fonts_.front();
+  if (currentFont_) return *currentFont_;
+  if (!fonts_.empty() && isCurrentFont(fonts_.front()->key)) return *(currentFont_ = fonts_.front().get());
   auto found = std::find_if(fonts_.begin(), fonts_.end(), [&](const auto& e) { return isCurrentFont(e->key); });
   if (found == fonts_.end()) {
     constexpr size_t kFontsKept = 8;
@@ -491,11 +492,12 @@ QtSurface::FontEntry& QtSurface::fontEntry() const {
   } else {
     std::rotate(fonts_.begin(), found, found + 1);
   }
-  return *fonts_.front();
+  return *(currentFont_ = fonts_.front().get());
 }
 
 void QtSurface::fontChanged() {
   // The fonts are looked up by their settings when next used.
+  currentFont_ = nullptr;
 }
 
 double QtSurface::textWidthPixels(std::string_view line) const {
@@ -525,9 +527,21 @@ bool painterLaysOut(const QString& s) {
 // One line of text in the current font with its width, kept per font and
 // string; its glyph runs are laid out when it is first drawn (layOut).
 QtSurface::ShapedText& QtSurface::shapedText(FontEntry& entry, std::string_view text) const {
+  for (const FontEntry::Recent& r : entry.recent) {
+    if (r.shaped && r.text.size() == static_cast<qsizetype>(text.size()) &&
+        std::equal(text.begin(), text.end(), r.text.constData()))
+      return *r.shaped;
+  }
   const QByteArray key = QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
   auto found = entry.shaped.find(key);
-  if (found != entry.shaped.end()) return *found;
+  if (found != entry.shaped.end()) {
+    FontEntry::Recent& r = entry.recent[entry.nextRecent++ % entry.recent.size()];
+    r.text = QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    r.shaped = &*found;
+    return *found;
+  }
+  // Inserting may move the kept texts.
+  entry.recent = {};
   constexpr qsizetype kStringsKept = 1024;
   if (entry.shaped.size() >= kStringsKept) entry.shaped.clear();
   ShapedText shaped;
@@ -560,11 +574,41 @@ void QtSurface::layOut(const FontEntry& entry, ShapedText& shaped) {
   shaped.ascent = line.ascent();
 }
 
+// How often a text is printed in the painter before it is stamped: scale
+// labels come and go, markers repeat by the thousand.
+namespace {
+constexpr int kPrintsBeforeStamping = 64;
+bool gGlyphStamps = true;
+}  // namespace
+
+void QtSurface::setGlyphStamps(bool on) { gGlyphStamps = on; }
+
+const GlyphStamp* QtSurface::stampOf(const FontEntry& entry, ShapedText& shaped, Colour colour) {
+  if (shaped.painterDraws || QGuiApplication::layoutDirection() == Qt::RightToLeft) return nullptr;
+  for (const auto& [c, stamp] : shaped.stamps)
+    if (c == colour) return stamp.get();
+  if (++shaped.prints < kPrintsBeforeStamping) return nullptr;
+  // The runs hang from the line's top; their origin's fraction is the font's.
+  auto stamp = GlyphStamp::learn(shaped.runs, QPointF(0, entry.ascent - shaped.ascent), toPixel(colour));
+  shaped.stamps.emplace_back(colour, stamp);
+  return stamp.get();
+}
+
 void QtSurface::drawText(std::string_view text, double x, double y) {
   if (WidthPixels() <= 0 || HeightPixels() <= 0) return;
   const double dx = toDeviceX(x), dy = toDeviceY(y);
   if (std::fabs(dx) > Far || std::fabs(dy) > Far) return;
   FontEntry& entry = fontEntry();
+  if (!device_ && FontTransparent() && gGlyphStamps) {
+    ShapedText& kept = shapedText(entry, text);
+    if (!kept.laidOut) layOut(entry, kept);
+    if (const GlyphStamp* stamp = stampOf(entry, kept, resolveColour(ForeColor()))) {
+      if (!preparePixels()) return;
+      stamp->stamp(bits_, stride_, WidthPixels(), HeightPixels(), pixel(dx), pixel(dy));
+      changed();
+      return;
+    }
+  }
   QPainter& p = painter();
   copyMode();  // text is a plain copy whatever the draw mode
   const QPointF topLeft(pixel(dx), pixel(dy));

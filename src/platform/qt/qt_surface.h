@@ -13,7 +13,9 @@
 // Text on an image is shaped once per font and string and then drawn from
 // the kept glyph runs: a pane prints the same marker glyph thousands of
 // times, and shaping it anew each time would cost more than the rest of the
-// pane. The pixels are those Qt's own text drawing gives.
+// pane. A transparent text printed often in one colour is then stamped into
+// the pixels from tables learned from the painter (GlyphStamp). The pixels
+// are those Qt's own text drawing gives.
 //
 // On a printer every figure goes through the QPainter; the page is measured
 // in printer pixels, its size in twips from the printable area, and opaque
@@ -30,11 +32,13 @@
 #include <QImage>
 #include <QList>
 #include <QPainter>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/qt/glyph_stamp.h"
 #include "platform/surface.h"
 
 class QPagedPaintDevice;
@@ -71,6 +75,10 @@ class QtSurface : public PageSurface {
   // Height resizes the control: otherwise the next read of the size source
   // would put the old size back while the drawing goes on.
   void setSizeSink(std::function<void(QSize)> sink) { sizeSink_ = std::move(sink); }
+
+  // Whether screen surfaces stamp often printed texts (on by default); off,
+  // every text goes through the painter. For tests that compare the two.
+  static void setGlyphStamps(bool on);
 
   void NewPage() override;
   void EndDoc() override;
@@ -117,6 +125,10 @@ class QtSurface : public PageSurface {
     double ascent = 0;  // of the laid-out line; the runs hang from its top
     bool painterDraws = false;  // the painter lays this text out itself
     bool laidOut = false;       // runs and ascent are set
+    // Transparent prints on an image so far, and the stamps learned once a
+    // text is printed often (null: this colour is left to the painter).
+    int prints = 0;
+    std::vector<std::pair<Colour, std::shared_ptr<const GlyphStamp>>> stamps;
   };
   struct FontEntry {
     FontEntry(FontKey k, const QFont& f, const QPaintDevice* measuredOn)
@@ -126,11 +138,20 @@ class QtSurface : public PageSurface {
     QFontMetricsF metrics;
     double ascent, height;  // in pixels
     QHash<QByteArray, ShapedText> shaped;  // by the text as given
+    // The texts printed last, to find without hashing (a pane's marks
+    // alternate among a few); cleared whenever `shaped` changes.
+    struct Recent {
+      QByteArray text;
+      ShapedText* shaped = nullptr;
+    };
+    std::array<Recent, 4> recent;
+    size_t nextRecent = 0;
   };
   bool isCurrentFont(const FontKey& key) const;
   FontEntry& fontEntry() const;
   ShapedText& shapedText(FontEntry& entry, std::string_view text) const;
   static void layOut(const FontEntry& entry, ShapedText& shaped);
+  const GlyphStamp* stampOf(const FontEntry& entry, ShapedText& shaped, Colour colour);
 
   QPagedPaintDevice* device_ = nullptr;
   QImage image_;
@@ -149,6 +170,8 @@ class QtSurface : public PageSurface {
   mutable std::vector<std::unique_ptr<FontEntry>> fonts_;
   // The font last given to the painter (entries stay while in fonts_).
   mutable const FontEntry* painterFont_ = nullptr;
+  // The entry of the current font settings, until they change.
+  mutable FontEntry* currentFont_ = nullptr;
   std::function<void()> changed_;
   std::function<QSize()> sizeSource_;
   std::function<void(QSize)> sizeSink_;
