@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -102,31 +103,43 @@ void buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind,
   c.highs = bars.high.data();
   const auto higher = [](int32_t candidate, int32_t value) { return candidate > value; };
   const auto lower = [](int32_t candidate, int32_t value) { return candidate < value; };
-  // The two sides share nothing: on a long history the sell side's tables
-  // are derived on a second thread while this one derives the buy side's.
-  const auto sellSide = [&] {
-    nearestBefore(bars.low, n, lower, c.prevLower);
-    nearestAfter(bars.low, n, lower, c.nextLower);
-    buildSideWalks<false>(bars, ind, n, c.sell);
+  // The tables share nothing: on a long history the sell side's nearest
+  // bars, the buy side's nearest bars and the sell side's walk tables are
+  // derived on three more threads while this one derives the rest.
+  const std::function<void()> tasks[] = {
+      [&] {
+        nearestBefore(bars.low, n, lower, c.prevLower);
+        nearestAfter(bars.low, n, lower, c.nextLower);
+      },
+      [&] {
+        nearestBefore(bars.high, n, higher, c.prevHigher);
+        nearestAfter(bars.high, n, higher, c.nextHigher);
+      },
+      [&] { buildSideWalks<false>(bars, ind, n, c.sell); },
   };
-  std::exception_ptr sellFailed;
-  std::thread sell;
+  constexpr int kTasks = 3;
+  std::exception_ptr failed[kTasks];
+  std::thread threads[kTasks];
   if (n >= kSecondThreadFrom && std::thread::hardware_concurrency() > 1) {
-    try {
-      sell = std::thread([&] {
-        try {
-          sellSide();
-        } catch (...) {
-          sellFailed = std::current_exception();
-        }
-      });
-    } catch (...) {
-      // No thread: this one derives both sides.
+    for (int t = 0; t < kTasks; ++t) {
+      try {
+        threads[t] = std::thread([&, t] {
+          try {
+            tasks[t]();
+          } catch (...) {
+            failed[t] = std::current_exception();
+          }
+        });
+      } catch (...) {
+        // No thread: this one derives the task.
+      }
     }
   }
+  const auto joinAll = [&] {
+    for (std::thread& t : threads)
+      if (t.joinable()) t.join();
+  };
   try {
-    nearestBefore(bars.high, n, higher, c.prevHigher);
-    nearestAfter(bars.high, n, higher, c.nextHigher);
     buildSideWalks<true>(bars, ind, n, c.buy);
     // The zone of every bar (Sys_OV_GreenRed): AO and AC hold bars 0..n.
     c.zone.assign(static_cast<size_t>(n) + 1, 0);
@@ -143,16 +156,15 @@ void buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind,
     }
     const int64_t t = std::abs(int64_t{tick});
     c.stopsFit = hi + t <= std::numeric_limits<int32_t>::max() && lo - t >= std::numeric_limits<int32_t>::min();
+    for (int k = 0; k < kTasks; ++k)
+      if (!threads[k].joinable()) tasks[k]();
   } catch (...) {
-    if (sell.joinable()) sell.join();
+    joinAll();
     throw;
   }
-  if (sell.joinable()) {
-    sell.join();
-    if (sellFailed) std::rethrow_exception(sellFailed);
-  } else {
-    sellSide();
-  }
+  joinAll();
+  for (const std::exception_ptr& e : failed)
+    if (e) std::rethrow_exception(e);
 }
 
 void buildFractalWalkTables(const IndicatorSeries& ind, int top, FractalWalkTables& t) {

@@ -259,6 +259,65 @@ std::optional<int32_t> balanceLineStopOf(const View<Buy>& v, const SignalTable& 
   return stop;
 }
 
+// The part of balanceLineStopOf that reads no earlier row and no run state.
+template <bool Buy>
+BalanceLineCandidate balanceLineCandidateOf(const View<Buy>& v, int i) {
+  BalanceLineCandidate r;
+  const int b = plainWalks() ? walkBack(i, 19, [&](int k) { return v.ext(k - 1) <= v.ext(k); })
+                : i <= 19     ? i
+                              : std::max(v.walks().notRising(i), 19);
+  if (b <= 19) return r;
+  int ref = 0;
+  const bool beyondJaw = double(v.ext(b)) > v.jaw(b) || double(v.ext(b - 1)) > v.jaw(b - 1);
+  if (beyondJaw) {
+    if (v.zone(i) != -1) {
+      ref = b - 1;
+    } else {
+      const int c = v.walkNotBeyond(b - 1, 18);
+      if (c <= 18) return r;
+      // The check of the rows between c and b for a nearer active stop.
+      r.checkTo = b - 1;
+      ref = c;
+    }
+  } else {
+    const int c = v.walkNotBeyond(b - 1, 18);
+    if (c <= 18) return r;
+    if (v.zone(i) != -1) {
+      ref = c;
+    } else {
+      const int d = v.walkNotBeyond(c, 17);
+      ref = double(v.ext(d)) > v.jaw(d) ? d : v.walkNotBeyond(d, 16);
+    }
+  }
+  const int32_t stop = v.stop(v.ext(ref));
+  if (v.ext(i) >= v.mirror(stop)) {
+    r.checkTo = 0;
+    return r;
+  }
+  r.stop = stop;
+  r.ref = ref;
+  return r;
+}
+
+// Writes the stop into row i's cell when there is one (none for i <= 7).
+template <bool Buy>
+void balanceLineStopFromOf(const View<Buy>& v, SignalTable& table, int i, const BalanceLineCandidate& cand,
+                           int& reachedBar, StopColumnBlocks* blocks) {
+  const int column = Buy ? sigcol::BLPlus : sigcol::BLMinus;
+  const int32_t previous = static_cast<const SignalTable&>(table).row(i - 1)[column];
+  if (previous != 0) {
+    const int32_t beyond = v.stop(v.ext(i));
+    if (Buy ? beyond >= previous : beyond <= previous) reachedBar = i;
+  }
+  if (i <= 7) return;
+  int32_t stop = cand.stop;
+  if (stop != 0 && cand.checkTo > cand.ref &&
+      activeStopBelow(v, static_cast<const SignalTable&>(table), column, cand.ref + 1, cand.checkTo, v.mirror(stop),
+                      blocks))
+    stop = 0;
+  table.row(i)[column] = cand.ref < reachedBar ? 0 : stop;
+}
+
 // Every rule below fires only from a bar s at or after validFrom (the bars
 // after s must be valid), so its walk back ends as soon as no later bar can
 // fire. The AO rules compute a stop only when they fire; the AC rules
@@ -408,6 +467,17 @@ std::optional<int32_t> balanceLineStop(const EngineInputs& in, const SignalTable
                                        int& reachedBar, StopColumnBlocks* blocks) {
   return side == Side::Long ? balanceLineStopOf(View<true>{in}, table, i, reachedBar, blocks)
                             : balanceLineStopOf(View<false>{in}, table, i, reachedBar, blocks);
+}
+
+BalanceLineCandidate balanceLineCandidate(const EngineInputs& in, Side side, int i) {
+  return side == Side::Long ? balanceLineCandidateOf(View<true>{in}, i) : balanceLineCandidateOf(View<false>{in}, i);
+}
+
+void balanceLineStopsFrom(const EngineInputs& in, SignalTable& table, int i, const BalanceLineCandidate* cand,
+                          RunState& run, StopColumnBlocks* blocks) {
+  if (!in.on.balanceLines) return;
+  balanceLineStopFromOf(View<true>{in}, table, i, cand[0], run.blPlusReached, blocks);
+  if (in.on.shorts) balanceLineStopFromOf(View<false>{in}, table, i, cand[1], run.blMinusReached, blocks);
 }
 
 int64_t StopColumnBlocks::least(const SignalTable& table, int column, int s, int block) {

@@ -53,6 +53,20 @@ class StopColumnBlocks {
   std::vector<uint8_t> known_[2];
 };
 
+// The balance-line stop in two parts: what reads neither earlier rows nor
+// the reached bar, computed for a row i > 7 ahead of the run, and the rest,
+// which gives the cells and the reached bar of balanceLineStop.
+struct BalanceLineCandidate {
+  int32_t stop = 0;     // 0: the stop is 0
+  int32_t ref = 0;      // the reference bar: the stop is 0 when the reached bar is later
+  int32_t checkTo = 0;  // above ref: the stop is 0 when rows ref+1..checkTo hold a nearer active stop
+};
+BalanceLineCandidate balanceLineCandidate(const EngineInputs& in, Side side, int i);
+// Both balance-line stops of row i as their switches say, from their
+// candidates (buy, sell).
+void balanceLineStopsFrom(const EngineInputs& in, SignalTable& table, int i, const BalanceLineCandidate* cand,
+                          RunState& run, StopColumnBlocks* blocks = nullptr);
+
 // AO+ / AO-: saucer (buy from bar 37, sell from bar 38), twin troughs or
 // peaks (from 37), zero-line cross (from 36); the stop is one tick beyond
 // bar i's own extreme.

@@ -1,5 +1,6 @@
 #include "signals/exits.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace hv {
@@ -63,6 +64,70 @@ void exitRow(const EngineInputs& in, SignalTable& table, int i) {
   }
   if (in.on.greenLine && (lips < teeth ? c >= lips : c >= teeth)) offerShort(close);
   if (c >= teeth) offerShort(close);
+}
+
+ExitInputs exitInputs(const EngineInputs& in, const int32_t* row, int i) {
+  const auto& b = in.bars;
+  const int32_t open = b.open[i], high = b.high[i], low = b.low[i], close = b.close[i];
+  const double c = close;
+  const double teeth = in.ind.Teeth[i], teethPrev = in.ind.Teeth[i - 1], lips = in.ind.Lips[i];
+  ExitInputs r;
+  int32_t longExit = row[sigcol::LongExit];
+  if (c <= teethPrev) longExit = close;
+  if (in.on.fiveBars && fiveBarsOf(in, i, 1)) {
+    const int32_t s = checkedPrice(int64_t{b.low[i - 1]} - in.tick);
+    if (low <= s) longExit = std::max(longExit, open <= s ? open : s);
+  }
+  if ((in.on.greenLine && (lips > teeth ? c <= lips : c <= teeth)) || c <= teeth) longExit = std::max(longExit, close);
+  r.longExit = longExit;
+
+  int32_t shortExit = row[sigcol::ShortExit];
+  if (c >= teethPrev) shortExit = close;
+  if (in.on.shorts) {
+    if (in.on.fiveBars && fiveBarsOf(in, i, -1)) {
+      const int32_t s = checkedPrice(int64_t{b.high[i - 1]} + in.tick);
+      const int32_t p = open >= s ? open : s;
+      if (high >= s && (shortExit == 0 || p < shortExit)) shortExit = p;
+    }
+    r.shortClose = (in.on.greenLine && (lips < teeth ? c >= lips : c >= teeth)) || c >= teeth;
+  }
+  r.shortExit = shortExit;
+  return r;
+}
+
+void exitRowFrom(const EngineInputs& in, SignalTable& table, int i, const ExitInputs& pre) {
+  const int32_t* prev = static_cast<const SignalTable&>(table).row(i - 1);
+  int32_t* row = table.row(i);
+  const auto& b = in.bars;
+  const int32_t open = b.open[i], high = b.high[i], low = b.low[i];
+  int32_t longExit = pre.longExit;
+  if (in.on.opposite) {
+    int64_t l = 0;  // the highest greyed sell stop of the previous bar
+    for (int column : {sigcol::FMinus, sigcol::AOMinus, sigcol::ACMinus})
+      if (prev[column] < 0 && -int64_t{prev[column]} > l) l = -int64_t{prev[column]};
+    if (l >= b.low[i - 1]) l = checkedPrice(int64_t{b.low[i - 1]} - in.tick);
+    if (low > l) l = 0;
+    if (l > 0) longExit = std::max(longExit, open < l ? open : static_cast<int32_t>(l));
+  }
+  row[sigcol::LongExit] = longExit;
+
+  int32_t shortExit = pre.shortExit;
+  if (in.on.shorts) {
+    const auto offerShort = [&shortExit](int32_t p) {
+      if (shortExit == 0 || p < shortExit) shortExit = p;
+    };
+    if (in.on.opposite) {
+      int64_t l = 0;  // the lowest greyed buy stop of the previous bar
+      for (int column : {sigcol::FPlus, sigcol::AOPlus, sigcol::ACPlus})
+        if (prev[column] < 0 && (l == 0 || -int64_t{prev[column]} < l)) l = -int64_t{prev[column]};
+      if (l > 0 && l <= b.high[i - 1]) l = checkedPrice(int64_t{b.high[i - 1]} + in.tick);
+      if (high < l) l = 0;
+      if (l > 0) offerShort(open > l ? open : static_cast<int32_t>(l));
+    }
+    // Offering the close a second time changes nothing.
+    if (pre.shortClose) offerShort(b.close[i]);
+  }
+  row[sigcol::ShortExit] = shortExit;
 }
 
 }  // namespace hv

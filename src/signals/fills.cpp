@@ -25,60 +25,76 @@ bool zoneSellAt(const EngineInputs& in, int j) {
          double(c[j]) < double(in.ind.Jaw[j - 1]);
 }
 
+FillInputs fillInputs(const EngineInputs& in, int i) {
+  FillInputs r;
+  if (!in.on.zones) return r;
+  const auto& c = in.bars.close;
+  const double jaw = in.ind.Jaw[i - 1];
+  const int zone2 = zoneOf(in, i - 2), zone1 = zoneOf(in, i - 1), zone = zoneOf(in, i);
+  r.zoneBuy = zone1 == 1 && zone == 1 && c[i] > c[i - 1] && double(c[i]) > jaw;
+  r.zoneBuyAgain = zone2 == 1 && zone1 == 1 && c[i - 1] > c[i - 2] && c[i] > c[i - 1] && double(c[i - 1]) > jaw;
+  if (!in.on.shorts) return r;
+  r.zoneSell = zone1 == -1 && zone == -1 && c[i] < c[i - 1] && double(c[i]) < jaw;
+  r.zoneSellAgain = zone2 == -1 && zone1 == -1 && c[i - 1] < c[i - 2] && c[i] < c[i - 1] && double(c[i - 1]) < jaw;
+  return r;
+}
+
 void fillRow(const EngineInputs& in, SignalTable& table, int i, RunState& run) {
-  const int32_t* prev = table.row(i - 1);
+  fillRowFrom(in, table, i, run, fillInputs(in, i));
+}
+
+void fillRowFrom(const EngineInputs& in, SignalTable& table, int i, RunState& run, const FillInputs& pre) {
+  const int32_t* prev = static_cast<const SignalTable&>(table).row(i - 1);
   int32_t* row = table.row(i);
   const int32_t open = in.bars.open[i], high = in.bars.high[i], low = in.bars.low[i], close = in.bars.close[i];
-  const auto& closes = in.bars.close;
 
-  for (int column : kBuyStops)
-    if (prev[column] > 0 && high >= prev[column]) run.longFillFlag = true;
-  if (in.on.zones && zoneBuyAt(in, i)) run.longFillFlag = true;
-  if (in.on.shorts) {
-    for (int column : kSellStops)
-      if (prev[column] > 0 && low <= prev[column]) run.shortFillFlag = true;
-    if (in.on.zones && zoneSellAt(in, i)) run.shortFillFlag = true;
+  // A stop of bar i-1 fills at its price, or at the open when the bar opened
+  // beyond it; any fill or zone entry raises the side's fill flag.
+  bool longFill = run.longFillFlag | pre.zoneBuy;
+  for (int k = 0; k < 4; ++k) {
+    const int32_t s = prev[kBuyStops[k]];
+    const bool hit = (s > 0) & (high >= s);
+    longFill |= hit;
+    int32_t& cell = row[kBuyFills[k]];
+    cell = hit ? (open >= s ? open : s) : cell;
   }
-  row[sigcol::LongPosition] = run.longFillFlag ? -1 : 0;
-  row[sigcol::ShortPosition] = run.shortFillFlag ? -1 : 0;
+  run.longFillFlag = longFill;
+  bool shortFill = run.shortFillFlag;
+  if (in.on.shorts) {
+    shortFill |= pre.zoneSell;
+    for (int k = 0; k < 4; ++k) {
+      const int32_t s = prev[kSellStops[k]];
+      const bool hit = (s > 0) & (low <= s);
+      shortFill |= hit;
+      int32_t& cell = row[kSellFills[k]];
+      cell = hit ? (open <= s ? open : s) : cell;
+    }
+    run.shortFillFlag = shortFill;
+  }
+  row[sigcol::LongPosition] = longFill ? -1 : 0;
+  row[sigcol::ShortPosition] = shortFill ? -1 : 0;
 
   // With no position on a side, its add-on stops stay active only at or
   // beyond that side's fractal stop (and never without one).
-  if (!run.longFillFlag) {
+  if (!longFill) {
     const int32_t fractal = row[sigcol::FPlus];
-    for (int column : {sigcol::BLPlus, sigcol::AOPlus, sigcol::ACPlus})
-      if (row[column] > 0 && (fractal == 0 || row[column] < std::abs(int64_t{fractal}))) row[column] = -row[column];
+    const int64_t f = std::abs(int64_t{fractal});
+    for (int column : {sigcol::BLPlus, sigcol::AOPlus, sigcol::ACPlus}) {
+      const int32_t cell = row[column];
+      row[column] = cell > 0 && (fractal == 0 || cell < f) ? -cell : cell;
+    }
   }
-  if (!run.shortFillFlag) {
+  if (!shortFill) {
     const int32_t fractal = row[sigcol::FMinus];
-    for (int column : {sigcol::BLMinus, sigcol::AOMinus, sigcol::ACMinus})
-      if (row[column] > 0 && (fractal == 0 || row[column] > std::abs(int64_t{fractal}))) row[column] = -row[column];
+    const int64_t f = std::abs(int64_t{fractal});
+    for (int column : {sigcol::BLMinus, sigcol::AOMinus, sigcol::ACMinus}) {
+      const int32_t cell = row[column];
+      row[column] = cell > 0 && (fractal == 0 || cell > f) ? -cell : cell;
+    }
   }
 
-  // A stop fills at its price, or at the open when the bar opened beyond it.
-  for (int k = 0; k < 4; ++k) {
-    const int32_t s = prev[kBuyStops[k]];
-    if (s > 0 && high >= s) row[kBuyFills[k]] = open >= s ? open : s;
-  }
-  if (in.on.zones) {
-    if (zoneBuyAt(in, i)) row[sigcol::ZonePlusEntry] = close;
-    if (prev[sigcol::LongPosition] == -1 && i >= 3 && zoneOf(in, i - 2) == 1 && zoneOf(in, i - 1) == 1 &&
-        closes[i - 1] > closes[i - 2] && close > closes[i - 1] &&
-        double(closes[i - 1]) > double(in.ind.Jaw[i - 1]))
-      row[sigcol::ZonePlusEntry] = close;
-  }
-  if (!in.on.shorts) return;
-  for (int k = 0; k < 4; ++k) {
-    const int32_t s = prev[kSellStops[k]];
-    if (s > 0 && low <= s) row[kSellFills[k]] = open <= s ? open : s;
-  }
-  if (in.on.zones) {
-    if (zoneSellAt(in, i)) row[sigcol::ZoneMinusEntry] = close;
-    if (prev[sigcol::ShortPosition] == -1 && i >= 3 && zoneOf(in, i - 2) == -1 && zoneOf(in, i - 1) == -1 &&
-        closes[i - 1] < closes[i - 2] && close < closes[i - 1] &&
-        double(closes[i - 1]) < double(in.ind.Jaw[i - 1]))
-      row[sigcol::ZoneMinusEntry] = close;
-  }
+  if (pre.zoneBuy || (pre.zoneBuyAgain && prev[sigcol::LongPosition] == -1)) row[sigcol::ZonePlusEntry] = close;
+  if (pre.zoneSell || (pre.zoneSellAgain && prev[sigcol::ShortPosition] == -1)) row[sigcol::ZoneMinusEntry] = close;
 }
 
 }  // namespace hv

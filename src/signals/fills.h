@@ -15,7 +15,18 @@ namespace hv {
 bool zoneBuyAt(const EngineInputs& in, int j);
 bool zoneSellAt(const EngineInputs& in, int j);
 
-// REQUIRES: 2 <= i; rows i-1 and i of `table` exist.
+// What the fills of bar i read from the bars alone (REQUIRES: i >= 3): the
+// zone entries at bar i, and at bar i after a zone entry at bar i-1 (that
+// one also needs the previous row's position flag).
+struct FillInputs {
+  bool zoneBuy = false, zoneSell = false;
+  bool zoneBuyAgain = false, zoneSellAgain = false;
+};
+FillInputs fillInputs(const EngineInputs& in, int i);
+
+// REQUIRES: 3 <= i; rows i-1 and i of `table` exist.
 void fillRow(const EngineInputs& in, SignalTable& table, int i, RunState& run);
+// The same with the inputs computed ahead.
+void fillRowFrom(const EngineInputs& in, SignalTable& table, int i, RunState& run, const FillInputs& pre);
 
 }  // namespace hv

@@ -36,6 +36,8 @@ void colourBars(const PriceSeries& bars, const IndicatorSeries& ind, const BarCo
 // becomes 0, an active one is negated when the next bar's lines lie beyond
 // it (teeth for the fractal stops, any of lips, teeth and jaw for the
 // others). A stop equal to a line stays active. REQUIRES: lines hold i+1.
-void greyAgainstLines(const IndicatorSeries& ind, int i, int32_t* row);
+// Each cell is greyed on its own, so the families may be greyed apart.
+enum class StopFamilies { All, BalanceLines, AllButBalanceLines };
+void greyAgainstLines(const IndicatorSeries& ind, int i, int32_t* row, StopFamilies families = StopFamilies::All);
 
 }  // namespace hv

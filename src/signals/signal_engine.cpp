@@ -49,9 +49,9 @@ void balanceLineStops(const EngineInputs& in, SignalTable& table, int i, RunStat
 
 // The eight families in their order: F+, F-, BL+, BL-, AO+, AO-, AC+, AC-.
 void entryStops(const EngineInputs& in, SignalTable& table, int i, RunState& run, StopColumnBlocks& blocks) {
-  fractalStops(in, table, i);
+  fractalStops(in, table.row(i), i);
   balanceLineStops(in, table, i, run, blocks);
-  oscillatorStops(in, table, i);
+  oscillatorStops(in, table.row(i), i);
 }
 
 class Run {
@@ -120,20 +120,35 @@ class Run {
   // Rows i..last; i is left at the row that raised.
   void rows(const EngineInputs& in, SignalTable& table, RunState& run, int& i, int last, StopsAhead* ahead) {
     for (; i <= last; ++i) {
+      if (i + 16 <= last) {
+        const int32_t* ahead16 = static_cast<const SignalTable&>(table).row(i + 16);
+        __builtin_prefetch(ahead16);
+        __builtin_prefetch(ahead16 + 16);
+        __builtin_prefetch(ahead16 + 26);
+        if (ahead) __builtin_prefetch(&ahead->inputs(i + 16));
+      }
       if (!table.rowComputed(i)) {
         current_ = i;
+        int32_t* row = table.row(i);
         if (ahead && ahead->ready(i)) {
-          balanceLineStops(in, table, i, run, blocks_);
+          // The other families, the AC state and their greying came ahead,
+          // with what the rest of the row reads from the bars alone.
+          const RowAhead& pre = ahead->inputs(i);
+          balanceLineStopsFrom(in, table, i, pre.bl, run, &blocks_);
+          colourOnce();
+          greyAgainstLines(in.ind, i, row, StopFamilies::BalanceLines);
+          row[sigcol::RowMark] = -1;
+          fillRowFrom(in, table, i, run, pre.fill);
+          exitRowFrom(in, table, i, pre.exit);
         } else {
           entryStops(in, table, i, run, blocks_);
+          row[sigcol::ACState] = acStateCode(in.ind, i);
+          colourOnce();
+          greyAgainstLines(in.ind, i, row);
+          row[sigcol::RowMark] = -1;
+          fillRow(in, table, i, run);
+          exitRow(in, table, i);
         }
-        int32_t* row = table.row(i);
-        row[sigcol::ACState] = acStateCode(in.ind, i);
-        colourOnce();
-        greyAgainstLines(in.ind, i, row);
-        row[sigcol::RowMark] = -1;
-        fillRow(in, table, i, run);
-        exitRow(in, table, i);
         current_ = 0;
       }
       ledgerStep(table.row(i), run);
