@@ -99,9 +99,10 @@ void paintPane(PaintPass& pass, int k, const HorizontalScales& hs) {
   Surface* surface = view.InnerWindow[static_cast<size_t>(k)];
   if (surface) {
     Surface& pane = *surface;
+    // A new back colour clears the pane (and leaves the current point at
+    // the origin), as Cls would once more.
     if (view.IWRedrawPending[static_cast<size_t>(k)] != 0) {
       pane.setBackColor(static_cast<Colour>(ppvColour(ppv[ppv::GeneralBackColor])));
-      pane.Cls();
     }
     pane.setFontItalic(false);
     pane.setFontBold(false);

@@ -181,6 +181,9 @@ class DenseBars {
     const int from = std::max(0, firstColumn - 1), to = std::min(canvas_.width() - 1, lastColumn + 1);
     for (int x = from; x <= to; ++x) {
       ReverseColumn column(canvas_, values_, x);
+      // The column is read from its last bar back: its values are fetched
+      // ahead, while the column before is worked on.
+      if (x + 1 >= firstColumn && x + 1 <= lastColumn) fetchAhead(begin(x + 1), end(x + 1));
       if (x + 1 <= lastColumn) {
         // The first bars of the next column that reach back into this one.
         int64_t k = begin(x + 1);
@@ -257,28 +260,46 @@ class DenseBars {
     return true;
   }
 
-  // The pixels that bar i, whose own column is own, sets in column x.
+  // Asks the memory for the highs and lows of bars a..b.
+  void fetchAhead(int64_t a, int64_t b) const {
+#if defined(__SSE2__)
+    constexpr int64_t kLine = 64 / sizeof(int32_t);
+    for (int64_t i = a; i <= b + kLine - 1; i += kLine) {
+      const int64_t k = std::min(i, b);
+      _mm_prefetch(reinterpret_cast<const char*>(high_ + k), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(low_ + k), _MM_HINT_T0);
+    }
+#endif
+  }
+
+  // The pixels that bar i, whose own column is own, sets in column x. (An
+  // OHLC bar reads its open and close only for the ticks: in its own
+  // column they set nothing, and those bars are most of the bars read.)
   void bar(ReverseColumn& column, int32_t i, int x, int own) {
-    const int32_t h = high_[i], l = low_[i], o = open_[i], c = close_[i];
     const Coverage& q = column.coverage();
-    if (x == own ? covered(q, i, i) : std::min({h, l, o, c}) >= q.startLo && std::max({h, l, o, c}) <= q.startHi) return;
-    const Colour colour = colours_[i];
-    const int rh = canvas_.row(h), rl = canvas_.row(l), ro = canvas_.row(o), rc = canvas_.row(c);
     if constexpr (!kCandles) {
       if (x == own) {
-        vertical(column, rh, rl, colour);
-      } else {
-        const int r = x < own ? ro : rc;
-        column.paint(r, r, colour);
+        const int32_t h = high_[i], l = low_[i];
+        if (covered(q, i, i)) return;
+        vertical(column, canvas_.row(h), canvas_.row(l), colours_[i]);
+        return;
       }
+    }
+    const int32_t h = high_[i], l = low_[i], o = open_[i], c = close_[i];
+    if (x == own ? covered(q, i, i) : std::min({h, l, o, c}) >= q.startLo && std::max({h, l, o, c}) <= q.startHi) return;
+    const Colour colour = colours_[i];
+    const int ro = canvas_.row(o), rc = canvas_.row(c);
+    if constexpr (!kCandles) {
+      const int r = x < own ? ro : rc;
+      column.paint(r, r, colour);
     } else if (o < c && o != 0) {
       if (x == own) {
-        vertical(column, rh, rc, colour);
-        vertical(column, ro, rl, colour);
+        vertical(column, canvas_.row(h), rc, colour);
+        vertical(column, ro, canvas_.row(l), colour);
       }
       column.paint(std::min(ro, rc), std::max(ro, rc), colour);  // the box outline covers all its rows here
     } else {
-      if (x == own) vertical(column, rh, rl, colour);
+      if (x == own) vertical(column, canvas_.row(h), canvas_.row(l), colour);
       if (o > 0) column.paint(std::min(ro, rc), std::max(ro, rc), colour);
     }
   }

@@ -96,11 +96,19 @@ bool drawBalanceLines(PaintPass& pass, Surface& pane, const ChartDocument& doc, 
 
 bool gMarkGroups = true;
 
+// Fractal marks are picked a stretch of bars at a time.
+constexpr int64_t kStretch = 512;
+
 // Marks printed a group at a time (Surface::PrintEach), one counted step
 // each: a group ends with the step that yields, so the yields come after
-// the same marks as when each is printed and counted on its own.
+// the same marks as when each is printed and counted on its own. Marks are
+// added one at a time, or written a stretch at a time where free() points.
 class MarkGroup {
  public:
+  // Room for the marks of a stretch (two a bar at most, and the eight that
+  // four bars' writes may reach) after those of an unfinished group.
+  static constexpr size_t kFree = 2 * kStretch + 8;
+
   MarkGroup(PaintPass& pass, Surface& pane) : pass_(pass), pane_(pane) {}
   // False when the painter must return.
   bool add(const Surface::TextAt& text) {
@@ -112,10 +120,18 @@ class MarkGroup {
       return pass_.step();
     }
     texts_[size_++] = text;
-    return size_ < room() || print();
+    return size_ < room() || handOver();
+  }
+  // Where the next marks may be written: kFree of them.
+  Surface::TextAt* free() { return texts_ + size_; }
+  // n marks were written at free(): the groups they complete are printed.
+  bool added(size_t n) {
+    size_ += n;
+    return handOver();
   }
   // Prints and counts the marks held.
   bool print() {
+    if (!handOver()) return false;
     const size_t n = size_;
     if (n == 0) return true;
     size_ = 0;
@@ -124,11 +140,27 @@ class MarkGroup {
   }
 
  private:
+  static constexpr size_t kGroup = 26;  // the most steps between two yields
   // The steps up to and including the next one that yields.
   size_t room() const { return static_cast<size_t>(std::clamp(26 - pass_.view().DoEventsCounter, 1, 26)); }
+  // Prints the complete groups held and keeps the rest (fewer than a group).
+  bool handOver() {
+    size_t from = 0;
+    for (size_t n = room(); size_ - from >= n; n = room()) {
+      pane_.PrintEach({texts_ + from, n});
+      from += n;
+      if (!pass_.steps(static_cast<int64_t>(n))) return false;
+    }
+    if (from > 0) {
+      std::copy(texts_ + from, texts_ + size_, texts_);
+      size_ -= from;
+    }
+    return true;
+  }
+
   PaintPass& pass_;
   Surface& pane_;
-  Surface::TextAt texts_[26];
+  Surface::TextAt texts_[kGroup + kFree];
   size_t size_ = 0;
 };
 
@@ -179,9 +211,13 @@ bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarR
                                              static_cast<int64_t>(ind.FracDn.size())});
   // The bars with a mark are picked a stretch at a time without a branch
   // per bar (marks stand at about one bar in four, at random): an up mark
-  // as 2i, a down mark as 2i + 1, in drawing order.
-  constexpr int64_t kStretch = 2048;
-  uint32_t picked[2 * kStretch + 8];
+  // as 2i, a down mark as 2i + 1, in drawing order; then the stretch's
+  // marks are written, each from its kind's table.
+  const int32_t* from[2] = {s.high.data(), s.low.data()};
+  const double lift[2] = {height, 0.0};
+  const Colour colours[2] = {up, down};
+  const std::string_view glyphs[2] = {kGlyphFractalUp, kGlyphFractalDown};
+  uint32_t picked[MarkGroup::kFree];
   int64_t i = r.first + 1;
   for (; gMarkGroups && i < bothEnd;) {
     const int64_t end = std::min(bothEnd, i + kStretch);
@@ -196,6 +232,9 @@ bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarR
       return ~_mm_movemask_ps(_mm_castsi128_ps(none)) & 15;
     };
     for (; k + 4 <= end; k += 4) {
+      // The marks read the highs and lows of the stretch next.
+      _mm_prefetch(reinterpret_cast<const char*>(from[0] + k), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(from[1] + k), _MM_HINT_T0);
       const int mask = kSpread[static_cast<size_t>(marked(upFlags + k))] | kSpread[static_cast<size_t>(marked(downFlags + k))] << 1;
       const MarksOfFour& m = kMarksOfFour[static_cast<size_t>(mask)];
       const auto base = static_cast<uint32_t>(2 * k);
@@ -209,10 +248,14 @@ bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarR
       picked[n] = static_cast<uint32_t>(2 * k + 1);
       n += downFlags[k] != 0;
     }
+    // As upMark and downMark place them.
+    Surface::TextAt* out = group.free();
     for (size_t m = 0; m < n; ++m) {
       const auto bar = static_cast<int32_t>(picked[m] >> 1);
-      if (!((picked[m] & 1) != 0 ? downMark(bar) : upMark(bar))) return false;
+      const uint32_t kind = picked[m] & 1;
+      out[m] = {bar - halfWidth, static_cast<double>(from[kind][bar]) - lift[kind], colours[kind], glyphs[kind]};
     }
+    if (!group.added(n)) return false;
     i = end;
   }
   auto flag = [](const std::vector<int32_t>& v, int64_t k) { return static_cast<size_t>(k) < v.size() && v[static_cast<size_t>(k)] != 0; };
