@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace hv {
 
@@ -19,7 +22,57 @@ struct Extremes {
   float lo, hi;
   bool nan;
 };
+#if defined(__GNUC__) && defined(__x86_64__)
+#define HV_WIDE_EXTREMES 1
+// The same eight values at a time, on processors that have the wider
+// registers (the result is the same: without NaN the extremes do not depend
+// on the order they are taken in, and with one only the flag is read).
+// REQUIRES: n >= 16.
+__attribute__((target("avx2"))) Extremes extremesOfWide(const float* p, int64_t n) {
+  __m256 lo0 = _mm256_loadu_ps(p), lo1 = _mm256_loadu_ps(p + 8);
+  __m256 hi0 = lo0, hi1 = lo1;
+  __m256 un0 = _mm256_cmp_ps(lo0, lo0, _CMP_UNORD_Q), un1 = _mm256_cmp_ps(lo1, lo1, _CMP_UNORD_Q);
+  int64_t i = 16;
+  for (; i + 16 <= n; i += 16) {
+    const __m256 a = _mm256_loadu_ps(p + i), b = _mm256_loadu_ps(p + i + 8);
+    lo0 = _mm256_min_ps(a, lo0);
+    hi0 = _mm256_max_ps(a, hi0);
+    un0 = _mm256_or_ps(un0, _mm256_cmp_ps(a, a, _CMP_UNORD_Q));
+    lo1 = _mm256_min_ps(b, lo1);
+    hi1 = _mm256_max_ps(b, hi1);
+    un1 = _mm256_or_ps(un1, _mm256_cmp_ps(b, b, _CMP_UNORD_Q));
+  }
+  for (; i + 8 <= n; i += 8) {
+    const __m256 a = _mm256_loadu_ps(p + i);
+    lo0 = _mm256_min_ps(a, lo0);
+    hi0 = _mm256_max_ps(a, hi0);
+    un0 = _mm256_or_ps(un0, _mm256_cmp_ps(a, a, _CMP_UNORD_Q));
+  }
+  bool nan = _mm256_movemask_ps(_mm256_or_ps(un0, un1)) != 0;
+  alignas(32) float l[8], h[8];
+  _mm256_store_ps(l, _mm256_min_ps(lo0, lo1));
+  _mm256_store_ps(h, _mm256_max_ps(hi0, hi1));
+  float lo = l[0], hi = h[0];
+  for (int k = 1; k < 8; ++k) {
+    lo = l[k] < lo ? l[k] : lo;
+    hi = h[k] > hi ? h[k] : hi;
+  }
+  for (; i < n; ++i) {
+    const float v = p[i];
+    lo = v < lo ? v : lo;
+    hi = v > hi ? v : hi;
+    nan |= v != v;
+  }
+  return {lo, hi, nan || lo != lo || hi != hi};
+}
+
+const bool kWideRegisters = __builtin_cpu_supports("avx2");
+#endif
+
 Extremes extremesOf(const float* p, int64_t n) {
+#ifdef HV_WIDE_EXTREMES
+  if (n >= 16 && kWideRegisters) return extremesOfWide(p, n);
+#endif
   int64_t i = 0;
   float lo = p[0], hi = p[0];
   bool nan = false;

@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "base/variant.h"
 #include "chart/chart_document.h"
@@ -182,6 +185,38 @@ constexpr std::array<MarksOfFour, 256> kMarksOfFour = [] {
 // Bits 0-3 spread to the even bits 0, 2, 4, 6.
 constexpr std::array<uint8_t, 16> kSpread = {0, 1, 4, 5, 16, 17, 20, 21, 64, 65, 68, 69, 80, 81, 84, 85};
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define HV_WIDE_MARKS 1
+// Picks the marks of bars k.. eight at a time (as the four-bar step below
+// does, twice) up to a stretch's end, on processors that have the wider
+// registers, asking the memory for the bars' highs and lows meanwhile.
+// Answers the first bar not taken.
+__attribute__((target("avx2"))) int64_t pickMarksWide(const int32_t* upFlags, const int32_t* downFlags,
+                                                      const int32_t* high, const int32_t* low, int64_t k,
+                                                      int64_t end, uint32_t* picked, size_t& n) {
+  const __m256i zero = _mm256_setzero_si256();
+  for (; k + 8 <= end; k += 8) {
+    _mm_prefetch(reinterpret_cast<const char*>(high + k), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(low + k), _MM_HINT_T0);
+    // Bit j of each mask: bar k + j has that mark.
+    const __m256i noUp = _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(upFlags + k)), zero);
+    const __m256i noDown = _mm256_cmpeq_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(downFlags + k)), zero);
+    const int up = ~_mm256_movemask_ps(_mm256_castsi256_ps(noUp)) & 0xFF;
+    const int down = ~_mm256_movemask_ps(_mm256_castsi256_ps(noDown)) & 0xFF;
+    for (int half = 0; half < 2; ++half) {
+      const int mask = kSpread[static_cast<size_t>(up >> 4 * half & 15)] | kSpread[static_cast<size_t>(down >> 4 * half & 15)] << 1;
+      const MarksOfFour& m = kMarksOfFour[static_cast<size_t>(mask)];
+      const __m256i codes = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m.code.data())));
+      const __m256i base = _mm256_set1_epi32(static_cast<int32_t>(2 * (k + 4 * half)));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(picked + n), _mm256_add_epi32(codes, base));
+      n += m.count;
+    }
+  }
+  return k;
+}
+const bool kWideMarks = __builtin_cpu_supports("avx2");
+#endif
+
 bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange r, double markerFontSize) {
   const PPV& ppv = doc.ppv;
   const IndicatorSeries& ind = doc.indicators;
@@ -226,6 +261,9 @@ bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarR
 #if defined(__SSE2__)
     // Four bars at a time: their flags as a mask, bit 2j for an up mark of
     // bar j and 2j + 1 for a down mark, and the marks in order from a table.
+#ifdef HV_WIDE_MARKS
+    if (kWideMarks) k = pickMarksWide(upFlags, downFlags, from[0], from[1], k, end, picked, n);
+#endif
     const __m128i zero = _mm_setzero_si128();
     auto marked = [&](const int32_t* p) {
       const __m128i none = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero);

@@ -234,6 +234,70 @@ TEST_F(PricePaneTest, MarksInGroupsDrawAndYieldAsOneByOne) {
   expectSame(run(false, amongMarks), stopped);
 }
 
+// The marks picked many bars at a time and written into the groups are the
+// marks read and printed bar by bar: random flags (up and down on one bar,
+// long runs of either and none) over walked, flat and gapped prices, seen
+// whole, zoomed into the middle and scrolled to the end, with the down
+// flags judged less far than the up flags.
+TEST_F(PricePaneTest, FractalMarksPickedInStretchesMatchOneByOneOverLongSeries) {
+  enum Prices { Walk, Flat, Gaps };
+  struct Case {
+    const char* what;
+    Prices prices;
+    int first, last;
+  };
+  constexpr int kBars = 12000;
+  const Case cases[] = {
+      {"walk, all bars", Walk, 1, kBars},
+      {"flat, zoomed into the middle", Flat, 3001, 7777},
+      {"gapped, scrolled to the end", Gaps, 9500, kBars},
+      {"walk, a few bars", Walk, 4000, 4030},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PriceSeries bars = walkBars(kBars, 31);
+    for (int i = 1; i <= kBars; ++i) {
+      const auto k = static_cast<size_t>(i);
+      if (c.prices == Flat) bars.open[k] = bars.high[k] = bars.low[k] = bars.close[k] = 1000000;
+      if (c.prices == Gaps && i % 41 < 7) {
+        for (auto* v : {&bars.open, &bars.high, &bars.low, &bars.close}) (*v)[k] += 300000;
+      }
+    }
+    load(bars);
+    onlyBars(2);
+    doc.ppv[72] = int32_t{1};
+    setVisible(c.first, c.last);
+    uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (auto* flags : {&doc.indicators.FracUp, &doc.indicators.FracDn}) {
+      flags->assign(kBars + 1, 0);
+      for (int i = 1; i <= kBars; ++i) {
+        // Stretches of bars with no marks, with marks on every bar, and
+        // with marks at random.
+        const uint32_t r = next() >> 8, stretch = (static_cast<uint32_t>(i) / 300) % 3;
+        (*flags)[static_cast<size_t>(i)] = stretch == 0 ? 0 : stretch == 1 ? 1 : static_cast<int32_t>(r % 4 == 0);
+      }
+    }
+    doc.indicators.FracDn.resize(static_cast<size_t>(c.last) - 9);
+    auto run = [&](bool groups) {
+      setMarkGroupsEnabled(groups);
+      view.DoEventsCounter = 11;
+      std::vector<SurfaceOp> ops = paintPrice();
+      setMarkGroupsEnabled(true);
+      std::erase_if(ops, [](const SurfaceOp& op) { return op.kind != SurfaceOp::Kind::Print || op.fontName != "Wingdings"; });
+      return ops;
+    };
+    const std::vector<SurfaceOp> single = run(false), grouped = run(true);
+    EXPECT_GT(single.size(), 5u);
+    ASSERT_EQ(single.size(), grouped.size());
+    for (size_t k = 0; k < single.size(); ++k) {
+      ASSERT_TRUE(single[k].text == grouped[k].text && single[k].x1 == grouped[k].x1 && single[k].y1 == grouped[k].y1 &&
+                  single[k].colour == grouped[k].colour)
+          << "mark " << k;
+    }
+  }
+}
+
 TEST_F(PricePaneTest, MarkerGlyphsGrowWithTheBarsUpToAbout14Points) {
   load(walkBars(400));
   struct Case {
