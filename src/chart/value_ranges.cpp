@@ -43,10 +43,34 @@ int32_t checkedAbs(int32_t v) {
   return v < 0 ? -v : v;
 }
 
+// The largest and smallest values of v[from..to] that are not 0 (NaN take
+// no part; -inf / +inf when none). Widening a range by these two is
+// widening it by each value in turn: a value enters rounded, rounding keeps
+// the order, and a whole-number end that a value does not pass already
+// holds that value's rounding.
+struct Extremes {
+  float hi = -HUGE_VALF, lo = HUGE_VALF;
+};
+Extremes extremesOf(const std::vector<float>& v, int from, int to) {
+  Extremes e;
+  const float* p = v.data();
+  for (int i = from; i <= to; ++i) {
+    const float x = p[i];
+    const bool defined = x != 0;  // false for 0 and -0; NaN compares false below
+    e.hi = defined && x > e.hi ? x : e.hi;
+    e.lo = defined && x < e.lo ? x : e.lo;
+  }
+  return e;
+}
+void widenBy(Range& r, Extremes e, bool up, bool down) {
+  if (up && e.hi != -HUGE_VALF) r.widenUp(e.hi);
+  if (down && e.lo != HUGE_VALF) r.widenDown(e.lo);
+}
+
 }  // namespace
 
-void setPaneValueRanges(const PriceSeries& bars, const IndicatorSeries& ind, const SignalTable& signals,
-                        const PPV& ppv, int first, int last, std::vector<float>& yMax, std::vector<float>& yMin) {
+void setPaneValueRangesWalk(const PriceSeries& bars, const IndicatorSeries& ind, const SignalTable& signals,
+                            const PPV& ppv, int first, int last, std::vector<float>& yMax, std::vector<float>& yMin) {
   if (first < 1 || last > bars.numBars() || first > last) raise(err::SubscriptOutOfRange);
   if (yMax.size() < kIWCount + 1 || yMin.size() < kIWCount + 1) raise(err::SubscriptOutOfRange);
   const double margin = CDbl(ppv[ppv::RightMargin]);
@@ -121,6 +145,96 @@ void setPaneValueRanges(const PriceSeries& bars, const IndicatorSeries& ind, con
   // Pane 2, volume.
   int32_t vol = 1;
   for (int i = first; i <= last; ++i) vol = std::max(vol, bars.volume[static_cast<size_t>(i)]);
+  yMax[pane::Volume] = static_cast<float>(vol);
+  yMin[pane::Volume] = -1;
+}
+
+void setPaneValueRanges(const PriceSeries& bars, const IndicatorSeries& ind, const SignalTable& signals,
+                        const PPV& ppv, int first, int last, std::vector<float>& yMax, std::vector<float>& yMin) {
+  if (first < 1 || last > bars.numBars() || first > last || yMax.size() < kIWCount + 1 || yMin.size() < kIWCount + 1) {
+    setPaneValueRangesWalk(bars, ind, signals, ppv, first, last, yMax, yMin);  // raises as it does
+    return;
+  }
+  const double margin = CDbl(ppv[ppv::RightMargin]);
+  const bool jawOn = ppvSwitchOn(ppv[ppv::PPVOVBLLongShow]);
+  const bool teethOn = ppvSwitchOn(ppv[ppv::PPVOVBLMediumShow]);
+  const bool lipsOn = ppvSwitchOn(ppv[ppv::PPVOVBLShortShow]);
+  const bool purpleOn = ppvSwitchOn(ppv[ppv::PPVOVBLPurpleShow]);
+  auto marginEnd = [&](int cap) { return margin > 0 ? last + static_cast<int>(std::floor(std::min(margin, double(cap)))) : last; };
+  // Each series' stretch as the walk reads it; a series too short for its
+  // stretch is left to the walk, which raises where it reaches the end.
+  struct Stretch {
+    const std::vector<float>* values;
+    int from, to;
+  };
+  const int price8 = marginEnd(8), gator5 = marginEnd(5);
+  const Stretch stretches[] = {
+      {&ind.Jaw, first + 1, jawOn ? price8 : first},
+      {&ind.Teeth, first + 1, teethOn ? std::min(price8, last + 5) : first},
+      {&ind.Lips, first + 1, lipsOn ? std::min(price8, last + 3) : first},
+      {&ind.PurpleLine, first + 1, purpleOn ? last : first},
+      {&ind.AO, first, last},
+      {&ind.AC, first, last},
+      {&ind.AligUp, first, gator5},
+      {&ind.AligDn, first, std::min(gator5, last + 3)},
+  };
+  for (const Stretch& s : stretches) {
+    if (s.from <= s.to && static_cast<size_t>(s.to) >= s.values->size()) {
+      setPaneValueRangesWalk(bars, ind, signals, ppv, first, last, yMax, yMin);
+      return;
+    }
+  }
+  auto extremes = [&](const Stretch& s) { return s.from <= s.to ? extremesOf(*s.values, s.from, s.to) : Extremes{}; };
+
+  const int32_t* high = bars.high.data();
+  const int32_t* low = bars.low.data();
+  Range price{high[first], low[first]};
+  for (int i = first + 1; i <= last; ++i) {
+    price.hi = std::max(price.hi, high[i]);
+    price.lo = std::min(price.lo, low[i]);
+  }
+  for (int k = 0; k < 4; ++k) widenBy(price, extremes(stretches[k]), true, true);
+  if (ppvSwitchOn(ppv[ppv::PPVOVCallsShow])) {
+    for (int column : {1, 9, 2, 8, 3, 7, 4, 6}) {
+      const int32_t entry = signals(column, last);
+      if (entry == 0) continue;
+      const int32_t v = checkedAbs(entry);
+      if (column <= 4) {
+        if (v > price.hi) price.hi = v;
+      } else if (v < price.lo) {
+        price.lo = v;
+      }
+    }
+  }
+  price.separate();
+  yMax[pane::Price] = static_cast<float>(price.hi);
+  yMin[pane::Price] = static_cast<float>(price.lo);
+
+  for (auto [kind, k] : {std::pair{pane::AO, 4}, std::pair{pane::AC, 5}}) {
+    Range r;
+    widenBy(r, extremes(stretches[k]), true, true);
+    r.separate();
+    yMax[kind] = static_cast<float>(r.hi);
+    yMin[kind] = static_cast<float>(r.lo);
+  }
+
+  yMax[pane::RSI] = 110;
+  yMin[pane::RSI] = -10;
+
+  // The gator's lo is the largest AligDn, as a positive size.
+  Range gator;
+  widenBy(gator, extremes(stretches[6]), true, false);
+  Range down;
+  widenBy(down, extremes(stretches[7]), true, false);
+  gator.lo = down.hi;
+  if (gator.hi == 0) gator.hi = 1;
+  if (gator.lo == 0) gator.lo = 1;
+  yMax[pane::Gator] = static_cast<float>(gator.hi);
+  yMin[pane::Gator] = -static_cast<float>(gator.lo);
+
+  int32_t vol = 1;
+  const int32_t* volume = bars.volume.data();
+  for (int i = first; i <= last; ++i) vol = std::max(vol, volume[i]);
   yMax[pane::Volume] = static_cast<float>(vol);
   yMin[pane::Volume] = -1;
 }

@@ -27,5 +27,9 @@ namespace hv {
 // A range whose ends meet is widened by 1 each way. Overflow raises error 6.
 void setPaneValueRanges(const PriceSeries& bars, const IndicatorSeries& ind, const SignalTable& signals,
                         const PPV& ppv, int first, int last, std::vector<float>& yMax, std::vector<float>& yMin);
+// The same, each value read in turn: the plain walk the fast one is checked
+// against.
+void setPaneValueRangesWalk(const PriceSeries& bars, const IndicatorSeries& ind, const SignalTable& signals,
+                            const PPV& ppv, int first, int last, std::vector<float>& yMax, std::vector<float>& yMin);
 
 }  // namespace hv

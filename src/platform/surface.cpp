@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 #include "base/checked.h"
 #include "base/runtime_error.h"
@@ -400,31 +401,84 @@ void Surface::Print(std::string_view text, bool newLine) {
   currentY_ = saturatedSingle(y);
 }
 
-void Surface::PrintEach(std::span<const TextAt> texts) {
-  if (texts.empty()) return;
+namespace {
+
+// A mark drawMarks takes as it stands (see there).
+bool fitsSingle(double v) { return std::fabs(v) <= 3.4028234663852886e38; }  // false for NaN
+bool plainMark(const Surface::TextAt& t) {
+  return isValidColour(t.colour) && fitsSingle(t.x) && fitsSingle(t.y) && !t.text.empty() &&
+         std::none_of(t.text.begin(), t.text.end(), [](char c) { return c == '\r' || c == '\n'; });
+}
+bool plainMark(const Surface::MarkAt& m) { return fitsSingle(m.pointX) && fitsSingle(m.pointY) && plainMark(m.text); }
+const Surface::TextAt& textOf(const Surface::TextAt& t) { return t; }
+const Surface::TextAt& textOf(const Surface::MarkAt& m) { return m.text; }
+
+}  // namespace
+
+// The plain marks a run at a time through drawMarks, and any other one as
+// the single calls would draw it (raising where they would).
+template <typename Item>
+void Surface::printEachOf(std::span<const Item> items, bool points) {
+  if (items.empty()) return;
   syncSize();
   // Nothing between the texts changes the font or the scale.
   const double lineHeight = pixelsPerUnitY_ != 0 ? lineHeightPixels() / pixelsPerUnitY_ : 0;
-  for (const TextAt& t : texts) {
-    currentX_ = toSingle(t.x);
-    currentY_ = toSingle(t.y);
-    foreColor_ = checkedColour(t.colour);
+  constexpr size_t kRun = 64;
+  MarkAt run[std::is_same_v<Item, MarkAt> ? 1 : kRun];
+  size_t k = 0;
+  while (k < items.size()) {
+    size_t n = 0;
+    const size_t first = k;
+    while (k < items.size() && n < kRun && plainMark(items[k])) {
+      if constexpr (!std::is_same_v<Item, MarkAt>) run[n] = MarkAt{0, 0, items[k]};
+      ++n;
+      ++k;
+    }
+    if (n > 0) {
+      if constexpr (std::is_same_v<Item, MarkAt>) {
+        drawMarks(items.subspan(first, n), points);
+      } else {
+        drawMarks({run, n}, points);
+      }
+      const TextAt& last = textOf(items[k - 1]);
+      foreColor_ = last.colour;
+      currentX_ = saturatedSingle(scaleLeft_);
+      currentY_ = saturatedSingle(static_cast<double>(static_cast<float>(last.y)) + lineHeight);
+      continue;
+    }
+    const TextAt& t = textOf(items[k]);
+    if constexpr (std::is_same_v<Item, MarkAt>) {
+      foreColor_ = checkedColour(t.colour);
+      currentX_ = saturatedSingle(items[k].pointX);
+      currentY_ = saturatedSingle(items[k].pointY);
+      if (finite(items[k].pointX) && finite(items[k].pointY)) drawPoint(items[k].pointX, items[k].pointY, foreColor_);
+      currentX_ = toSingle(t.x);
+      currentY_ = toSingle(t.y);
+    } else {
+      currentX_ = toSingle(t.x);
+      currentY_ = toSingle(t.y);
+      foreColor_ = checkedColour(t.colour);
+    }
     printAt(t.text, lineHeight);
+    ++k;
   }
 }
 
-void Surface::PSetAndPrintEach(std::span<const MarkAt> marks) {
-  if (marks.empty()) return;
-  syncSize();
-  const double lineHeight = pixelsPerUnitY_ != 0 ? lineHeightPixels() / pixelsPerUnitY_ : 0;
+void Surface::PrintEach(std::span<const TextAt> texts) { printEachOf(texts, false); }
+
+void Surface::PSetAndPrintEach(std::span<const MarkAt> marks) { printEachOf(marks, true); }
+
+void Surface::drawMarks(std::span<const MarkAt> marks, bool points) {
   for (const MarkAt& m : marks) {
-    foreColor_ = checkedColour(m.text.colour);
-    currentX_ = saturatedSingle(m.pointX);
-    currentY_ = saturatedSingle(m.pointY);
-    if (finite(m.pointX) && finite(m.pointY)) drawPoint(m.pointX, m.pointY, foreColor_);
-    currentX_ = toSingle(m.text.x);
-    currentY_ = toSingle(m.text.y);
-    printAt(m.text.text, lineHeight);
+    foreColor_ = m.text.colour;
+    if (points) {
+      currentX_ = static_cast<float>(m.pointX);
+      currentY_ = static_cast<float>(m.pointY);
+      drawPoint(m.pointX, m.pointY, foreColor_);
+    }
+    currentX_ = static_cast<float>(m.text.x);
+    currentY_ = static_cast<float>(m.text.y);
+    drawText(m.text.text, currentX_, currentY_);
   }
 }
 

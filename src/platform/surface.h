@@ -292,6 +292,13 @@ class Surface {
   virtual void syncSize() {}
   virtual void resized(int oldWidth, int oldHeight) {}
   virtual void fontChanged() {}
+  // The marks of PSetAndPrintEach (with their points) or the texts of
+  // PrintEach (points false) that draw as they stand: valid colours, finite
+  // places that fit a single, one line of text each. Each is drawn as
+  // drawPoint(pointX, pointY, colour) (with points) and then drawText at the
+  // text's place rounded to a single, in its colour; this is what the
+  // default does. A surface may draw them all at once.
+  virtual void drawMarks(std::span<const MarkAt> marks, bool points);
   // False for a font name the device refuses: setting it raises 380.
   virtual bool acceptsFontName(std::string_view name) const { return true; }
   virtual void autoRedrawChanged() {}
@@ -301,6 +308,8 @@ class Surface {
 
  private:
   void printAt(std::string_view text, double lineHeight);
+  template <typename Item>
+  void printEachOf(std::span<const Item> items, bool points);
   void updateMapping();
   void unitScale();
   void setScaleValue(float& field, double v, bool size);

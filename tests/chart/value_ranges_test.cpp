@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <random>
 
 #include "chart/inner_window_layout.h"
 #include "chart_fixtures.h"
@@ -165,6 +167,63 @@ TEST(PaneValueRanges, OscillatorVolumeAndRsiPanes) {
   EXPECT_EQ(f.yMax[pane::Gator], 12);
   EXPECT_EQ(f.yMin[pane::Gator], -4);
   EXPECT_EQ(f.yMax[pane::Volume], 1);
+}
+
+// The fast ranges are the walk's over random series with zeros, halves,
+// NaN, short series and overflowing values, for random views, margins and
+// switches: the same ends, or the same error.
+TEST(PaneValueRanges, FastRangesMatchTheWalk) {
+  std::mt19937 random(5);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 400; ++round) {
+    Fixture f;
+    const int n = 12;
+    for (int i = 1; i <= n; ++i) {
+      f.bars.high[i] = 100 + pick(60);
+      f.bars.low[i] = f.bars.high[i] - pick(50);
+      f.bars.volume[i] = pick(1000);
+    }
+    auto value = [&]() -> float {
+      switch (pick(12)) {
+        case 0: return 0;
+        case 1: return -0.0f;
+        case 2: return std::nanf("");
+        case 3: return pick(2) ? 3e9f : -3e9f;
+        case 4: return 100.5f + pick(40);
+        default: return static_cast<float>(pick(400) - 100) / 4;
+      }
+    };
+    for (auto* v : {&f.ind.Jaw, &f.ind.Teeth, &f.ind.Lips, &f.ind.AligUp, &f.ind.AligDn, &f.ind.PurpleLine,
+                    &f.ind.AO, &f.ind.AC}) {
+      v->assign(static_cast<size_t>(pick(3) == 0 ? 8 + pick(12) : 21), 0.0f);
+      for (float& x : *v)
+        if (pick(3) != 0) x = pick(30) == 0 ? value() : static_cast<float>(pick(300) - 50) / 2;
+      for (float& x : *v)
+        if (pick(40) == 0) x = value();
+    }
+    for (int item : {ppv::PPVOVCallsShow, ppv::PPVOVBLShortShow, ppv::PPVOVBLMediumShow, ppv::PPVOVBLLongShow,
+                     ppv::PPVOVBLPurpleShow})
+      f.ppv[item] = pick(2) ? "1" : "0";
+    f.ppv[ppv::RightMargin] = std::to_string(pick(12) - 2);
+    f.first = 1 + pick(n);
+    f.last = f.first + pick(n - f.first + 1);
+    Fixture walk = f;
+    auto errorOf = [](const std::function<void()>& run) {
+      try {
+        run();
+      } catch (const RuntimeError& e) {
+        return e.number();
+      }
+      return 0;
+    };
+    const int fastError = errorOf([&] { f.run(); });
+    const int walkError = errorOf([&] {
+      setPaneValueRangesWalk(walk.bars, walk.ind, walk.signals, walk.ppv, walk.first, walk.last, walk.yMax, walk.yMin);
+    });
+    ASSERT_EQ(fastError, walkError) << "round " << round;
+    EXPECT_EQ(f.yMax, walk.yMax) << "round " << round;
+    EXPECT_EQ(f.yMin, walk.yMin) << "round " << round;
+  }
 }
 
 }  // namespace

@@ -103,19 +103,18 @@ std::shared_ptr<const GlyphStamp> GlyphStamp::learn(const QList<QGlyphRun>& runs
       if (identity) continue;
       // Ink on the margin: the box may not hold all of it.
       if (x < kMargin || y < kMargin || x >= w - kMargin || y >= h - kMargin) return nullptr;
-      Pixel px{static_cast<std::int16_t>(x + left), static_cast<std::int16_t>(y + top), -1, 0};
+      const auto px = static_cast<std::int16_t>(x + left), py = static_cast<std::int16_t>(y + top);
       if (constant) {
-        px.value = 0xFF000000u | static_cast<std::uint32_t>(table[2 * kLevels]) << 16 |
-                   static_cast<std::uint32_t>(table[kLevels]) << 8 | table[0];
+        stamp->solid_.push_back({px, py, 0xFF000000u | static_cast<std::uint32_t>(table[2 * kLevels]) << 16 |
+                                             static_cast<std::uint32_t>(table[kLevels]) << 8 | table[0]});
       } else {
-        px.table = static_cast<std::int32_t>(stamp->tables_.size());
+        stamp->blended_.push_back({px, py, static_cast<std::int32_t>(stamp->tables_.size())});
         stamp->tables_.insert(stamp->tables_.end(), table, table + 3 * kLevels);
       }
-      stamp->pixels_.push_back(px);
-      stamp->left_ = std::min(stamp->left_, int{px.x});
-      stamp->right_ = std::max(stamp->right_, int{px.x});
-      stamp->top_ = std::min(stamp->top_, int{px.y});
-      stamp->bottom_ = std::max(stamp->bottom_, int{px.y});
+      stamp->left_ = std::min(stamp->left_, int{px});
+      stamp->right_ = std::max(stamp->right_, int{px});
+      stamp->top_ = std::min(stamp->top_, int{py});
+      stamp->bottom_ = std::max(stamp->bottom_, int{py});
     }
   }
   // The checking pass's first row and column show the fill where the first
@@ -130,28 +129,26 @@ std::shared_ptr<const GlyphStamp> GlyphStamp::learn(const QList<QGlyphRun>& runs
 }
 
 void GlyphStamp::stamp(std::uint32_t* bits, std::ptrdiff_t stride, int width, int height, int x, int y) const {
-  if (pixels_.empty()) return;
+  if (solid_.empty() && blended_.empty()) return;
   const std::uint8_t* tables = tables_.data();
-  auto blend = [tables](const Pixel& p, std::uint32_t& dst) {
-    if (p.table < 0) {
-      dst = p.value;
-      return;
-    }
-    const std::uint8_t* t = tables + p.table;
+  auto blend = [tables](std::int32_t table, std::uint32_t& dst) {
+    const std::uint8_t* t = tables + table;
     const std::uint32_t v = dst;
     dst = 0xFF000000u | static_cast<std::uint32_t>(t[512 + ((v >> 16) & 255)]) << 16 |
           static_cast<std::uint32_t>(t[256 + ((v >> 8) & 255)]) << 8 | t[v & 255];
   };
   if (x + left_ >= 0 && y + top_ >= 0 && x + right_ < width && y + bottom_ < height) {
     std::uint32_t* origin = bits + y * stride + x;
-    for (const Pixel& p : pixels_) blend(p, origin[p.y * stride + p.x]);
+    for (const Solid& p : solid_) origin[p.y * stride + p.x] = p.value;
+    for (const Blended& p : blended_) blend(p.table, origin[p.y * stride + p.x]);
     return;
   }
   if (x + right_ < 0 || y + bottom_ < 0 || x + left_ >= width || y + top_ >= height) return;
-  for (const Pixel& p : pixels_) {
-    const int px = x + p.x, py = y + p.y;
-    if (px >= 0 && py >= 0 && px < width && py < height) blend(p, bits[py * stride + px]);
-  }
+  auto inside = [&](int px, int py) { return px >= 0 && py >= 0 && px < width && py < height; };
+  for (const Solid& p : solid_)
+    if (inside(x + p.x, y + p.y)) bits[(y + p.y) * stride + x + p.x] = p.value;
+  for (const Blended& p : blended_)
+    if (inside(x + p.x, y + p.y)) blend(p.table, bits[(y + p.y) * stride + x + p.x]);
 }
 
 }  // namespace hv

@@ -37,13 +37,18 @@ class GlyphStamp {
   void stamp(std::uint32_t* bits, std::ptrdiff_t stride, int width, int height, int x, int y) const;
 
  private:
-  struct Pixel {
+  // Each pixel is written once per stamp, so the two kinds go apart.
+  struct Solid {
     std::int16_t x, y;    // from the origin's whole-pixel part
-    std::int32_t table;   // into tables_ (3 x 256 bytes: blue, green, red), or -1
-    std::uint32_t value;  // the pixel's result whatever it was (table -1)
+    std::uint32_t value;  // the pixel's result whatever it was
   };
-  int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;  // inclusive box of pixels_
-  std::vector<Pixel> pixels_;  // row by row
+  struct Blended {
+    std::int16_t x, y;
+    std::int32_t table;  // into tables_: 3 x 256 bytes, blue, green, red
+  };
+  int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;  // inclusive box of the pixels
+  std::vector<Solid> solid_;
+  std::vector<Blended> blended_;
   std::vector<std::uint8_t> tables_;
 };
 

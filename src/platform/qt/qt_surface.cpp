@@ -528,9 +528,11 @@ bool painterLaysOut(const QString& s) {
 // string; its glyph runs are laid out when it is first drawn (layOut).
 QtSurface::ShapedText& QtSurface::shapedText(FontEntry& entry, std::string_view text) const {
   for (const FontEntry::Recent& r : entry.recent) {
-    if (r.shaped && r.text.size() == static_cast<qsizetype>(text.size()) &&
-        std::equal(text.begin(), text.end(), r.text.constData()))
-      return *r.shaped;
+    if (!r.shaped || r.text.size() != static_cast<qsizetype>(text.size())) continue;
+    // (Marks are a few bytes: a plain loop beats a call to memcmp.)
+    size_t i = 0;
+    while (i < text.size() && text[i] == r.text.constData()[i]) ++i;
+    if (i == text.size()) return *r.shaped;
   }
   const QByteArray key = QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
   auto found = entry.shaped.find(key);
@@ -655,6 +657,50 @@ void QtSurface::drawText(std::string_view text, double x, double y) {
     p.drawText(topLeft + QPointF(0, entry.ascent), shaped->text);
   }
   changed();
+}
+
+// The marks of a pane: points written and texts stamped straight into the
+// pixels, the same as drawPoint and drawText would give one by one.
+void QtSurface::drawMarks(std::span<const MarkAt> marks, bool points) {
+  const bool onePixelPoints = DrawWidth() == 1 && DrawMode() == drawmode::CopyPen;
+  if (device_ || !gGlyphStamps || !FontTransparent() || (points && !onePixelPoints) || WidthPixels() <= 0 ||
+      HeightPixels() <= 0 || !preparePixels()) {
+    Surface::drawMarks(marks, points);
+    return;
+  }
+  FontEntry& entry = fontEntry();
+  const int w = WidthPixels(), h = HeightPixels();
+  Colour colour = marks.front().text.colour, rgb = resolveColour(colour);
+  bool drawn = false;
+  for (const MarkAt& m : marks) {
+    if (m.text.colour != colour) {
+      colour = m.text.colour;
+      rgb = resolveColour(colour);
+    }
+    if (points) {
+      const double dx = toDeviceX(m.pointX), dy = toDeviceY(m.pointY);
+      if (std::fabs(dx) <= Far && std::fabs(dy) <= Far) {
+        const int px = pixel(dx), py = pixel(dy);
+        if (px >= 0 && py >= 0 && px < w && py < h) bits_[py * stride_ + px] = 0xFF000000u | toPixel(rgb);
+        drawn = true;
+      }
+    }
+    const auto x = static_cast<float>(m.text.x), y = static_cast<float>(m.text.y);
+    const double dx = toDeviceX(x), dy = toDeviceY(y);
+    if (std::fabs(dx) > Far || std::fabs(dy) > Far) continue;
+    ShapedText& kept = shapedText(entry, m.text.text);
+    if (!kept.laidOut) layOut(entry, kept);
+    if (const GlyphStamp* stamp = stampOf(entry, kept, rgb)) {
+      stamp->stamp(bits_, stride_, w, h, pixel(dx), pixel(dy));
+      drawn = true;
+    } else {
+      // Through the painter, which may take the pixels for a while.
+      setForeColor(colour);
+      drawText(m.text.text, x, y);
+      if (!preparePixels()) return;
+    }
+  }
+  if (drawn) changed();
 }
 
 void QtSurface::drawPicture(const Picture& picture, double x, double y, double width,
