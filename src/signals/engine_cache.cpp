@@ -103,9 +103,9 @@ void buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind,
   c.highs = bars.high.data();
   const auto higher = [](int32_t candidate, int32_t value) { return candidate > value; };
   const auto lower = [](int32_t candidate, int32_t value) { return candidate < value; };
-  // The tables share nothing: on a long history the sell side's nearest
-  // bars, the buy side's nearest bars and the sell side's walk tables are
-  // derived on three more threads while this one derives the rest.
+  // The tables share nothing: on a long history the nearest bars and the
+  // walk tables of each side are derived on four more threads while this
+  // one derives the zones.
   const std::function<void()> tasks[] = {
       [&] {
         nearestBefore(bars.low, n, lower, c.prevLower);
@@ -116,8 +116,9 @@ void buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind,
         nearestAfter(bars.high, n, higher, c.nextHigher);
       },
       [&] { buildSideWalks<false>(bars, ind, n, c.sell); },
+      [&] { buildSideWalks<true>(bars, ind, n, c.buy); },
   };
-  constexpr int kTasks = 3;
+  constexpr int kTasks = 4;
   std::exception_ptr failed[kTasks];
   std::thread threads[kTasks];
   if (n >= kSecondThreadFrom && std::thread::hardware_concurrency() > 1) {
@@ -140,7 +141,6 @@ void buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind,
       if (t.joinable()) t.join();
   };
   try {
-    buildSideWalks<true>(bars, ind, n, c.buy);
     // The zone of every bar (Sys_OV_GreenRed): AO and AC hold bars 0..n.
     c.zone.assign(static_cast<size_t>(n) + 1, 0);
     const float* ao = ind.AO.data();

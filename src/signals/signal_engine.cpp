@@ -1,7 +1,9 @@
 #include "signals/signal_engine.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
+#include <thread>
 
 #include "chart/chart_document.h"
 #include "platform/error_reporting.h"
@@ -57,6 +59,11 @@ void entryStops(const EngineInputs& in, SignalTable& table, int i, RunState& run
 class Run {
  public:
   explicit Run(ChartDocument& doc) : doc_(doc), marks_(doc.signalTable.engineMarks) {}
+  ~Run() {
+    if (colourer_.joinable()) colourer_.join();
+  }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
 
   void go() {
     const int n = doc_.NumBars();
@@ -76,6 +83,25 @@ class Run {
     }
     // Every row up to the last visible one is reconciled: nothing to read.
     if (first > last) return;
+    // A long run colours the bars on a thread of their own while it derives
+    // its tables, once it is known to compute a row.
+    if (StopsAhead::worthIt(last - first + 1)) {
+      int u = first;
+      while (u <= last && table.rowComputed(u)) ++u;
+      if (u <= last) {
+        try {
+          colourer_ = std::thread([this] {
+            try {
+              colourBarsNow();
+            } catch (...) {
+              colourFailed_ = std::current_exception();
+            }
+          });
+        } catch (...) {
+          // No thread: the first row computed colours them.
+        }
+      }
+    }
     if (!marks_.cacheCurrent || !marks_.cache || !marks_.cache->builtFor(doc_.series, doc_.TickSize)) {
       marks_.cacheCurrent = false;
       // Derived into the storage of the table's earlier data set unless
@@ -159,6 +185,7 @@ class Run {
 
   // After the run, whether it ended or failed.
   void finish(bool failed) {
+    if (colourer_.joinable()) colourer_.join();
     // A row that failed half way is computed afresh by the next run.
     if (failed && current_ > 0) doc_.signalTable(sigcol::RowMark, current_) = 0;
     if (!coloured_) {
@@ -170,6 +197,16 @@ class Run {
  private:
   void colourOnce() {
     if (coloured_) return;
+    if (colourer_.joinable()) {
+      colourer_.join();
+      if (colourFailed_) std::rethrow_exception(colourFailed_);
+    } else {
+      colourBarsNow();
+    }
+    coloured_ = true;
+  }
+
+  void colourBarsNow() {
     const BarColourSet set = readBarColourSet(doc_.ppv);
     const int32_t key[5] = {set.bullish, set.neutral, set.bearish, set.squat, set.squatOn ? 1 : 0};
     BarColours& colours = doc_.barColours;
@@ -182,7 +219,6 @@ class Run {
       std::copy(key, key + 5, marks_.coloursKey);
       marks_.coloursCurrent = true;
     }
-    coloured_ = true;
   }
 
   ChartDocument& doc_;
@@ -190,6 +226,9 @@ class Run {
   // The BL columns' blocks of the rows this run has finished.
   StopColumnBlocks blocks_;
   bool coloured_ = false;
+  // Colours the bars ahead of the first computed row; joined there.
+  std::thread colourer_;
+  std::exception_ptr colourFailed_;
   int current_ = 0;  // the row being computed, 0 between rows
 };
 
