@@ -23,6 +23,25 @@ int64_t recordStart(int64_t r) { return kRecordSize * (r - 1); }
 
 DateTime recordDate(const RecordReader& file, int64_t r) { return kDayZero + file.i16(recordStart(r)); }
 
+#if defined(__SSE2__)
+// Four stored volumes as wholeVolume gives them (rounded half to even), and
+// a mask of those in the 32-bit range; the others raise error 6 there.
+unsigned wholeVolumesOfFour(__m128 v, __m128i& out) {
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  const __m128 a = _mm_andnot_ps(sign, v);
+  // Below 2^23 by adding and taking off 2^23 (halves to even); from there
+  // every single is a whole number.
+  const __m128 twoTo23 = _mm_set1_ps(8388608.0f);
+  const __m128 small = _mm_cmplt_ps(a, twoTo23);
+  const __m128 rounded = _mm_sub_ps(_mm_add_ps(a, twoTo23), twoTo23);
+  const __m128 r = _mm_or_ps(_mm_or_ps(_mm_and_ps(small, rounded), _mm_andnot_ps(small, a)), _mm_and_ps(v, sign));
+  // -2^31 <= r < 2^31 (NaN is neither).
+  const __m128 inRange = _mm_and_ps(_mm_cmpge_ps(r, _mm_set1_ps(-2147483648.0f)), _mm_cmplt_ps(r, _mm_set1_ps(2147483648.0f)));
+  out = _mm_cvttps_epi32(r);
+  return static_cast<unsigned>(_mm_movemask_ps(inRange));
+}
+#endif
+
 void loadKRFile(std::string_view traceName, LoadRequest& request, PriceSeries& series, bool showProgress) {
   runReader(traceName, request, series, showProgress, {}, [](ReaderContext& ctx) {
     ctx.normaliseDates();
@@ -81,13 +100,18 @@ void loadKRFile(std::string_view traceName, LoadRequest& request, PriceSeries& s
         const __m128i zeros = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(o, zero), _mm_cmpeq_epi32(h, zero)),
                                            _mm_or_si128(_mm_cmpeq_epi32(l, zero), _mm_cmpeq_epi32(c, zero)));
         if (quiet && decided == 0xFu && _mm_movemask_epi8(zeros) == 0 && s.close[k0 - 1] != 0) {
-          for (int j = 0; j < 4; ++j) {
-            const int k = ctx.beginBar(0.0);
-            const char* one = group + j * kRecordSize;
-            s.dates[k] = kDayZero + le16(one);
-            s.volume[k] = wholeVolume(leF32(one + 18));
+          const auto at = [group](int j, int offset) { return group + j * kRecordSize + offset; };
+          __m128i volumes;
+          if (wholeVolumesOfFour(_mm_setr_ps(leF32(at(0, 18)), leF32(at(1, 18)), leF32(at(2, 18)), leF32(at(3, 18))),
+                                 volumes) == 0xFu) {
+            for (int j = 0; j < 4; ++j) ctx.beginBar(0.0);
+            const __m128i days = _mm_setr_epi32(le16(at(0, 0)), le16(at(1, 0)), le16(at(2, 0)), le16(at(3, 0)));
+            const __m128d dayZero = _mm_set1_pd(kDayZero);
+            _mm_storeu_pd(&s.dates[k0], _mm_add_pd(dayZero, _mm_cvtepi32_pd(days)));
+            _mm_storeu_pd(&s.dates[k0 + 2], _mm_add_pd(dayZero, _mm_cvtepi32_pd(_mm_unpackhi_epi64(days, days))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&s.volume[k0]), volumes);
+            continue;
           }
-          continue;
         }
         for (int j = 0; j < 4; ++j) {
           const int k = ctx.beginBar(static_cast<double>(r + j));

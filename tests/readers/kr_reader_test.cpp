@@ -105,6 +105,9 @@ TEST(KrReader, FourRecordsAtOnceGiveWhatOneAtATimeGives) {
   // repaired) come out the same both ways, and each as one price alone.
   ByteWriter w;
   const float odd[] = {1158.18f, 20.123456f, 0.03125f, -3.5f, 0.0f, 0.00004f, 99999.99f, 512.07f};
+  // Volumes ending in a half, the largest singles either side of 2^23, and
+  // the ends of the 32-bit range.
+  const float volumes[] = {1234.5f, 1235.5f, 8388607.5f, 16777215.0f, 2147483520.0f, -2147483648.0f};
   constexpr int kRecords = 1003;
   for (int i = 0; i < kRecords; ++i) {
     const float p = 10.0f + 0.01f * static_cast<float>(i % 700);
@@ -112,6 +115,7 @@ TEST(KrReader, FourRecordsAtOnceGiveWhatOneAtATimeGives) {
     if (i % 7 == 3) b.high = odd[i % 8];
     if (i % 11 == 5) b.close = odd[(i / 11) % 8];
     if (i % 13 == 6) b.open = 0.0f;
+    if (i % 19 == 2) b.volume = volumes[(i / 19) % 6];
     krRecord(w, b);
   }
   TempFolder dir;
@@ -133,6 +137,8 @@ TEST(KrReader, FourRecordsAtOnceGiveWhatOneAtATimeGives) {
   EXPECT_EQ(one.high[4], fixedPriceOfSingle(odd[3]));
   EXPECT_EQ(one.close[6], fixedPriceOfSingle(odd[0]));
   EXPECT_EQ(one.open[7], one.close[6]) << "a zero open takes the previous close";
+  EXPECT_EQ(one.volume[3], 1234);
+  EXPECT_EQ(one.volume[22], 1236);
   EXPECT_TRUE(h.reports().empty());
 
   // A damaged record (NaN bytes) fails the load the same way both ways.
