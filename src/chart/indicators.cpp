@@ -474,6 +474,8 @@ void rsiStreams(const int32_t* o, const int32_t* c, int n, int first, int last, 
   // step.
   const size_t rows = static_cast<size_t>(kStreamBlock + n - 1);
   std::vector<Double2> upBuf(rows * V), dnBuf(rows * V);
+  // u and d as each step of a block leaves them.
+  std::vector<Double2> uHist(static_cast<size_t>(kStreamBlock) * V), dHist(static_cast<size_t>(kStreamBlock) * V);
   Double2 U[V] = {}, D[V] = {}, RS[V] = {};
   RsiState guessed[K];
   const Double2 nd = {static_cast<double>(n), static_cast<double>(n)};
@@ -493,9 +495,32 @@ void rsiStreams(const int32_t* o, const int32_t* c, int n, int first, int last, 
       for (; x < end; ++x)
         upDown(o, c, base + x, ub[static_cast<size_t>(x) * K], db[static_cast<size_t>(x) * K]);
     }
+    // The up and down sums are one chain of additions and a division a step;
+    // RS and the RSI of each step come after, from the u and d it left, in
+    // a pass of their own whose divisions do not hold the chain up.
+    int derived = 0;  // steps of this block whose RS is known
+    const auto deriveRS = [&](int upTo) {
+      for (; derived < upTo; ++derived) {
+        const Double2* u = &uHist[static_cast<size_t>(derived) * V];
+        const Double2* d = &dHist[static_cast<size_t>(derived) * V];
+        Double2 value[V];
+        for (int v = 0; v < V; ++v) {
+          const Mask2 uUp = u[v] > zero, dUp = d[v] > zero;
+          const Double2 ratio = u[v] / d[v];
+          RS[v] = uUp ? (dUp ? ratio : u[v]) : (dUp ? zero : RS[v]);
+          value[v] = hundred - hundred / (one + RS[v]);
+        }
+        const int t = t0 + derived;
+        if (t >= warm) {
+          const int i = t - warm;
+          for (int k = 0; k < K; ++k) r[from[k] + i] = single(value[k / 2][k % 2]);
+        }
+      }
+    };
     for (int step = 0; step < count; ++step) {
       const int t = t0 + step;
       if (t == warm) {
+        deriveRS(step);
         for (int k = 1; k < K; ++k) guessed[k] = {U[k / 2][k % 2], D[k / 2][k % 2], RS[k / 2][k % 2]};
         U[0][0] = state.u;
         D[0][0] = state.d;
@@ -511,23 +536,15 @@ void rsiStreams(const int32_t* o, const int32_t* c, int n, int first, int last, 
           D[v] += dr[v];
         }
       }
-      Double2 value[V];
       for (int v = 0; v < V; ++v) {
         const Mask2 uPos = U[v] > zero, dPos = D[v] > zero;
-        const Double2 u = uPos ? U[v] / nd : U[v];
-        const Double2 d = dPos ? D[v] / nd : D[v];
-        const Mask2 uUp = u > zero, dUp = d > zero;
-        const Double2 ratio = u / d;
-        RS[v] = uUp ? (dUp ? ratio : u) : (dUp ? zero : RS[v]);
-        U[v] = u;
-        D[v] = d;
-        value[v] = hundred - hundred / (one + RS[v]);
-      }
-      if (t >= warm) {
-        const int i = t - warm;
-        for (int k = 0; k < K; ++k) r[from[k] + i] = single(value[k / 2][k % 2]);
+        U[v] = uPos ? U[v] / nd : U[v];
+        D[v] = dPos ? D[v] / nd : D[v];
+        uHist[static_cast<size_t>(step) * V + static_cast<size_t>(v)] = U[v];
+        dHist[static_cast<size_t>(step) * V + static_cast<size_t>(v)] = D[v];
       }
     }
+    deriveRS(count);
   }
   // Stream k ends at the bar before stream k + 1's stretch.
   RsiState exact{U[0][0], D[0][0], RS[0][0]};
@@ -544,9 +561,25 @@ void rsiStreams(const int32_t* o, const int32_t* c, int n, int first, int last, 
 
 void rsi(const PriceSeries& bars, const Variant& lengthItem, IndicatorSeries& out) {
   const int numBars = bars.numBars();
-  reallocate(out.RSI, numBars);
-  const int n = CInt(lengthItem);
-  if (n < 1 || numBars <= n) return;
+  // Every element from the length on is written below, so a series that
+  // already has the size is cleared only up to there.
+  const bool sized = out.RSI.size() == static_cast<size_t>(std::max(numBars, 0)) + 1;
+  if (!sized) reallocate(out.RSI, numBars);
+  const auto clearAll = [&] {
+    if (sized) std::fill(out.RSI.begin(), out.RSI.end(), 0.0f);
+  };
+  int n;
+  try {
+    n = CInt(lengthItem);
+  } catch (...) {
+    clearAll();
+    throw;
+  }
+  if (n < 1 || numBars <= n) {
+    clearAll();
+    return;
+  }
+  if (sized) std::fill(out.RSI.begin(), out.RSI.begin() + n, 0.0f);
   const int32_t* o = bars.open.data();
   const int32_t* c = bars.close.data();
   const double k = 2.0 / (n + 1);

@@ -8,6 +8,7 @@
 // 13); fractional units keep the numerator in the last digits.
 #include "readers/csi_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -15,6 +16,7 @@
 #include "base/paths.h"
 #include "base/runtime_error.h"
 #include "platform/settings_store.h"
+#include "platform/yield.h"
 #include "readers/decoders.h"
 #include "readers/reader_context.h"
 #include "readers/readers.h"
@@ -75,25 +77,46 @@ void LoadFileCSI(LoadRequest& request, PriceSeries& series, bool showProgress) {
     PriceSeries& s = ctx.series;
     const auto last = static_cast<int64_t>(n);
     const int64_t first = ctx.startRecord(n, [&](int64_t r) { return dateAt(r < last ? r : last); });
-    for (int64_t r = first; r <= last; ++r) {
-      const char* rec = file.bytes(kRecordSize * r, kRecordSize).data();
-      if (byteAt(rec + kFlag) == kNotABar) {
-        // Counts for nothing; the end-date stop looks at the last bar stored.
-        if (ctx.steps.endDateStop && pastEndDate(ctx.window(), s.dates[static_cast<size_t>(ctx.bars())])) break;
+    // With no progress, no yield and no end date nothing can abort or end
+    // the reading early, and no bar is stored for a record that is not a
+    // bar: such records are skipped without the per-record steps.
+    const bool quiet = !ctx.showProgress && !yield_detail::installed && !AbortLoading() &&
+                       !(ctx.steps.endDateStop && ctx.window().barCount == 0 && ctx.window().end);
+    constexpr int64_t kRecordsPerRead = 2048;
+    for (int64_t r = first; r <= last;) {
+      // A run of whole records from the file's buffer at once.
+      const int64_t count = std::min(last - r + 1, kRecordsPerRead);
+      const char* rec = file.bytes(kRecordSize * r, kRecordSize * count).data();
+      for (const int64_t end = r + count; r < end; ++r, rec += kRecordSize) {
+        if (byteAt(rec + kFlag) == kNotABar) {
+          if (quiet) continue;
+          // Counts for nothing; the end-date stop looks at the last bar stored.
+          if (ctx.steps.endDateStop && pastEndDate(ctx.window(), s.dates[static_cast<size_t>(ctx.bars())])) {
+            ctx.finish();
+            return;
+          }
+          ctx.yieldAndTestAbort();
+          continue;
+        }
+        const int k = ctx.beginBar(static_cast<double>(first + ctx.bars()));
+        s.volume[k] = static_cast<int32_t>(le24u(rec + kVolumeA) + le24u(rec + kVolumeB));
+        s.dates[k] = dateOf(mbfToSingle4(rec));
+        const unsigned highBits = byteAt(rec + kPriceHighBits);
+        const auto stored = [&](int f) { return ((highBits >> (6 - 2 * f)) & 3u) << 16 | le16u(rec + kPriceLow16[f]); };
+        s.open[k] = priceOf(stored(0));
+        s.high[k] = priceOf(stored(1));
+        s.low[k] = priceOf(stored(2));
+        s.close[k] = priceOf(stored(3));
+        if (quiet) {
+          if (barNeedsRepair(s, k)) repairBar(s, k);
+          continue;
+        }
+        if (!ctx.endBar(k)) {
+          ctx.finish();
+          return;
+        }
         ctx.yieldAndTestAbort();
-        continue;
       }
-      const int k = ctx.beginBar(static_cast<double>(first + ctx.bars()));
-      s.volume[k] = static_cast<int32_t>(le24u(rec + kVolumeA) + le24u(rec + kVolumeB));
-      s.dates[k] = dateOf(mbfToSingle4(rec));
-      const unsigned highBits = byteAt(rec + kPriceHighBits);
-      const auto stored = [&](int f) { return ((highBits >> (6 - 2 * f)) & 3u) << 16 | le16u(rec + kPriceLow16[f]); };
-      s.open[k] = priceOf(stored(0));
-      s.high[k] = priceOf(stored(1));
-      s.low[k] = priceOf(stored(2));
-      s.close[k] = priceOf(stored(3));
-      if (!ctx.endBar(k)) break;
-      ctx.yieldAndTestAbort();
     }
     ctx.finish();
   });

@@ -14,6 +14,10 @@
 #include "base/dates.h"
 #include "base/variant.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace hv {
 
 // A stored price as the fixed-point integer of the series: p x 10000 rounded
@@ -136,6 +140,72 @@ inline int32_t fixedPriceOfSingle(float p) {
   return decoders_detail::fixedPriceOfSingleSlow(p);
 }
 
+// Four stored singles at once: out[i] is fixedPriceOfSingle(in[i]) for
+// every i whose bit is set in the returned mask; the others (prices of 1024
+// and more, prices whose ten-thousandths lie near a half unit, NaN and
+// infinities) are left to fixedPriceOfSingle.
+//
+// For a single v below 1024 in magnitude, x = v x 10^4 is exact in double
+// precision, and so is d = k - x for the whole number k nearest to x (halves
+// to even). Every decimal that reads back as v lies within h = 10^4 x half a
+// mantissa step of x. When |d| + h < 1/2 (exact too: all three are whole
+// multiples of the last mantissa bit, below 1), no half unit reads back as
+// v, and k is the price whether or not k itself reads back (if it does, it
+// is the shortest decimal; if not, every shorter-than-five-decimal
+// candidate fails and all longer ones round to k). Below 2^-16 this gives 0,
+// as fixedPriceOfSingle does; from 1024 on h is at least 0.61, so the test
+// fails, as it does for NaN and infinities.
+inline unsigned fixedPricesOfFourSingles(const float in[4], int32_t out[4]);
+
+#if defined(__SSE2__)
+namespace decoders_detail {
+
+// The test above for two singles as doubles: k for each, and a 2-bit mask of
+// those it decides.
+inline __m128d nearestTenThousandths2(__m128d v, int& decided) {
+  const __m128d x = _mm_mul_pd(v, _mm_set1_pd(1e4));
+  // Whole numbers by 1.5 x 2^52, halves to even, either sign (|x| < 2^51).
+  const __m128d shift = _mm_set1_pd(6755399441055744.0);
+  const __m128d k = _mm_sub_pd(_mm_add_pd(x, shift), shift);
+  const __m128d distance = _mm_andnot_pd(_mm_set1_pd(-0.0), _mm_sub_pd(k, x));
+  // h = 10^4 x 2^(exponent of v - 24): v's exponent field added to that of
+  // 10^4 less 24 and the bias. (For v = 0 the field is 0 and h comes out
+  // negative, which decides k = 0, as it should.)
+  constexpr int64_t kTenThousandBits = 0x40C3880000000000;
+  const __m128i exponent = _mm_and_si128(_mm_castpd_si128(v), _mm_set1_epi64x(0x7FF0000000000000));
+  const __m128d h = _mm_castsi128_pd(
+      _mm_add_epi64(exponent, _mm_set1_epi64x(static_cast<int64_t>(static_cast<uint64_t>(kTenThousandBits) -
+                                                                   (uint64_t{1023 + 24} << 52)))));
+  decided = _mm_movemask_pd(_mm_cmplt_pd(_mm_add_pd(distance, h), _mm_set1_pd(0.5)));
+  return k;
+}
+
+}  // namespace decoders_detail
+
+// fixedPricesOfFourSingles on four singles in a vector, the prices in out.
+inline unsigned fixedPricesOfFourSingles(__m128 in, __m128i& out) {
+  int low, high;
+  const __m128d k01 = decoders_detail::nearestTenThousandths2(_mm_cvtps_pd(in), low);
+  const __m128d k23 = decoders_detail::nearestTenThousandths2(_mm_cvtps_pd(_mm_movehl_ps(in, in)), high);
+  // Decided ones fit 32 bits (below 1024 x 10^4).
+  out = _mm_unpacklo_epi64(_mm_cvtpd_epi32(k01), _mm_cvtpd_epi32(k23));
+  return static_cast<unsigned>(low | (high << 2));
+}
+#endif
+
+inline unsigned fixedPricesOfFourSingles(const float in[4], int32_t out[4]) {
+#if defined(__SSE2__)
+  __m128i prices;
+  const unsigned decided = fixedPricesOfFourSingles(_mm_loadu_ps(in), prices);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), prices);
+  return decided;
+#else
+  (void)in;
+  (void)out;
+  return 0;
+#endif
+}
+
 // The single of four bytes in Microsoft Binary Format (bytes 1-3 mantissa,
 // least significant first, byte 4 the exponent with bias 129). The sign bit
 // is ignored; a value outside the 32-bit integer range gives 0; a text
@@ -191,13 +261,24 @@ class SingleDateDecoder {
   SingleDateDecoder(DateDigits keep, int32_t pivot) : keep_(keep), pivot_(pivot) {}
 
   DateTime operator()(float v) {
+    // A day of the month last decoded from five or six digits.
+    if (v >= cachedLow_ && v <= cachedHigh_ && v == static_cast<float>(static_cast<int32_t>(v)))
+      return cachedDayZero_ + static_cast<int32_t>(v);
     if (v >= 0.0f && v < 10000000.0f && v == static_cast<float>(static_cast<int32_t>(v))) {
       auto digits = static_cast<int32_t>(v);  // exact
       int32_t yearMonth, day;
       if (digits >= 10000) {  // five to seven digits
-        if (digits >= 1000000) digits = keep_ == DateDigits::Last6 ? digits % 1000000 : digits / 10;
+        const bool sevenDigits = digits >= 1000000;
+        if (sevenDigits) digits = keep_ == DateDigits::Last6 ? digits % 1000000 : digits / 10;
         yearMonth = digits / 100;
         day = digits % 100;
+        if (!sevenDigits) {
+          if (yearMonth != cachedYearMonth_) monthStart(yearMonth);
+          cachedLow_ = static_cast<float>(yearMonth * 100);
+          cachedHigh_ = cachedLow_ + 99.0f;
+          cachedDayZero_ = cachedStart_ - (yearMonth * 100 + 1);
+          return cachedStart_ + (day - 1);
+        }
       } else {
         // Four digits or fewer: the first two are the year, the next one or
         // two the month, the day empty (0): "1231" is December of year 12,
@@ -221,6 +302,10 @@ class SingleDateDecoder {
   int32_t pivot_;
   int32_t cachedYearMonth_ = -1;
   DateTime cachedStart_ = 0;
+  // The five- and six-digit numbers of that month (none at first), and the
+  // date of the number 0 counted in their days.
+  float cachedLow_ = 1.0f, cachedHigh_ = 0.0f;
+  DateTime cachedDayZero_ = 0;
 };
 
 // A time text HHMMSS (leading zeros optional; seconds dropped) as a time of

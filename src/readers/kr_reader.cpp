@@ -6,6 +6,8 @@
 #include "readers/readers.h"
 #include "readers/record_reader.h"
 
+#include <algorithm>
+
 #include "base/paths.h"
 #include "base/runtime_error.h"
 
@@ -21,6 +23,25 @@ int64_t recordStart(int64_t r) { return kRecordSize * (r - 1); }
 
 DateTime recordDate(const RecordReader& file, int64_t r) { return kDayZero + file.i16(recordStart(r)); }
 
+#if defined(__SSE2__)
+// Four stored volumes as wholeVolume gives them (rounded half to even), and
+// a mask of those in the 32-bit range; the others raise error 6 there.
+unsigned wholeVolumesOfFour(__m128 v, __m128i& out) {
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  const __m128 a = _mm_andnot_ps(sign, v);
+  // Below 2^23 by adding and taking off 2^23 (halves to even); from there
+  // every single is a whole number.
+  const __m128 twoTo23 = _mm_set1_ps(8388608.0f);
+  const __m128 small = _mm_cmplt_ps(a, twoTo23);
+  const __m128 rounded = _mm_sub_ps(_mm_add_ps(a, twoTo23), twoTo23);
+  const __m128 r = _mm_or_ps(_mm_or_ps(_mm_and_ps(small, rounded), _mm_andnot_ps(small, a)), _mm_and_ps(v, sign));
+  // -2^31 <= r < 2^31 (NaN is neither).
+  const __m128 inRange = _mm_and_ps(_mm_cmpge_ps(r, _mm_set1_ps(-2147483648.0f)), _mm_cmplt_ps(r, _mm_set1_ps(2147483648.0f)));
+  out = _mm_cvttps_epi32(r);
+  return static_cast<unsigned>(_mm_movemask_ps(inRange));
+}
+#endif
+
 void loadKRFile(std::string_view traceName, LoadRequest& request, PriceSeries& series, bool showProgress) {
   runReader(traceName, request, series, showProgress, {}, [](ReaderContext& ctx) {
     ctx.normaliseDates();
@@ -31,17 +52,84 @@ void loadKRFile(std::string_view traceName, LoadRequest& request, PriceSeries& s
     ctx.start(static_cast<double>(n));
     PriceSeries& s = ctx.series;
     const int64_t first = ctx.startRecord(static_cast<double>(n), [&](int64_t r) { return recordDate(file, r); });
-    for (int64_t r = first; r <= n; ++r) {
-      const int k = ctx.beginBar(static_cast<double>(r));
-      const char* rec = file.bytes(recordStart(r), kRecordSize).data();
-      s.dates[k] = kDayZero + le16(rec);
+    // One bar's prices one at a time (the last records, and those the
+    // four-at-a-time test leaves undecided).
+    const auto prices = [&s](const char* rec, int k) {
       s.open[k] = fixedPriceOfSingle(leF32(rec + 2));
       s.high[k] = fixedPriceOfSingle(leF32(rec + 6));
       s.low[k] = fixedPriceOfSingle(leF32(rec + 10));
       s.close[k] = fixedPriceOfSingle(leF32(rec + 14));
+    };
+    // The rest of a bar and its bookkeeping; false when reading ends.
+    const auto finishBar = [&](const char* rec, int k) {
+      s.dates[k] = kDayZero + le16(rec);
       s.volume[k] = wholeVolume(leF32(rec + 18));
-      if (!ctx.endBar(k)) break;
+      if (!ctx.endBar(k)) return false;
       ctx.yieldAndTestAbort();
+      return true;
+    };
+    int64_t r = first;
+#if defined(__SSE2__)
+    // Four records at a time: their prices converted together. When no bar
+    // can need repair or end the reading and nothing can abort it (no
+    // progress, no yield, no end date), the four bars are done at once;
+    // otherwise each bar is finished in turn, so that errors, the end-date
+    // stop and the abort come at the same bar as one record at a time.
+    const bool quiet = !ctx.showProgress && !yield_detail::installed && !AbortLoading() &&
+                       !(ctx.steps.endDateStop && ctx.window().barCount == 0 && ctx.window().end);
+    constexpr int64_t kGroupsPerRead = 512;
+    while (r + 3 <= n) {
+      const int64_t groups = std::min<int64_t>((n - r + 1) / 4, kGroupsPerRead);
+      if (ctx.bars() + 4 * groups > ctx.capacity()) break;
+      const char* group = file.bytes(recordStart(r), 4 * kRecordSize * groups).data();
+      for (int64_t g = 0; g < groups; ++g, r += 4, group += 4 * kRecordSize) {
+        __m128 open = _mm_loadu_ps(reinterpret_cast<const float*>(group + 2));
+        __m128 high = _mm_loadu_ps(reinterpret_cast<const float*>(group + kRecordSize + 2));
+        __m128 low = _mm_loadu_ps(reinterpret_cast<const float*>(group + 2 * kRecordSize + 2));
+        __m128 close = _mm_loadu_ps(reinterpret_cast<const float*>(group + 3 * kRecordSize + 2));
+        _MM_TRANSPOSE4_PS(open, high, low, close);
+        const auto k0 = static_cast<size_t>(ctx.bars() + 1);
+        __m128i o, h, l, c;
+        const unsigned decided = fixedPricesOfFourSingles(open, o) & fixedPricesOfFourSingles(high, h) &
+                                 fixedPricesOfFourSingles(low, l) & fixedPricesOfFourSingles(close, c);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&s.open[k0]), o);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&s.high[k0]), h);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&s.low[k0]), l);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&s.close[k0]), c);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i zeros = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(o, zero), _mm_cmpeq_epi32(h, zero)),
+                                           _mm_or_si128(_mm_cmpeq_epi32(l, zero), _mm_cmpeq_epi32(c, zero)));
+        if (quiet && decided == 0xFu && _mm_movemask_epi8(zeros) == 0 && s.close[k0 - 1] != 0) {
+          const auto at = [group](int j, int offset) { return group + j * kRecordSize + offset; };
+          __m128i volumes;
+          if (wholeVolumesOfFour(_mm_setr_ps(leF32(at(0, 18)), leF32(at(1, 18)), leF32(at(2, 18)), leF32(at(3, 18))),
+                                 volumes) == 0xFu) {
+            for (int j = 0; j < 4; ++j) ctx.beginBar(0.0);
+            const __m128i days = _mm_setr_epi32(le16(at(0, 0)), le16(at(1, 0)), le16(at(2, 0)), le16(at(3, 0)));
+            const __m128d dayZero = _mm_set1_pd(kDayZero);
+            _mm_storeu_pd(&s.dates[k0], _mm_add_pd(dayZero, _mm_cvtepi32_pd(days)));
+            _mm_storeu_pd(&s.dates[k0 + 2], _mm_add_pd(dayZero, _mm_cvtepi32_pd(_mm_unpackhi_epi64(days, days))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&s.volume[k0]), volumes);
+            continue;
+          }
+        }
+        for (int j = 0; j < 4; ++j) {
+          const int k = ctx.beginBar(static_cast<double>(r + j));
+          const char* one = group + j * kRecordSize;
+          if ((decided >> j & 1u) == 0) prices(one, k);
+          if (!finishBar(one, k)) {
+            ctx.finish();
+            return;
+          }
+        }
+      }
+    }
+#endif
+    for (; r <= n; ++r) {
+      const int k = ctx.beginBar(static_cast<double>(r));
+      const char* rec = file.bytes(recordStart(r), kRecordSize).data();
+      prices(rec, k);
+      if (!finishBar(rec, k)) break;
     }
     ctx.finish();
   });

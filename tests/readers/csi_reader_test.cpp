@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "fixture_writer.h"
 #include "platform/settings_store.h"
+#include "platform/yield.h"
 #include "data/price_divisor.h"
 #include "reader_harness.h"
 #include "readers/csi_reader.h"
@@ -88,6 +92,41 @@ TEST(CsiReader, ReadsBarsPassesOverFlaggedRecordsAndNotesTheFraction) {
   EXPECT_EQ(h.host().maxima, std::vector<float>{4});
   EXPECT_EQ(h.host().values, (std::vector<float>{0, 1, 2, 3, 0}));
   EXPECT_EQ(h.yields, 4) << "one yield per record, passed-over ones included";
+  EXPECT_TRUE(h.reports().empty());
+}
+
+TEST(CsiReader, QuietLoadsGiveWhatRecordByRecordLoadsGive) {
+  // With no progress, no yield and no end date the reader passes over
+  // flagged records without the per-record steps and reuses the month's
+  // dates; the bars must be those of a load with progress shown. Dates of
+  // five, six and seven digits, days past the month's end, flagged records
+  // and zero prices (repaired) are mixed in.
+  std::vector<CsiBar> bars = csiDaily(3000);
+  for (size_t i = 0; i < bars.size(); ++i) {
+    if (i % 17 == 3) bars[i].flag = 9;
+    if (i % 23 == 7) bars[i].o = 0;
+    if (i % 29 == 11) bars[i].date = 1000000.0f + bars[i].date;
+    if (i % 31 == 13) bars[i].date = static_cast<float>(50100 + i % 40);  // 05/01 and days beyond
+    if (i % 37 == 17) bars[i].date = 991231.5f;  // no whole number
+  }
+  TempFolder dir;
+  dir.write("F001.DTA", csiFile(bars));
+  ReaderHarness h;
+  LoadRequest shownRequest = csiRequest(dir, "F001.DTA", "-2");
+  PriceSeries shown, quiet;
+  LoadFileCSI(shownRequest, shown, true);
+  const std::function<void()> harnessYield = installYield({});
+  LoadRequest quietRequest = csiRequest(dir, "F001.DTA", "-2");
+  LoadFileCSI(quietRequest, quiet, false);
+  installYield(harnessYield);
+  ASSERT_GT(shown.closeUBound(), 2500);
+  EXPECT_EQ(quiet.dates, shown.dates);
+  EXPECT_EQ(quiet.open, shown.open);
+  EXPECT_EQ(quiet.high, shown.high);
+  EXPECT_EQ(quiet.low, shown.low);
+  EXPECT_EQ(quiet.close, shown.close);
+  EXPECT_EQ(quiet.volume, shown.volume);
+  EXPECT_EQ(shown.dates[1], dateSerial(1995, 1, 1));
   EXPECT_TRUE(h.reports().empty());
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "base/runtime_error.h"
 #include "platform/settings_store.h"
@@ -80,6 +82,69 @@ TEST(Decoders, FastShortestDecimalAgreesWithTheShortestText) {
   }
   EXPECT_EQ(shortestDecimalScaled(131072.125f, 4), 1310721200.0) << "a tie between two shortest decimals goes to the even one";
   EXPECT_EQ(shortestDecimalScaled(1.5f, 2), 150.0);
+}
+
+TEST(Decoders, FourSinglesAtOnceAgreeWithOneAtATime) {
+  // Every price the four-at-a-time test decides is the one-at-a-time price;
+  // what it leaves undecided goes one at a time.
+  std::vector<float> values = {
+      0.0f, -0.0f, 1.0f, -1.0f, 12.34f, -12.34f, 20.01f, 20.51f, 1023.99f, 1023.9999f, 1024.0f, 1158.18f,
+      0.03125f, 0.09375f, 511.03125f, 100.00005f,  // ten-thousandths ending in a half exactly
+      0.0001f, 0.00005f, 0.00015f, 0x1p-16f, std::nextafter(0x1p-16f, 0.0f), 0x1p-17f,
+      std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::denorm_min(),
+      std::numeric_limits<float>::min(), 0x1.fffffcp-127f,  // denormals and the smallest normal
+      512.0f, std::nextafter(512.0f, 0.0f), std::nextafter(1024.0f, 0.0f), 131071.99f, 214748.36f, 214748.38f,
+      3e9f, -3e9f, std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+      std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+      std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN()};
+  // Any bit pattern (NaN and infinity bytes of damaged files included), the
+  // price range at random, and decimals of up to four places.
+  uint32_t state = 2024;
+  const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+  for (int i = 0; i < 100000; ++i) {
+    const uint32_t bits = next();
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    values.push_back(v);
+    values.push_back(std::ldexp(1.0f + static_cast<float>(next() >> 9) / 8388608.0f, static_cast<int>(next() % 30) - 18));
+    values.push_back(static_cast<float>(static_cast<int>(next() % 20000000) - 10000000) / 10000.0f);
+    values.push_back(static_cast<float>(next() % 100000) / 100.0f);
+  }
+  const auto scalar = [](float v, int32_t& price) {
+    try {
+      price = fixedPriceOfSingle(v);
+      return true;
+    } catch (const RuntimeError&) {
+      return false;
+    }
+  };
+  int decidedCount = 0;
+  for (size_t i = 0; i + 4 <= values.size(); i += 4) {
+    int32_t out[4];
+    const unsigned decided = fixedPricesOfFourSingles(&values[i], out);
+    for (int j = 0; j < 4; ++j) {
+      if ((decided >> j & 1u) == 0) continue;
+      ++decidedCount;
+      const float v = values[i + static_cast<size_t>(j)];
+      int32_t expected = 0;
+      ASSERT_TRUE(scalar(v, expected)) << v << " decided, but one at a time raises an error";
+      ASSERT_EQ(out[j], expected) << v;
+    }
+  }
+#if defined(__SSE2__)
+  EXPECT_GT(decidedCount, static_cast<int>(values.size()) / 3);
+  // Prices of two decimals below 512 are all decided; larger, tied, and
+  // damaged ones are not.
+  for (int cents = 0; cents < 51200; cents += 4) {
+    const float v[4] = {cents / 100.0f, (cents + 1) / 100.0f, -(cents + 2) / 100.0f, (cents + 3) / 100.0f};
+    int32_t out[4];
+    ASSERT_EQ(fixedPricesOfFourSingles(v, out), 0xFu) << cents;
+  }
+  const float undecided[4] = {1024.0f, 0.03125f, std::numeric_limits<float>::quiet_NaN(),
+                              -std::numeric_limits<float>::infinity()};
+  int32_t out[4];
+  EXPECT_EQ(fixedPricesOfFourSingles(undecided, out), 0u);
+#endif
 }
 
 TEST(Decoders, MBFToSingle) {

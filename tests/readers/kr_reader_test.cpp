@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "fixture_writer.h"
 #include "reader_harness.h"
 #include "readers/decoders.h"
+#include "platform/yield.h"
 #include "readers/readers.h"
 
 namespace hv {
@@ -94,6 +96,60 @@ TEST(KrReader, ShippedSamplePricesComeBackAsWritten) {
   EXPECT_EQ(s.close[2], 11950700) << "1195.07 as written, not 1195.0699 (the single is 1195.069946...)";
   EXPECT_EQ(s.open[5], 11993200) << "1199.32, not 1199.3199";
   EXPECT_TRUE(h.reports().empty());
+}
+
+TEST(KrReader, FourRecordsAtOnceGiveWhatOneAtATimeGives) {
+  // Loaded quietly (no progress, no yield) the reader takes four records at
+  // a time; with progress shown, one at a time. Prices above 1024, of five
+  // decimals, ending in half a ten-thousandth, negative and zero (bars
+  // repaired) come out the same both ways, and each as one price alone.
+  ByteWriter w;
+  const float odd[] = {1158.18f, 20.123456f, 0.03125f, -3.5f, 0.0f, 0.00004f, 99999.99f, 512.07f};
+  // Volumes ending in a half, the largest singles either side of 2^23, and
+  // the ends of the 32-bit range.
+  const float volumes[] = {1234.5f, 1235.5f, 8388607.5f, 16777215.0f, 2147483520.0f, -2147483648.0f};
+  constexpr int kRecords = 1003;
+  for (int i = 0; i < kRecords; ++i) {
+    const float p = 10.0f + 0.01f * static_cast<float>(i % 700);
+    KrBar b{static_cast<int16_t>(1 + i), p, p + 0.5f, p - 0.5f, p + 0.25f, 100.0f + static_cast<float>(i)};
+    if (i % 7 == 3) b.high = odd[i % 8];
+    if (i % 11 == 5) b.close = odd[(i / 11) % 8];
+    if (i % 13 == 6) b.open = 0.0f;
+    if (i % 19 == 2) b.volume = volumes[(i / 19) % 6];
+    krRecord(w, b);
+  }
+  TempFolder dir;
+  dir.write("MIX.PRO", w.bytes());
+  ReaderHarness h;
+  LoadRequest shown = ReaderHarness::request(dir.path(), "MIX.PRO");
+  const PriceSeries one = load(shown, true);
+  const std::function<void()> harnessYield = installYield({});
+  LoadRequest quiet = ReaderHarness::request(dir.path(), "MIX.PRO");
+  const PriceSeries four = load(quiet, false);
+  installYield(harnessYield);
+  ASSERT_EQ(one.closeUBound(), kRecords);
+  EXPECT_EQ(four.dates, one.dates);
+  EXPECT_EQ(four.open, one.open);
+  EXPECT_EQ(four.high, one.high);
+  EXPECT_EQ(four.low, one.low);
+  EXPECT_EQ(four.close, one.close);
+  EXPECT_EQ(four.volume, one.volume);
+  EXPECT_EQ(one.high[4], fixedPriceOfSingle(odd[3]));
+  EXPECT_EQ(one.close[6], fixedPriceOfSingle(odd[0]));
+  EXPECT_EQ(one.open[7], one.close[6]) << "a zero open takes the previous close";
+  EXPECT_EQ(one.volume[3], 1234);
+  EXPECT_EQ(one.volume[22], 1236);
+  EXPECT_TRUE(h.reports().empty());
+
+  // A damaged record (NaN bytes) fails the load the same way both ways.
+  ByteWriter bad;
+  for (int i = 0; i < 9; ++i) krRecord(bad, {static_cast<int16_t>(1 + i), 1.0f, i == 6 ? NAN : 1.0f, 1.0f, 1.0f, 0.0f});
+  dir.write("BAD.PRO", bad.bytes());
+  installYield({});
+  LoadRequest damaged = ReaderHarness::request(dir.path(), "BAD.PRO");
+  EXPECT_EQ(load(damaged, false).closeUBound(), 0);
+  installYield(harnessYield);
+  EXPECT_TRUE(h.reportedOnce("frmLoadWindow: LoadFileKR", 6));
 }
 
 TEST(KrReader, BarCountStartsNearTheEnd) {
