@@ -24,34 +24,34 @@ namespace {
 
 std::string patternOf(const ASCIIType& d) { return "*." + d[adf::Extension]; }
 
-}  // namespace
-
-bool ExistASCII(std::string& folder) {
+bool existASCII(const FolderFiles* files, std::string& folder) {
   bool found = false;
   guarded("frmLoadWindow: ExistASCII", [&] {
     AddBackslash(folder);
     const ASCIITypeTable& defs = asciiTypeTable();
     for (int i = 0; i <= defs.highestIndex(); ++i) {
       const ASCIIType& d = defs.definition(i);
-      if (defs.usable(i) && definitionAppliesToFolder(d, folder) && anyFileMatches(folder, patternOf(d))) found = true;
+      if (defs.usable(i) && definitionAppliesToFolder(d, folder) &&
+          (files ? files->anyMatches(patternOf(d)) : anyFileMatches(folder, patternOf(d))))
+        found = true;
     }
   });
   return found;
 }
 
-void GetDirASCII(std::string& folder, DirectoryTable& table, int32_t& count) {
+void listASCII(const FolderFiles* files, std::string& folder, DirectoryTable& table, int32_t& count) {
   try {
     listing::progressValue(0);
     AddBackslash(folder);
     const ASCIITypeTable& defs = asciiTypeTable();
     // One search per definition: the rows are sized and filled from it.
-    std::vector<std::vector<std::string>> files(static_cast<size_t>(defs.size()));
+    std::vector<std::vector<std::string>> found(static_cast<size_t>(defs.size()));
     int32_t rows = 0;
     for (int i = 0; i <= defs.highestIndex(); ++i) {
       const ASCIIType& d = defs.definition(i);
       if (defs.usable(i) && definitionAppliesToFolder(d, folder))
-        files[static_cast<size_t>(i)] = findFiles(folder, patternOf(d));
-      rows += static_cast<int32_t>(files[static_cast<size_t>(i)].size());
+        found[static_cast<size_t>(i)] = files ? files->find(patternOf(d)) : findFiles(folder, patternOf(d));
+      rows += static_cast<int32_t>(found[static_cast<size_t>(i)].size());
     }
     if (rows > 0) {
       listing::progressMax(rows);
@@ -63,7 +63,7 @@ void GetDirASCII(std::string& folder, DirectoryTable& table, int32_t& count) {
         // not decode, each file goes the way that reports it.
         std::optional<ASCIILayout> layout;
         int32_t pivot = 0;
-        if (dates && !files[static_cast<size_t>(i)].empty()) {
+        if (dates && !found[static_cast<size_t>(i)].empty()) {
           try {
             layout = DecodeASCIILayout(i);
             pivot = readY2KPivot();
@@ -71,7 +71,7 @@ void GetDirASCII(std::string& folder, DirectoryTable& table, int32_t& count) {
             layout.reset();
           }
         }
-        for (const std::string& name : files[static_cast<size_t>(i)]) {
+        for (const std::string& name : found[static_cast<size_t>(i)]) {
           ++row;
           listing::fillRow(table, row,
                            listing::Row{name.substr(0, name.find('.')), "", folder, "ASCII", name});
@@ -85,13 +85,23 @@ void GetDirASCII(std::string& folder, DirectoryTable& table, int32_t& count) {
           }
           count = row;
         }
-        if (!files[static_cast<size_t>(i)].empty()) listing::progressValue(row);
+        if (!found[static_cast<size_t>(i)].empty()) listing::progressValue(row);
       }
     }
     listing::progressValue(0);
   } catch (...) {
     listing::fail(table, count, currentErrorNumber(), folder, false);
   }
+}
+
+}  // namespace
+
+bool ExistASCII(std::string& folder) { return existASCII(nullptr, folder); }
+bool ExistASCII(const FolderFiles& files, std::string& folder) { return existASCII(&files, folder); }
+
+void GetDirASCII(std::string& folder, DirectoryTable& table, int32_t& count) { listASCII(nullptr, folder, table, count); }
+void GetDirASCII(const FolderFiles& files, std::string& folder, DirectoryTable& table, int32_t& count) {
+  listASCII(&files, folder, table, count);
 }
 
 }  // namespace hv

@@ -200,8 +200,10 @@ void GetDirTC2000(std::string& folder, DirectoryTable& table, int32_t& count) {
   }
 }
 
-void GetDirTT(std::string& folder, DirectoryTable& table, int32_t& count) {
-  listing::listFiles(folder, table, count, "*.ttd", true, [&](const std::string& name, bool dates) {
+namespace {
+
+void listTT(const FolderFiles* files, std::string& folder, DirectoryTable& table, int32_t& count) {
+  listing::listFiles(files, folder, table, count, "*.ttd", true, [&](const std::string& name, bool dates) {
     const std::string symbol = upperAscii(listing::stem4(name));
     const int k = count + 1;
     listing::fillRow(table, k, Row{symbol, symbol, folder, "TT", symbol + ".ttd"});
@@ -219,6 +221,13 @@ void GetDirTT(std::string& folder, DirectoryTable& table, int32_t& count) {
       }
     }
   });
+}
+
+}  // namespace
+
+void GetDirTT(std::string& folder, DirectoryTable& table, int32_t& count) { listTT(nullptr, folder, table, count); }
+void GetDirTT(const FolderFiles& files, std::string& folder, DirectoryTable& table, int32_t& count) {
+  listTT(&files, folder, table, count);
 }
 
 }  // namespace hv

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "base/paths.h"
 #include "base/runtime_error.h"
+#include "base/text.h"
 
 namespace hv {
 
@@ -22,32 +24,17 @@ DIR* openFolder(const std::string& folder) {
   return d;
 }
 
-bool isRegularFile(const std::string& folder, const dirent* e) {
-  if (e->d_type == DT_REG) return true;
-  if (e->d_type != DT_UNKNOWN && e->d_type != DT_LNK) return false;
-  std::string path = folder;
-  if (!path.empty() && path.back() != '/') path += '/';
-  path += e->d_name;
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Calls take(name) for each matching file until it returns false.
-template <typename Take>
-void search(const std::string& folder, std::string_view pattern, Take&& take) {
-  DIR* d = openFolder(folder);
-  if (!d) return;
-  struct Closer {
-    DIR* d;
-    ~Closer() { ::closedir(d); }
-  } closer{d};
-  errno = 0;
-  while (const dirent* e = ::readdir(d)) {
-    if (e->d_name[0] != '.' && matchesWildcard(e->d_name, pattern) && isRegularFile(folder, e))
-      if (!take(e->d_name)) return;
-    errno = 0;
-  }
-  if (errno != 0) raise(err::PathFileAccess);
+// Sorts names without regard to case, names equal but for case in byte
+// order.
+void sortNames(std::vector<std::string>& names) {
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const auto less = [](char x, char y) {
+      return static_cast<unsigned char>(lower(x)) < static_cast<unsigned char>(lower(y));
+    };
+    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), less)) return true;
+    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), less)) return false;
+    return a < b;
+  });
 }
 
 }  // namespace
@@ -74,30 +61,87 @@ bool matchesWildcard(std::string_view name, std::string_view pattern) {
 }
 
 std::vector<std::string> findFiles(const std::string& folder, std::string_view pattern, size_t limit) {
-  std::vector<std::string> names;
-  search(folder, pattern, [&](const char* name) {
-    if (names.size() >= limit) raise(err::SubscriptOutOfRange);
-    names.emplace_back(name);
-    return true;
-  });
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const auto less = [](char x, char y) {
-      return static_cast<unsigned char>(lower(x)) < static_cast<unsigned char>(lower(y));
-    };
-    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), less)) return true;
-    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), less)) return false;
-    return a < b;
-  });
-  return names;
+  return FolderFiles::read(folder).find(pattern, limit);
 }
 
 bool anyFileMatches(const std::string& folder, std::string_view pattern) {
-  bool found = false;
-  search(folder, pattern, [&](const char*) {
-    found = true;
-    return false;
-  });
-  return found;
+  return FolderFiles::read(folder).anyMatches(pattern);
+}
+
+FolderFiles FolderFiles::read(const std::string& folder) {
+  FolderFiles files;
+  files.folder_ = folder;
+  if (!files.folder_.empty() && files.folder_.back() != '/') files.folder_ += '/';
+  DIR* d = openFolder(folder);
+  if (!d) return files;
+  struct Closer {
+    DIR* d;
+    ~Closer() { ::closedir(d); }
+  } closer{d};
+  errno = 0;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name != "." && name != "..") files.entries_.push_back(Entry{std::string(name), e->d_type});
+    errno = 0;
+  }
+  if (errno != 0) raise(err::PathFileAccess);
+  return files;
+}
+
+bool FolderFiles::isRegular(const Entry& e) const {
+  if (e.regular < 0) {
+    if (e.type == DT_REG) {
+      e.regular = 1;
+    } else if (e.type != DT_UNKNOWN && e.type != DT_LNK) {
+      e.regular = 0;
+    } else {
+      struct stat st {};
+      e.regular = ::stat((folder_ + e.name).c_str(), &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
+    }
+  }
+  return e.regular == 1;
+}
+
+// Hidden files (names beginning with ".") are never found by a pattern.
+bool FolderFiles::anyMatches(std::string_view pattern) const {
+  for (const Entry& e : entries_)
+    if (e.name[0] != '.' && matchesWildcard(e.name, pattern) && isRegular(e)) return true;
+  return false;
+}
+
+std::vector<std::string> FolderFiles::find(std::string_view pattern, size_t limit) const {
+  std::vector<std::string> names;
+  for (const Entry& e : entries_) {
+    if (e.name[0] != '.' && matchesWildcard(e.name, pattern) && isRegular(e)) {
+      if (names.size() >= limit) raise(err::SubscriptOutOfRange);
+      names.push_back(e.name);
+    }
+  }
+  sortNames(names);
+  return names;
+}
+
+bool FolderFiles::isFolder(const Entry& e) const {
+  if (e.type == DT_DIR) return true;
+  if (e.type != DT_UNKNOWN && e.type != DT_LNK) return false;
+  struct stat st {};
+  return ::stat((folder_ + e.name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string> FolderFiles::folders() const {
+  std::vector<std::string> names;
+  for (const Entry& e : entries_)
+    if (e.name[0] != '.' && isFolder(e)) names.push_back(e.name);
+  return names;
+}
+
+std::optional<std::string> FolderFiles::resolve(std::string_view name) const {
+  requirePlainFileName(name);
+  for (const Entry& e : entries_)
+    if (e.name == name && isRegular(e)) return folder_ + e.name;
+  for (const Entry& e : entries_)
+    if (iequals(e.name, name) && isRegular(e)) return folder_ + e.name;
+  return std::nullopt;
 }
 
 }  // namespace hv

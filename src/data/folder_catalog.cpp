@@ -54,14 +54,16 @@ bool& folderFailedWhileListing() {
   return failed;
 }
 
-// A presence test that is one file-name match in the folder. A folder that
-// cannot be read holds nothing here; LoadDIR says so once.
-bool existsByPattern(std::string& folder, std::string_view pattern, std::string_view traceName) {
+// A presence test that is one file-name match in the folder, answered from
+// files, or from a walk of its own without them. A folder that cannot be
+// read holds nothing here; LoadDIR says so once.
+bool existsByPattern(const FolderFiles* files, std::string& folder, std::string_view pattern,
+                     std::string_view traceName) {
   bool found = false;
   guarded(traceName, [&] {
     AddBackslash(folder);
     try {
-      found = anyFileMatches(folder, pattern);
+      found = files ? files->anyMatches(pattern) : anyFileMatches(folder, pattern);
     } catch (const RuntimeError& e) {
       if (e.number() != err::PathFileAccess) throw;
       folderFailedWhileListing() = true;
@@ -70,26 +72,34 @@ bool existsByPattern(std::string& folder, std::string_view pattern, std::string_
   return found;
 }
 
+using ListingFn = void (*)(const FolderFiles& files, std::string& folder, DirectoryTable& table, int32_t& count);
+
+// A lister that finds its files through an index file of its own.
+template <ListerFn lister>
+void byIndex(const FolderFiles&, std::string& folder, DirectoryTable& table, int32_t& count) {
+  lister(folder, table, count);
+}
+
 struct Product {
   const char* code;
-  bool (*exists)(std::string& folder);
+  bool (*exists)(const FolderFiles& files, std::string& folder);
   const char* statusText;
-  ListerFn lister;  // nullptr: not listed yet (its presence test answers false)
+  ListingFn lister;
 };
 
 // The products in the order they are probed and merged. Index 5 and 6 are
 // the Omega products, probed by their own step after Metastock.
 constexpr size_t kOD35 = 5, kOD40 = 6;
 const std::array<Product, 14> kProducts = {{
-    {"AIQ", ExistAIQ, " Loading AIQ File List", GetDirAIQ},
-    {"CSI", ExistCSI, " Loading CSI File List", GetDirCSI},
+    {"AIQ", ExistAIQ, " Loading AIQ File List", byIndex<GetDirAIQ>},
+    {"CSI", ExistCSI, " Loading CSI File List", byIndex<GetDirCSI>},
     {"KR", ExistKR, " Loading KR Final Market (*.PRO) File List", GetDirKR},
     {"BR", ExistBR, " Loading Bridge (*.KRV) File List", GetDirBR},
-    {"MS", ExistMS, " Loading Metastock File List", GetDirMS},
-    {"OD35", ExistOD35, " Loading Omega Datamanager v3.5 File List", GetDirOD35},
-    {"OD40", ExistOD40, " Loading Omega Datamanager v4.0 File List", GetDirOD40},
-    {"TC", ExistTC2000, " Loading Telechart 2000 File List", GetDirTC2000},
-    {"TC4", ExistTC2000v4, nullptr, GetDirTC2000v4},  // text from the component
+    {"MS", ExistMS, " Loading Metastock File List", byIndex<GetDirMS>},
+    {"OD35", ExistOD35, " Loading Omega Datamanager v3.5 File List", byIndex<GetDirOD35>},
+    {"OD40", ExistOD40, " Loading Omega Datamanager v4.0 File List", byIndex<GetDirOD40>},
+    {"TC", ExistTC2000, " Loading Telechart 2000 File List", byIndex<GetDirTC2000>},
+    {"TC4", ExistTC2000v4, nullptr, byIndex<GetDirTC2000v4>},  // text from the component
     {"TT", ExistTT, " Loading TechTools File List", GetDirTT},
     {"ASCII", ExistASCII, " Loading ASCII File List", GetDirASCII},
     {"TSL", ExistTSLink, " Loading TradeStation Link File List", GetDirTSL},
@@ -107,21 +117,85 @@ std::unique_ptr<CatalogHost> installCatalogHost(std::unique_ptr<CatalogHost> hos
   return old;
 }
 
-bool ExistAIQ(std::string& folder) { return existsByPattern(folder, "TicList.Dat", "frmLoadWindow: ExistAIQ"); }
-bool ExistCSI(std::string& folder) { return existsByPattern(folder, "Qmaster", "frmLoadWindow: ExistCSI"); }
-bool ExistKR(std::string& folder) { return existsByPattern(folder, "*.PRO", "frmLoadWindow: ExistKR(FilePath$)"); }
-bool ExistBR(std::string& folder) { return existsByPattern(folder, "*.KRV", "frmLoadWindow: ExistBR(FilePath$)"); }
+namespace {
+
+// The products found by one file-name match: the pattern and the trace name
+// of each presence test.
+struct Pattern {
+  std::string_view pattern, trace;
+};
+constexpr Pattern kAIQFiles{"TicList.Dat", "frmLoadWindow: ExistAIQ"};
+constexpr Pattern kCSIFiles{"Qmaster", "frmLoadWindow: ExistCSI"};
+constexpr Pattern kKRFiles{"*.PRO", "frmLoadWindow: ExistKR(FilePath$)"};
+constexpr Pattern kBRFiles{"*.KRV", "frmLoadWindow: ExistBR(FilePath$)"};
+constexpr Pattern kTC2000Files{"Basename", "frmLoadWindow: ExistTC2000"};
+constexpr Pattern kTTFiles{"*.ttd", "frmLoadWindow: ExistTT"};
+constexpr Pattern kTelScanFiles{"*.hqt", "frmLoadWindow: ExistTelScan(FilePath$)"};
+constexpr Pattern kITSFiles{"*.ITS", "frmLoadWindow: ExistITS(FilePath$)"};
+constexpr Pattern kOD35Files{"Master.Omg", "frmLoadWindow: ExistOD35"};
+constexpr Pattern kTSLinkFiles{"*.EWO", "frmLoadWindow: ExistTSLink(FilePath$)"};
+
+}  // namespace
+
+bool ExistAIQ(std::string& folder) {
+  return existsByPattern(nullptr, folder, kAIQFiles.pattern, kAIQFiles.trace);
+}
+bool ExistAIQ(const FolderFiles& files, std::string& folder) {
+  return existsByPattern(&files, folder, kAIQFiles.pattern, kAIQFiles.trace);
+}
+bool ExistCSI(std::string& folder) {
+  return existsByPattern(nullptr, folder, kCSIFiles.pattern, kCSIFiles.trace);
+}
+bool ExistCSI(const FolderFiles& files, std::string& folder) {
+  return existsByPattern(&files, folder, kCSIFiles.pattern, kCSIFiles.trace);
+}
+bool ExistKR(std::string& folder) {
+  return existsByPattern(nullptr, folder, kKRFiles.pattern, kKRFiles.trace);
+}
+bool ExistKR(const FolderFiles& files, std::string& folder) {
+  return existsByPattern(&files, folder, kKRFiles.pattern, kKRFiles.trace);
+}
+bool ExistBR(std::string& folder) {
+  return existsByPattern(nullptr, folder, kBRFiles.pattern, kBRFiles.trace);
+}
+bool ExistBR(const FolderFiles& files, std::string& folder) {
+  return existsByPattern(&files, folder, kBRFiles.pattern, kBRFiles.trace);
+}
 bool ExistTC2000(std::string& folder) {
-  return existsByPattern(folder, "Basename", "frmLoadWindow: ExistTC2000");
+  return existsByPattern(nullptr, folder, kTC2000Files.pattern, kTC2000Files.trace);
 }
-bool ExistTT(std::string& folder) { return existsByPattern(folder, "*.ttd", "frmLoadWindow: ExistTT"); }
+bool ExistTC2000(const FolderFiles& files, std::string& folder) {
+  return existsByPattern(&files, folder, kTC2000Files.pattern, kTC2000Files.trace);
+}
+bool ExistTT(std::string& folder) {
+  return existsByPattern(nullptr, folder, kTTFiles.pattern, kTTFiles.trace);
+}
+bool ExistTT(const FolderFiles& files, std::string& folder) {
+  return existsByPattern(&files, folder, kTTFiles.pattern, kTTFiles.trace);
+}
 bool ExistTelScan(std::string& folder) {
-  return existsByPattern(folder, "*.hqt", "frmLoadWindow: ExistTelScan(FilePath$)");
+  return existsByPattern(nullptr, folder, kTelScanFiles.pattern, kTelScanFiles.trace);
 }
-bool ExistITS(std::string& folder) { return existsByPattern(folder, "*.ITS", "frmLoadWindow: ExistITS(FilePath$)"); }
-bool ExistOD35(std::string& folder) { return existsByPattern(folder, "Master.Omg", "frmLoadWindow: ExistOD35"); }
+bool ExistTelScan(const FolderFiles& files, std::string& folder) {
+  return existsByPattern(&files, folder, kTelScanFiles.pattern, kTelScanFiles.trace);
+}
+bool ExistITS(std::string& folder) {
+  return existsByPattern(nullptr, folder, kITSFiles.pattern, kITSFiles.trace);
+}
+bool ExistITS(const FolderFiles& files, std::string& folder) {
+  return existsByPattern(&files, folder, kITSFiles.pattern, kITSFiles.trace);
+}
+bool ExistOD35(std::string& folder) {
+  return existsByPattern(nullptr, folder, kOD35Files.pattern, kOD35Files.trace);
+}
+bool ExistOD35(const FolderFiles& files, std::string& folder) {
+  return existsByPattern(&files, folder, kOD35Files.pattern, kOD35Files.trace);
+}
 bool ExistTSLink(std::string& folder) {
-  return existsByPattern(folder, "*.EWO", "frmLoadWindow: ExistTSLink(FilePath$)");
+  return existsByPattern(nullptr, folder, kTSLinkFiles.pattern, kTSLinkFiles.trace);
+}
+bool ExistTSLink(const FolderFiles& files, std::string& folder) {
+  return existsByPattern(&files, folder, kTSLinkFiles.pattern, kTSLinkFiles.trace);
 }
 
 std::optional<std::string> folderReadFailure(const std::string& folder) {
@@ -163,6 +237,15 @@ void LoadDIR(std::string& folder, DirectoryTable& table) {
       unreadable(*reason);
       return;
     }
+    // One walk of the folder answers every presence test and lister.
+    FolderFiles files;
+    try {
+      files = FolderFiles::read(folder);
+    } catch (const RuntimeError& e) {
+      if (e.number() != err::PathFileAccess) throw;
+      unreadable(folderReadFailure(folder).value_or("it could not be listed"));
+      return;
+    }
     std::array<DirectoryTable, kProducts.size()> work;
     std::array<int32_t, kProducts.size()> counts{};
     int32_t total = 0;
@@ -171,11 +254,11 @@ void LoadDIR(std::string& folder, DirectoryTable& table) {
       const Product& p = kProducts[i];
       counts[i] = 0;
       loadHost().setStatusText(1, p.statusText ? p.statusText : tc2000v4StatusText());
-      if (p.lister) p.lister(folder, work[i], counts[i]);
+      p.lister(files, folder, work[i], counts[i]);
       total = checkedAdd(total, counts[i]);
     };
     const auto probe = [&](size_t i) {
-      if (kProducts[i].exists(folder)) list(i);
+      if (kProducts[i].exists(files, folder)) list(i);
     };
 
     for (size_t i = 0; i < kProducts.size(); ++i) {
@@ -184,7 +267,7 @@ void LoadDIR(std::string& folder, DirectoryTable& table) {
       if (i == kOD35 - 1) {
         // The Omega products share one index file and are told apart by
         // the version the user chose; ask for it when none is chosen.
-        if (anyFileMatches(folder, "master.omg")) {
+        if (files.anyMatches("master.omg")) {
           ODMVersion() = CInt(Variant(GetSetting("File", "ODM Version", "0")));
           if (ODMVersion() == 0 || ODMVersion() == 1) {
             catalogHost().restoreNormalPointer();

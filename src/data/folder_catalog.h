@@ -30,6 +30,7 @@
 #include <string>
 
 #include "data/directory_table.h"
+#include "data/file_search.h"
 #include "readers/load_host.h"
 
 namespace hv {
@@ -109,5 +110,23 @@ bool ExistASCII(std::string& folder);
 bool ExistTSLink(std::string& folder);
 bool ExistTelScan(std::string& folder);
 bool ExistITS(std::string& folder);
+
+// The same tests answered from a walk of the folder (FolderFiles, made by
+// the caller) instead of walking it for each test: LoadDIR walks a folder
+// once for every test and lister.
+bool ExistAIQ(const FolderFiles& files, std::string& folder);
+bool ExistCSI(const FolderFiles& files, std::string& folder);
+bool ExistKR(const FolderFiles& files, std::string& folder);
+bool ExistBR(const FolderFiles& files, std::string& folder);
+bool ExistMS(const FolderFiles& files, std::string& folder);
+bool ExistOD35(const FolderFiles& files, std::string& folder);
+bool ExistOD40(const FolderFiles& files, std::string& folder);
+bool ExistTC2000(const FolderFiles& files, std::string& folder);
+bool ExistTC2000v4(const FolderFiles& files, std::string& folder);
+bool ExistTT(const FolderFiles& files, std::string& folder);
+bool ExistASCII(const FolderFiles& files, std::string& folder);
+bool ExistTSLink(const FolderFiles& files, std::string& folder);
+bool ExistTelScan(const FolderFiles& files, std::string& folder);
+bool ExistITS(const FolderFiles& files, std::string& folder);
 
 }  // namespace hv

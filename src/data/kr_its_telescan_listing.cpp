@@ -24,28 +24,56 @@ using listing::Row;
 // count days from 1 January 1983 (day 1).
 constexpr int64_t kKRRecord = 26;
 constexpr DateTime kKRDayZero = 30316.0;  // 31 December 1982
+constexpr int64_t kKRHead = 4096;         // read at once: a short file's first and last record
 
-void listKR(std::string& folder, DirectoryTable& table, int32_t& count, std::string_view pattern, const char* code,
-            const char* extension) {
-  listing::listFiles(folder, table, count, pattern, true, [&](const std::string& name, bool dates) {
-    const std::string symbol = upperAscii(listing::stem4(name));
-    const int k = count + 1;
-    listing::fillRow(table, k, Row{symbol, symbol, folder, code, symbol + extension});
-    count = k;
-    if (dates) {
-      const listing::DataFile file = listing::DataFile::open(folder + name);
-      const int64_t length = file.size();
-      // A file too short for a day number shows no dates. The end date is
-      // the last whole record's: a file a collector is appending to may end
-      // in part of a record.
-      if (length >= 2) {
-        const DateTime first = kKRDayZero + file.i16(0);
-        const int64_t records = length / kKRRecord;
-        const DateTime last = records > 1 ? kKRDayZero + file.i16(kKRRecord * (records - 1)) : first;
-        listing::setDates(table, k, first, last);
-      }
-    }
-  });
+// The dates of one KR file; none for a file too short for a day number. The
+// end date is the last whole record's: a file a collector is appending to
+// may end in part of a record.
+struct KRDates {
+  bool dated = false;
+  DateTime first = kZeroDate, last = kZeroDate;
+};
+
+KRDates readKRDates(const std::string& path) {
+  const listing::DataFile file = listing::DataFile::open(path, kKRHead);
+  const int64_t length = file.size();
+  KRDates d;
+  if (length >= 2) {
+    d.dated = true;
+    d.first = kKRDayZero + file.i16(0);
+    const int64_t records = length / kKRRecord;
+    d.last = records > 1 ? kKRDayZero + file.i16(kKRRecord * (records - 1)) : d.first;
+  }
+  return d;
+}
+
+void listKR(const FolderFiles* files, std::string& folder, DirectoryTable& table, int32_t& count,
+            std::string_view pattern, const char* code, const char* extension) {
+  // With dates, the files are read ahead of the rows that show them.
+  std::optional<listing::ReadAhead<KRDates>> ahead;
+  size_t next = 0;
+  const auto prepare = [&](const std::vector<std::string>& names) {
+    if (!RetrieveDateRange()) return;
+    std::vector<std::string> paths;
+    paths.reserve(names.size());
+    for (const std::string& name : names) paths.push_back(folder + name);
+    const size_t n = paths.size();
+    ahead.emplace(n, [paths = std::move(paths)](size_t k) { return readKRDates(paths[k]); });
+  };
+  listing::listFiles(
+      files, folder, table, count, pattern, true,
+      [&](const std::string& name, bool dates) {
+        const size_t file = next++;
+        const std::string symbol = upperAscii(listing::stem4(name));
+        const int k = count + 1;
+        listing::fillRow(table, k, Row{symbol, symbol, folder, code, symbol + extension});
+        count = k;
+        if (dates) {
+          const KRDates d = ahead ? ahead->take(file) : readKRDates(folder + name);
+          if (d.dated) listing::setDates(table, k, d.first, d.last);
+        }
+      },
+      prepare);
 }
 
 // ITS: a 22-byte header; byte 0 the last day (16-bit), byte 10 the first
@@ -171,18 +199,8 @@ bool readTelescanFile(const std::string& path, bool dates, TelescanFields& field
   }
 }
 
-}  // namespace
-
-void GetDirKR(std::string& folder, DirectoryTable& table, int32_t& count) {
-  listKR(folder, table, count, "*.PRO", "KR", ".PRO");
-}
-
-void GetDirBR(std::string& folder, DirectoryTable& table, int32_t& count) {
-  listKR(folder, table, count, "*.KRV", "BR", ".KRV");
-}
-
-void GetDirITS(std::string& folder, DirectoryTable& table, int32_t& count) {
-  listing::listFiles(folder, table, count, "*.ITS", true, [&](const std::string& name, bool dates) {
+void listITS(const FolderFiles* files, std::string& folder, DirectoryTable& table, int32_t& count) {
+  listing::listFiles(files, folder, table, count, "*.ITS", true, [&](const std::string& name, bool dates) {
     const std::string stem = listing::stem4(name);
     const int k = count + 1;
     listing::fillRow(table, k, Row{stem, "", folder, "ITS", stem + ".ITS"});
@@ -195,8 +213,8 @@ void GetDirITS(std::string& folder, DirectoryTable& table, int32_t& count) {
   });
 }
 
-void GetDirTelScan(std::string& folder, DirectoryTable& table, int32_t& count) {
-  listing::listFiles(folder, table, count, "*.hqt", false, [&](const std::string& name, bool dates) {
+void listTelScan(const FolderFiles* files, std::string& folder, DirectoryTable& table, int32_t& count) {
+  listing::listFiles(files, folder, table, count, "*.hqt", false, [&](const std::string& name, bool dates) {
     TelescanFields fields;
     DateTime last = kZeroDate;
     // A file without the report's layout is left out on its own.
@@ -207,6 +225,34 @@ void GetDirTelScan(std::string& folder, DirectoryTable& table, int32_t& count) {
     if (dates) listing::setDates(table, row, fields.first, last);
     count = row;
   });
+}
+
+}  // namespace
+
+void GetDirKR(std::string& folder, DirectoryTable& table, int32_t& count) {
+  listKR(nullptr, folder, table, count, "*.PRO", "KR", ".PRO");
+}
+void GetDirKR(const FolderFiles& files, std::string& folder, DirectoryTable& table, int32_t& count) {
+  listKR(&files, folder, table, count, "*.PRO", "KR", ".PRO");
+}
+
+void GetDirBR(std::string& folder, DirectoryTable& table, int32_t& count) {
+  listKR(nullptr, folder, table, count, "*.KRV", "BR", ".KRV");
+}
+void GetDirBR(const FolderFiles& files, std::string& folder, DirectoryTable& table, int32_t& count) {
+  listKR(&files, folder, table, count, "*.KRV", "BR", ".KRV");
+}
+
+void GetDirITS(std::string& folder, DirectoryTable& table, int32_t& count) { listITS(nullptr, folder, table, count); }
+void GetDirITS(const FolderFiles& files, std::string& folder, DirectoryTable& table, int32_t& count) {
+  listITS(&files, folder, table, count);
+}
+
+void GetDirTelScan(std::string& folder, DirectoryTable& table, int32_t& count) {
+  listTelScan(nullptr, folder, table, count);
+}
+void GetDirTelScan(const FolderFiles& files, std::string& folder, DirectoryTable& table, int32_t& count) {
+  listTelScan(&files, folder, table, count);
 }
 
 }  // namespace hv

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <algorithm>
 #include <utility>
 
@@ -29,6 +30,19 @@ void progressReset() {
   }
 }
 
+StepProgress::StepProgress(double max) : max_(max), steps_(loadHost().progressSteps()) { progressMax(max); }
+
+void StepProgress::set(double value) {
+  if (steps_ > 0) {
+    // Worked out as the bar works out its position.
+    const long long at = std::llround(steps_ * static_cast<double>(static_cast<float>(value)) /
+                                      static_cast<double>(static_cast<float>(max_)));
+    if (at == shown_) return;
+    shown_ = at;
+  }
+  progressValue(value);
+}
+
 void fail(DirectoryTable& table, int32_t& count, int errorNumber, const std::string& folder,
           bool readErrorMessage) {
   table.clear();
@@ -52,18 +66,22 @@ void entryFailed(DirectoryTable& table, int32_t& count, int32_t rowsBefore) {
   ++unreadableFiles();
 }
 
-void listFiles(std::string& folder, DirectoryTable& table, int32_t& count, std::string_view pattern,
-               bool readErrorMessage, const std::function<void(const std::string& name, bool dates)>& eachFile) {
+void listFiles(const FolderFiles* files, std::string& folder, DirectoryTable& table, int32_t& count,
+               std::string_view pattern, bool readErrorMessage,
+               const std::function<void(const std::string& name, bool dates)>& eachFile,
+               const std::function<void(const std::vector<std::string>& names)>& prepare) {
   try {
     AddBackslash(folder);
-    const std::vector<std::string> names = findFiles(folder, pattern, kMaxFiles);
+    const std::vector<std::string> names =
+        files ? files->find(pattern, kMaxFiles) : findFiles(folder, pattern, kMaxFiles);
     const int n = static_cast<int>(names.size());
     if (n > 0) {
-      progressMax(n);
+      if (prepare) prepare(names);
+      StepProgress progress(n);
       table.resize(n);
       const bool dates = RetrieveDateRange();
       for (int k = 1; k <= n; ++k) {
-        progressValue(k);
+        progress.set(k);
         const int32_t before = count;
         try {
           eachFile(names[static_cast<size_t>(k - 1)], dates);
@@ -101,12 +119,19 @@ std::string stem4(std::string_view fileName) {
   return fileName.size() > 4 ? std::string(fileName.substr(0, fileName.size() - 4)) : std::string();
 }
 
-DataFile DataFile::open(const std::string& path) {
+DataFile DataFile::open(const std::string& path, int64_t head) {
   const OpenedFile f = openRegularFile(path);
-  return DataFile(f.fd, f.size);
+  DataFile file(f.fd, f.size);
+  file.headSize_ = std::min(std::max<int64_t>(head, 0), f.size);
+  return file;
 }
 
-DataFile::DataFile(DataFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), size_(other.size_) {}
+DataFile::DataFile(DataFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      size_(other.size_),
+      headSize_(other.headSize_),
+      headRead_(other.headRead_),
+      head_(std::move(other.head_)) {}
 
 DataFile::~DataFile() {
   if (fd_ >= 0) ::close(fd_);
@@ -114,7 +139,20 @@ DataFile::~DataFile() {
 
 std::string DataFile::upTo(int64_t pos, int64_t width) const {
   if (pos < 0 || width < 0) raise(err::InputPastEnd);
-  std::string out(static_cast<size_t>(pos >= size_ ? 0 : std::min(width, size_ - pos)), '\0');
+  const int64_t wanted = pos >= size_ ? 0 : std::min(width, size_ - pos);
+  // The head is fetched at the first read that lies in it.
+  if (!headRead_ && wanted > 0 && pos + wanted <= headSize_) {
+    head_ = read(0, headSize_);
+    headRead_ = true;
+  }
+  if (pos + wanted <= static_cast<int64_t>(head_.size()))
+    return head_.substr(static_cast<size_t>(pos), static_cast<size_t>(wanted));
+  return read(pos, wanted);
+}
+
+// Reads up to width bytes from pos: fewer where the file ends.
+std::string DataFile::read(int64_t pos, int64_t width) const {
+  std::string out(static_cast<size_t>(width), '\0');
   size_t done = 0;
   while (done < out.size()) {
     const ssize_t got = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(pos + static_cast<int64_t>(done)));

@@ -2,14 +2,21 @@
 // the one row layout and the date text of the date columns.
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "base/dates.h"
 #include "data/directory_table.h"
+#include "data/file_search.h"
 
 namespace hv::listing {
 
@@ -21,6 +28,21 @@ void progressMax(double max);
 void progressValue(double value);
 // Sets the value back to 0, ignoring a failure.
 void progressReset();
+
+// The progress of a listing over max entries: the bar's maximum is set, and
+// set(k) moves the value to k only where the bar shows k at another step
+// than the last value it was given (loadHost().progressSteps()), so a long
+// listing does not redraw the bar for every entry.
+class StepProgress {
+ public:
+  explicit StepProgress(double max);
+  void set(double value);
+
+ private:
+  double max_;
+  int steps_;
+  long long shown_ = -1;  // the step last shown
+};
 
 // Ends a listing that failed with the error number: the empty table, count
 // 0, the progress value 0; when the error is 75 (path or file access) and
@@ -40,14 +62,77 @@ int& unreadableFiles();
 void entryFailed(DirectoryTable& table, int32_t& count, int32_t rowsBefore);
 
 // The listing of the products that keep one security per file: the files of
-// folder (given a trailing "\\" here) matching pattern, the progress bar
+// folder (given a trailing "\\" here) matching pattern, found in files (the
+// folder's walk) or, without one, by a walk of its own, the progress bar
 // following them, the table sized for all of them; eachFile(name, dates)
 // fills the rows of one file (dates: RetrieveDateRange()) and sets count.
 // A file that fails is handled by entryFailed, so one bad file never hides
 // the others; a failure of the folder itself ends the listing through
 // fail().
-void listFiles(std::string& folder, DirectoryTable& table, int32_t& count, std::string_view pattern,
-               bool readErrorMessage, const std::function<void(const std::string& name, bool dates)>& eachFile);
+// prepare, when given, is called once with the names found, before the
+// first eachFile.
+void listFiles(const FolderFiles* files, std::string& folder, DirectoryTable& table, int32_t& count,
+               std::string_view pattern, bool readErrorMessage,
+               const std::function<void(const std::string& name, bool dates)>& eachFile,
+               const std::function<void(const std::vector<std::string>& names)>& prepare = {});
+
+// Reads n files ahead of the listing that shows them: read(k) runs for k
+// from 0 to n - 1 on a few threads of its own (in the caller's thread when
+// there are few files), and take(k) hands over its result in the listing's
+// order, rethrowing what read(k) threw, so each file's failure is handled at
+// its own turn. read must touch nothing but the file it reads.
+template <typename Facts>
+class ReadAhead {
+ public:
+  ReadAhead(size_t n, std::function<Facts(size_t k)> read) : n_(n), read_(std::move(read)) {
+    const unsigned cores = std::thread::hardware_concurrency();
+    const size_t threads = n < kLeastFiles || cores < 2 ? 0 : std::min<size_t>(kMostThreads, cores - 1);
+    if (threads == 0) return;
+    slots_ = std::make_unique<Slot[]>(n);
+    for (size_t t = 0; t < threads; ++t) workers_.emplace_back([this] { work(); });
+  }
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+  ~ReadAhead() {
+    next_.store(n_);  // the files not begun are left
+    for (std::thread& t : workers_) t.join();
+  }
+
+  // REQUIRES: each k once, in increasing order.
+  Facts take(size_t k) {
+    if (!slots_) return read_(k);
+    Slot& s = slots_[k];
+    s.ready.wait(false, std::memory_order_acquire);
+    if (s.error) std::rethrow_exception(s.error);
+    return std::move(*s.facts);
+  }
+
+ private:
+  static constexpr size_t kLeastFiles = 64;
+  static constexpr size_t kMostThreads = 3;
+  struct Slot {
+    std::optional<Facts> facts;
+    std::exception_ptr error;
+    std::atomic<bool> ready{false};
+  };
+  void work() {
+    for (size_t k = next_.fetch_add(1); k < n_; k = next_.fetch_add(1)) {
+      Slot& s = slots_[k];
+      try {
+        s.facts.emplace(read_(k));
+      } catch (...) {
+        s.error = std::current_exception();
+      }
+      s.ready.store(true, std::memory_order_release);
+      s.ready.notify_one();
+    }
+  }
+  size_t n_;
+  std::function<Facts(size_t)> read_;
+  std::unique_ptr<Slot[]> slots_;
+  std::atomic<size_t> next_{0};
+  std::vector<std::thread> workers_;
+};
 
 // The texts of one row that every lister writes.
 struct Row {
@@ -70,7 +155,10 @@ std::string stem4(std::string_view fileName);
 // it cannot be read, 62 for bytes beyond its end.
 class DataFile {
  public:
-  static DataFile open(const std::string& path);
+  // head: how many bytes from the start to fetch at once, at the first read
+  // that lies in them (a short file then takes one read for all a listing
+  // reads of it).
+  static DataFile open(const std::string& path, int64_t head = 0);
   DataFile(DataFile&& other) noexcept;
   DataFile(const DataFile&) = delete;
   DataFile& operator=(const DataFile&) = delete;
@@ -87,8 +175,12 @@ class DataFile {
 
  private:
   DataFile(int fd, int64_t size) : fd_(fd), size_(size) {}
+  std::string read(int64_t pos, int64_t width) const;
   int fd_;
   int64_t size_;
+  int64_t headSize_ = 0;
+  mutable bool headRead_ = false;
+  mutable std::string head_;  // the first headSize_ bytes once read
 };
 
 // True when a symbol or name read from an index file may become part of a

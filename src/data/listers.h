@@ -22,6 +22,7 @@
 #include <string>
 
 #include "data/directory_table.h"
+#include "data/file_search.h"
 
 namespace hv {
 
@@ -41,6 +42,16 @@ void GetDirOD35(std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirTSL(std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirOD40(std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirTC2000v4(std::string& folder, DirectoryTable& table, int32_t& count);
+
+// The listers that search the folder for their files, answering from a walk
+// of it (the folder's, made by the caller) instead of walking it again.
+void GetDirKR(const FolderFiles& files, std::string& folder, DirectoryTable& table, int32_t& count);
+void GetDirBR(const FolderFiles& files, std::string& folder, DirectoryTable& table, int32_t& count);
+void GetDirTT(const FolderFiles& files, std::string& folder, DirectoryTable& table, int32_t& count);
+void GetDirASCII(const FolderFiles& files, std::string& folder, DirectoryTable& table, int32_t& count);
+void GetDirTelScan(const FolderFiles& files, std::string& folder, DirectoryTable& table, int32_t& count);
+void GetDirITS(const FolderFiles& files, std::string& folder, DirectoryTable& table, int32_t& count);
+void GetDirTSL(const FolderFiles& files, std::string& folder, DirectoryTable& table, int32_t& count);
 // " Loading Telechart 2000 v4 File List (rev: <version>.<revision>)", asked
 // of the component at the moment of the call.
 std::string tc2000v4StatusText();

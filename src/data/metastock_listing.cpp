@@ -57,6 +57,16 @@ bool ExistMS(std::string& folder) {
   return found;
 }
 
+// The index files isMetastockFolder looks for.
+bool ExistMS(const FolderFiles& files, std::string& folder) {
+  bool found = false;
+  guarded("frmLoadWindow: ExistMS(FilePath$)", [&] {
+    AddBackslash(folder);
+    found = files.resolve("MASTER") || files.resolve("EMASTER") || files.resolve("XMASTER");
+  });
+  return found;
+}
+
 void GetDirMS(std::string& folder, DirectoryTable& table, int32_t& count) {
   MetastockLibrary library;
   try {

@@ -84,6 +84,15 @@ bool ExistOD40(std::string& folder) {
   return found;
 }
 
+bool ExistOD40(const FolderFiles& files, std::string& folder) {
+  bool found = false;
+  guarded("frmLoadWindow: ExistOD40", [&] {
+    AddBackslash(folder);
+    found = files.anyMatches("Master.Omg");
+  });
+  return found;
+}
+
 void GetDirOD40(std::string& folder, DirectoryTable& table, int32_t& count) {
   count = 0;
   int32_t rowsRead = 0;

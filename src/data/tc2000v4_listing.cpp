@@ -19,16 +19,26 @@
 
 namespace hv {
 
-bool ExistTC2000v4(std::string& folder) {
+namespace {
+
+bool existTC2000v4(const FolderFiles* files, std::string& folder) {
   bool found = false;
   guarded("frmLoadWindow: ExistTC2000v4", [&] {
     AddBackslash(folder);
     TC2000SelectionOK() = false;
     if (!TC2000v4Available()) return;
-    found = anyFileMatches(folder, "tc2000.exe") || anyFileMatches(folder, "TeleChart.exe");
+    const auto any = [&](std::string_view pattern) {
+      return files ? files->anyMatches(pattern) : anyFileMatches(folder, pattern);
+    };
+    found = any("tc2000.exe") || any("TeleChart.exe");
   });
   return found;
 }
+
+}  // namespace
+
+bool ExistTC2000v4(std::string& folder) { return existTC2000v4(nullptr, folder); }
+bool ExistTC2000v4(const FolderFiles& files, std::string& folder) { return existTC2000v4(&files, folder); }
 
 std::string tc2000v4StatusText() {
   TC2000Component& tc = requireTC2000Object();

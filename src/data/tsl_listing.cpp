@@ -49,16 +49,14 @@ DateTime listedDate(std::string_view item, int32_t pivot) {
   return dateSerial(ExpandY2KYear(y % 100, pivot), m, d);
 }
 
-}  // namespace
-
-void GetDirTSL(std::string& folder, DirectoryTable& table, int32_t& count) {
+void listTSL(const FolderFiles* files, std::string& folder, DirectoryTable& table, int32_t& count) {
   int32_t pivot = -1;  // read once, at the first date
   tsl::Record rec;
   const auto date = [&](std::string_view item) {
     if (pivot < 0) pivot = readY2KPivot();
     return formatDate(listedDate(item, pivot));
   };
-  listing::listFiles(folder, table, count, "*.EWO", false, [&](const std::string& name, bool dates) {
+  listing::listFiles(files, folder, table, count, "*.EWO", false, [&](const std::string& name, bool dates) {
     const int i = count + 1;
     const std::string symbol = upperAscii(listing::stem4(name));
     listing::fillRow(table, i, {symbol, symbol, folder, "TSL", symbol + ".EWO"});
@@ -78,6 +76,13 @@ void GetDirTSL(std::string& folder, DirectoryTable& table, int32_t& count) {
     }
     table.at(i, dircol::E) = std::to_string(records);
   });
+}
+
+}  // namespace
+
+void GetDirTSL(std::string& folder, DirectoryTable& table, int32_t& count) { listTSL(nullptr, folder, table, count); }
+void GetDirTSL(const FolderFiles& files, std::string& folder, DirectoryTable& table, int32_t& count) {
+  listTSL(&files, folder, table, count);
 }
 
 }  // namespace hv

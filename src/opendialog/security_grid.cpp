@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/dates.h"
 #include "base/runtime_error.h"
@@ -46,7 +47,36 @@ std::vector<GridColumnFormat> gridColumnFormats() {
   return out;
 }
 
+namespace {
+
+// The day of a "dd-mmm-yyyy" text as the listings write their dates (a real
+// day, year 1000 to 9999), read without the general date recognition, which
+// reads such a text as the same day; nullopt for any other text.
+std::optional<DateTime> listedDate(std::string_view t) {
+  if (t.size() != 11 || t[2] != '-' || t[6] != '-') return std::nullopt;
+  const auto digits = [&](size_t at, size_t n) {
+    int v = 0;
+    for (size_t i = at; i < at + n; ++i) {
+      if (t[i] < '0' || t[i] > '9') return -1;
+      v = v * 10 + (t[i] - '0');
+    }
+    return v;
+  };
+  const int day = digits(0, 2), year = digits(7, 4);
+  int month = 0;
+  for (int m = 1; m <= 12 && month == 0; ++m)
+    if (t.substr(3, 3) == monthAbbrev(m)) month = m;
+  if (day < 1 || year < 1000 || month == 0) return std::nullopt;
+  const DateTime d = dateSerial(year, month, day);
+  if (dateParts(d).day != day) return std::nullopt;  // beyond the month's last day
+  return d;
+}
+
+}  // namespace
+
 std::string dayNumberText(std::string_view dateText) {
+  if (const auto d = listedDate(dateText))
+    return std::to_string(static_cast<int64_t>(std::floor(*d) - dateSerial(1700, 1, 1)));
   if (trimView(dateText).empty()) return {};
   try {
     const Variant v{std::string(dateText)};
@@ -69,6 +99,7 @@ GridRow gridRowFromListing(const DirectoryTable& table, int r) {
 
 std::vector<GridRow> gridRowsFromListing(const DirectoryTable& table) {
   std::vector<GridRow> rows;
+  rows.reserve(static_cast<size_t>(std::max(table.ubound(), 0)));
   for (int r = 1; r <= table.ubound(); ++r) {
     if (table.at(r, dircol::Security).empty()) break;
     rows.push_back(gridRowFromListing(table, r));

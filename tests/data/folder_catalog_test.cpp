@@ -7,6 +7,8 @@
 #include "catalog_fixture.h"
 #include "readers/ascii_fixtures.h"
 #include "data/file_search.h"
+#include "data/lister_support.h"
+#include "data/listers.h"
 #include "platform/settings_store.h"
 
 namespace hv {
@@ -57,6 +59,71 @@ TEST_F(CatalogTest, MergesTheProductsInTheirOrderWithTheirStatusTexts) {
   EXPECT_EQ(statusTexts(2), std::vector<std::string>{" File List contains 11 entries"});
   EXPECT_EQ(reportCount(), 0u);
   EXPECT_TRUE(messages.empty());
+}
+
+// LoadDIR walks the folder once for every presence test and lister; each
+// product's own presence test and lister walk it again. Both list the same
+// rows, with and without dates, on a folder of mixed formats, names in
+// mixed case, enough KR files to be read ahead on threads of their own, and
+// entries no lister takes (a sub-folder named like a data file, a link to
+// nothing, a hidden file).
+TEST_F(CatalogTest, OneWalkListsAsEachProductsOwnSearch) {
+  writeTenProducts(dir);
+  for (int i = 0; i < 150; ++i)
+    dir.write((i % 2 ? "k" : "K") + std::to_string(i) + (i % 3 ? ".pro" : ".PRO"),
+              test::krFile({static_cast<int16_t>(i + 1), static_cast<int16_t>(i + 9)}));
+  dir.write("Short.PRO", "x");
+  dir.write("x.ewo", "");
+  dir.write(".hidden.pro", test::krFile({1}));
+  std::filesystem::create_directory(dir.path() + "sub.pro");
+  std::filesystem::create_symlink(dir.path() + "nothing", dir.path() + "gone.pro");
+  std::filesystem::create_symlink(dir.path() + "ibm.pro", dir.path() + "linked.PRO");
+  using Exist = bool (*)(std::string&);
+  const std::vector<std::pair<Exist, ListerFn>> products = {
+      {ExistAIQ, GetDirAIQ}, {ExistCSI, GetDirCSI},       {ExistKR, GetDirKR},          {ExistBR, GetDirBR},
+      {ExistMS, GetDirMS},   {ExistTC2000, GetDirTC2000}, {ExistTT, GetDirTT},          {ExistASCII, GetDirASCII},
+      {ExistTSLink, GetDirTSL}, {ExistTelScan, GetDirTelScan}, {ExistITS, GetDirITS}};
+  for (const bool dates : {false, true}) {
+    SCOPED_TRACE(dates);
+    RetrieveDateRange() = dates;
+    const size_t reportsBefore = reportCount(), messagesBefore = messages.size();
+    std::vector<std::string> own;
+    for (const auto& [exists, lister] : products) {
+      std::string folder = dir.path();
+      if (!exists(folder)) continue;
+      DirectoryTable t;
+      int32_t n = 0;
+      lister(folder, t, n);
+      for (int r = 1; r <= n; ++r) own.push_back(row(t, r));
+    }
+    const size_t reportsOwn = reportCount() - reportsBefore, messagesOwn = messages.size() - messagesBefore;
+    std::string folder = dir.path();
+    DirectoryTable table;
+    LoadDIR(folder, table);
+    std::vector<std::string> once;
+    for (int r = 1; r <= table.ubound(); ++r) once.push_back(row(table, r));
+    EXPECT_EQ(once, own);
+    // Without dates every file is listed; with them the AIQ and CSI entries
+    // whose data files this folder lacks are left out, by both.
+    EXPECT_EQ(once.size(), dates ? 161u : 164u);
+    EXPECT_EQ(reportCount() - reportsBefore, 2 * reportsOwn);
+    EXPECT_EQ(messages.size() - messagesBefore, 2 * messagesOwn);
+  }
+
+  // A file gone between the walk and its reading is one unreadable entry
+  // and hides no other.
+  RetrieveDateRange() = true;
+  std::string folder = dir.path();
+  const FolderFiles files = FolderFiles::read(folder);
+  std::filesystem::remove(dir.path() + "K30.PRO");
+  DirectoryTable table;
+  int32_t n = 0;
+  listing::unreadableFiles() = 0;
+  GetDirKR(files, folder, table, n);
+  EXPECT_EQ(n, 152);
+  EXPECT_EQ(listing::unreadableFiles(), 1);
+  for (int r = 1; r <= n; ++r) EXPECT_NE(table.at(r, dircol::FileName), "K30.PRO");
+  EXPECT_EQ(table.at(n, dircol::FileName), "SHORT.PRO");
 }
 
 TEST_F(CatalogTest, CountTextForNoneOneAndAnEmptyProduct) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "base/dates.h"
+#include "base/variant.h"
 #include "opendialog/security_grid.h"
 #include "platform/settings_store.h"
 #include "support/scoped_services.h"
@@ -38,6 +42,20 @@ TEST(DayNumbers, CountFromTheFirstOf1700) {
       {"01-Jan-1700", "0"}, {"02-Jan-1700", "1"}, {"01-Mar-1700", "59"},  // 1700 is no leap year
       {"01-Jan-1701", "365"}, {"01-Jan-2000", "109572"}, {"", ""}, {"not a date", ""}};
   for (const auto& [text, want] : cases) EXPECT_EQ(dayNumberText(text), want) << text;
+  // The listings' "dd-mmm-yyyy" texts are read directly; every one gives
+  // the day the general date recognition gives, and texts beside that shape
+  // (no such day, another case, another year) go to it.
+  const auto general = [](const std::string& text) {
+    return std::to_string(static_cast<int64_t>(std::floor(CDate(Variant(text))) - dateSerial(1700, 1, 1)));
+  };
+  for (DateTime d = dateSerial(1000, 1, 1); d < dateSerial(9999, 12, 31); d += 29) {
+    const std::string text = formatDate(d);
+    ASSERT_EQ(dayNumberText(text), general(text)) << text;
+  }
+  for (const char* text : {"28-Feb-1900", "01-Mar-1900", "29-Feb-2000", "31-Dec-9999", "05-jan-2024", "5-Jan-2024"})
+    EXPECT_EQ(dayNumberText(text), general(text)) << text;
+  for (const char* text : {"29-Feb-1900", "31-Apr-2000", "00-Jan-2000"})
+    EXPECT_EQ(dayNumberText(text), IsDate(Variant(std::string(text))) ? general(text) : "") << text;
 }
 
 TEST(GridRows, ListingRowsCarryDayNumbersAndStopAtTheFirstNamelessRow) {

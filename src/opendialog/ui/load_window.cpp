@@ -125,6 +125,7 @@ class DialogLoadHost : public LoadHost {
   void setStatusText(int panel, const std::string& text) override {
     if (w_) w_->showStatus(panel, text);
   }
+  int progressSteps() const override { return w_ ? w_->progressBarSteps() : kProgressSteps; }
 
  private:
   QPointer<LoadWindow> w_;
@@ -619,7 +620,16 @@ void LoadWindow::fillDirList() {
     add(part, at, depth++);
   }
   Dir1->setCurrentRow(Dir1->count() - 1);
-  const QStringList subs = QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+  // The sub-folders by name without regard to case, as QDir sorts them
+  // (one walk that does not ask the file system about each of a large
+  // folder's files).
+  QStringList subs;
+  try {
+    for (const std::string& name : FolderFiles::read(dirPath_).folders()) subs << QString::fromLocal8Bit(name);
+  } catch (const RuntimeError&) {
+  }
+  std::stable_sort(subs.begin(), subs.end(),
+                   [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   for (const QString& s : subs) add(s, (path.endsWith('/') ? path : path + '/') + s, depth);
 }
 
@@ -822,6 +832,8 @@ void LoadWindow::setProgressToZero() {
   }
   ProgressBar1->setValue(0);
 }
+
+int LoadWindow::progressBarSteps() const { return std::max(1, ProgressBar1->width()); }
 
 void LoadWindow::showProgress(float max, float value) {
   const double steps = LoadHost::kProgressSteps;

@@ -113,6 +113,8 @@ class LoadWindow : public QWidget, public OpenDialogHost {
 
   // The load host's view of the progress bar and the status panels.
   void showProgress(float max, float value);
+  // The steps ProgressBar1 can show between empty and full: one a pixel.
+  int progressBarSteps() const;
   void showStatus(int panel, const std::string& text);
 
  protected:
