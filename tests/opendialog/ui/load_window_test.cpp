@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -110,6 +113,28 @@ TEST_F(LoadWindowTest, ListsTheSavedFolderIntoTheGridSortedAsSaved) {
   const QRect third = grid->visualRect(grid->model()->index(2, 0));
   click(grid->viewport(), third.center(), Qt::ControlModifier);
   EXPECT_EQ(w->grid().highlightedRows(), (std::vector<int>{2, 3}));
+}
+
+// The folder list shows a folder's sub-folders from the walk the listing
+// uses, as QDir lists them: links to folders with them, hidden ones, files
+// and links to nothing left out, by name without regard to case.
+TEST_F(LoadWindowTest, TheFolderListShowsTheSubFoldersAsQDirListsThem) {
+  test::TempFolder d;
+  for (const char* name : {"beta", "Alpha", "gamma 2", "Zeta", "_under", ".hidden", "10", "9"})
+    std::filesystem::create_directory(d.path() + name);
+  d.write("afile", "x");
+  d.write("B.PRO", krBars(2, 10));
+  std::filesystem::create_directory_symlink(d.path() + "beta", d.path() + "Delta");
+  std::filesystem::create_symlink(d.path() + "nothing", d.path() + "dangling");
+  auto w = openOn(d.path());
+  w->setDirPath(d.path());
+  auto* dirs = w->findChild<QListWidget*>("Dir1");
+  ASSERT_NE(dirs, nullptr);
+  QStringList shown;
+  for (int i = dirs->currentRow() + 1; i < dirs->count(); ++i) shown << dirs->item(i)->text().trimmed();
+  const QString path = QString::fromStdString(d.path());
+  EXPECT_EQ(shown, QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+  EXPECT_EQ(shown.size(), 8);
 }
 
 TEST_F(LoadWindowTest, RestoresTheOptionsAndSavesThemOnClose) {
