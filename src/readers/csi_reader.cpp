@@ -100,7 +100,7 @@ void LoadFileCSI(LoadRequest& request, PriceSeries& series, bool showProgress) {
         }
         const int k = ctx.beginBar(static_cast<double>(first + ctx.bars()));
         s.volume[k] = static_cast<int32_t>(le24u(rec + kVolumeA) + le24u(rec + kVolumeB));
-        s.dates[k] = dateOf(mbfToSingle4(rec));
+        s.dates[k] = dateOf.fromMbf(rec);
         const unsigned highBits = byteAt(rec + kPriceHighBits);
         const auto stored = [&](int f) { return ((highBits >> (6 - 2 * f)) & 3u) << 16 | le16u(rec + kPriceLow16[f]); };
         s.open[k] = priceOf(stored(0));

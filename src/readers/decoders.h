@@ -260,6 +260,16 @@ class SingleDateDecoder {
   explicit SingleDateDecoder(DateDigits keep);
   SingleDateDecoder(DateDigits keep, int32_t pivot) : keep_(keep), pivot_(pivot) {}
 
+  // The date of the MBF single in four bytes (mbfToSingle4 first), without
+  // building the single for a day of the month last decoded.
+  DateTime fromMbf(const char* b) {
+    const auto byte = [b](int i) { return static_cast<uint32_t>(static_cast<unsigned char>(b[i])); };
+    const uint32_t word = byte(0) | (byte(1) << 8) | (byte(2) << 16) | (byte(3) << 24);
+    if (word - cachedWordLow_ <= cachedWordSpan_ && (word & cachedFractionBits_) == 0)
+      return cachedDayZero_ + static_cast<int32_t>(((word & 0x7FFFFFu) | 0x800000u) >> cachedShift_);
+    return (*this)(mbfToSingle4(b));
+  }
+
   DateTime operator()(float v) {
     // A day of the month last decoded from five or six digits.
     if (v >= cachedLow_ && v <= cachedHigh_ && v == static_cast<float>(static_cast<int32_t>(v)))
@@ -277,6 +287,7 @@ class SingleDateDecoder {
           cachedLow_ = static_cast<float>(yearMonth * 100);
           cachedHigh_ = cachedLow_ + 99.0f;
           cachedDayZero_ = cachedStart_ - (yearMonth * 100 + 1);
+          cacheWords();
           return cachedStart_ + (day - 1);
         }
       } else {
@@ -306,6 +317,29 @@ class SingleDateDecoder {
   // date of the number 0 counted in their days.
   float cachedLow_ = 1.0f, cachedHigh_ = 0.0f;
   DateTime cachedDayZero_ = 0;
+  // The same numbers as MBF words (bytes 1-4 least significant first;
+  // positive, so the words rise with the numbers) while they share one power of two: the lowest
+  // word, the span, the mantissa bits below the units, and the shift that
+  // leaves the whole number (none at first).
+  uint32_t cachedWordLow_ = 0xFFFFFFFFu, cachedWordSpan_ = 0, cachedFractionBits_ = 0xFFFFFFFFu;
+  int cachedShift_ = 0;
+  void cacheWords() {
+    uint32_t low, high;
+    std::memcpy(&low, &cachedLow_, sizeof low);
+    std::memcpy(&high, &cachedHigh_, sizeof high);
+    const uint32_t exponent = low >> 23;  // IEEE, bias 127; MBF has 129
+    if (high >> 23 != exponent) {
+      cachedWordLow_ = 0xFFFFFFFFu;
+      cachedWordSpan_ = 0;
+      cachedFractionBits_ = 0xFFFFFFFFu;
+      return;
+    }
+    const auto word = [exponent](uint32_t bits) { return ((exponent + 2) << 24) | (bits & 0x7FFFFFu); };
+    cachedWordLow_ = word(low);
+    cachedWordSpan_ = word(high) - word(low);
+    cachedShift_ = 23 - static_cast<int>(exponent - 127);  // 4 to 10 for five and six digits
+    cachedFractionBits_ = (1u << cachedShift_) - 1;
+  }
 };
 
 // A time text HHMMSS (leading zeros optional; seconds dropped) as a time of

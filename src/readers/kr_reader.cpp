@@ -89,17 +89,26 @@ void loadKRFile(std::string_view traceName, LoadRequest& request, PriceSeries& s
         __m128 close = _mm_loadu_ps(reinterpret_cast<const float*>(group + 3 * kRecordSize + 2));
         _MM_TRANSPOSE4_PS(open, high, low, close);
         const auto k0 = static_cast<size_t>(ctx.bars() + 1);
+        // The arrays' places, taken once: the vector stores below may alias
+        // anything, which would have them fetched again after each.
+        int32_t* const opens = s.open.data() + k0;
+        int32_t* const highs = s.high.data() + k0;
+        int32_t* const lows = s.low.data() + k0;
+        int32_t* const closes = s.close.data() + k0;
+        double* const dates = s.dates.data() + k0;
+        int32_t* const volumeOut = s.volume.data() + k0;
         __m128i o, h, l, c;
         const unsigned decided = fixedPricesOfFourSingles(open, o) & fixedPricesOfFourSingles(high, h) &
                                  fixedPricesOfFourSingles(low, l) & fixedPricesOfFourSingles(close, c);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(&s.open[k0]), o);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(&s.high[k0]), h);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(&s.low[k0]), l);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(&s.close[k0]), c);
+        const int32_t previousClose = closes[-1];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(opens), o);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(highs), h);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lows), l);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(closes), c);
         const __m128i zero = _mm_setzero_si128();
         const __m128i zeros = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(o, zero), _mm_cmpeq_epi32(h, zero)),
                                            _mm_or_si128(_mm_cmpeq_epi32(l, zero), _mm_cmpeq_epi32(c, zero)));
-        if (quiet && decided == 0xFu && _mm_movemask_epi8(zeros) == 0 && s.close[k0 - 1] != 0) {
+        if (quiet && decided == 0xFu && _mm_movemask_epi8(zeros) == 0 && previousClose != 0) {
           const auto at = [group](int j, int offset) { return group + j * kRecordSize + offset; };
           __m128i volumes;
           if (wholeVolumesOfFour(_mm_setr_ps(leF32(at(0, 18)), leF32(at(1, 18)), leF32(at(2, 18)), leF32(at(3, 18))),
@@ -107,9 +116,9 @@ void loadKRFile(std::string_view traceName, LoadRequest& request, PriceSeries& s
             for (int j = 0; j < 4; ++j) ctx.beginBar(0.0);
             const __m128i days = _mm_setr_epi32(le16(at(0, 0)), le16(at(1, 0)), le16(at(2, 0)), le16(at(3, 0)));
             const __m128d dayZero = _mm_set1_pd(kDayZero);
-            _mm_storeu_pd(&s.dates[k0], _mm_add_pd(dayZero, _mm_cvtepi32_pd(days)));
-            _mm_storeu_pd(&s.dates[k0 + 2], _mm_add_pd(dayZero, _mm_cvtepi32_pd(_mm_unpackhi_epi64(days, days))));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(&s.volume[k0]), volumes);
+            _mm_storeu_pd(dates, _mm_add_pd(dayZero, _mm_cvtepi32_pd(days)));
+            _mm_storeu_pd(dates + 2, _mm_add_pd(dayZero, _mm_cvtepi32_pd(_mm_unpackhi_epi64(days, days))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(volumeOut), volumes);
             continue;
           }
         }

@@ -16,9 +16,9 @@ constexpr int kSecondThreadFrom = 50000;
 
 // The latest earlier bar whose value passes bar k's (strictly), 0 when
 // none, with a stack of candidates: each bar is pushed and popped once.
+// REQUIRES: out.reset(n, 0).
 template <typename Passes>
 void nearestBefore(const std::vector<int32_t>& v, int n, Passes passes, NearBars<false>& out) {
-  out.reset(n, 0);
   out.set(0, 0);
   std::vector<int32_t> stack;
   stack.reserve(64);
@@ -31,10 +31,9 @@ void nearestBefore(const std::vector<int32_t>& v, int n, Passes passes, NearBars
 }
 
 // The earliest later bar whose value passes bar k's (strictly), n + 1 when
-// none; bar 0 is compared as any other.
+// none; bar 0 is compared as any other. REQUIRES: out.reset(n, n + 1).
 template <typename Passes>
 void nearestAfter(const std::vector<int32_t>& v, int n, Passes passes, NearBars<true>& out) {
-  out.reset(n, n + 1);
   std::vector<int32_t> stack;
   stack.reserve(64);
   for (int k = n; k >= 0; --k) {
@@ -48,6 +47,16 @@ void nearestAfter(const std::vector<int32_t>& v, int n, Passes passes, NearBars<
 // One pass over the bars marks every table's bars of one side: each
 // "latest bar where ..." is the latest mark at or before k, and each rule's
 // entry is its latest pattern unless a break of its walk came after it.
+// The tables' storage for bars 0..n, allocated by the calling thread (the
+// builders below may run on other threads; memory they allocated would stay
+// with their threads' allocator pools once freed).
+void resetSideWalks(SideWalkTables& t, int n) {
+  BarMarks* const all[] = {&t.aoBreak, &t.acBreak, &t.fall,  &t.saucer,     &t.notAbove3,      &t.three,
+                           &t.two,     &t.through, &t.below, &t.notBelowAc, &t.notAtOrAboveAc};
+  for (BarMarks* m : all) m->reset(n);
+}
+
+// REQUIRES: resetSideWalks(t, n).
 template <bool Buy>
 void buildSideWalks(const PriceSeries& bars, const IndicatorSeries& ind, int n, SideWalkTables& t) {
   const auto ext = [&](int k) { return Buy ? int64_t{bars.high[k]} : -int64_t{bars.low[k]}; };
@@ -55,7 +64,6 @@ void buildSideWalks(const PriceSeries& bars, const IndicatorSeries& ind, int n, 
   const auto ac = [&](int k) { return Buy ? ind.AC[k] : -ind.AC[k]; };
   BarMarks* const all[] = {&t.aoBreak, &t.acBreak, &t.fall,  &t.saucer,     &t.notAbove3,      &t.three,
                            &t.two,     &t.through, &t.below, &t.notBelowAc, &t.notAtOrAboveAc};
-  for (BarMarks* m : all) m->reset(n);
   if (n >= 1) {
     t.aoBreak.set(1, true);
     t.acBreak.set(1, true);
@@ -101,6 +109,12 @@ void buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind,
   c.numBars = n;
   c.tick = tick;
   c.highs = bars.high.data();
+  c.prevHigher.reset(n, 0);
+  c.prevLower.reset(n, 0);
+  c.nextHigher.reset(n, n + 1);
+  c.nextLower.reset(n, n + 1);
+  resetSideWalks(c.buy, n);
+  resetSideWalks(c.sell, n);
   const auto higher = [](int32_t candidate, int32_t value) { return candidate > value; };
   const auto lower = [](int32_t candidate, int32_t value) { return candidate < value; };
   // The tables share nothing: on a long history the nearest bars and the

@@ -89,6 +89,9 @@ class Run {
       int u = first;
       while (u <= last && table.rowComputed(u)) ++u;
       if (u <= last) {
+        // Their storage comes from this thread's allocator pool, where the
+        // chart's drawing reuses it.
+        prepareColours();
         try {
           colourer_ = std::thread([this] {
             try {
@@ -206,15 +209,27 @@ class Run {
     coloured_ = true;
   }
 
-  void colourBarsNow() {
+  // Whether the bars already have the colours of the current settings; when
+  // not, re-creates them.
+  bool prepareColours() {
     const BarColourSet set = readBarColourSet(doc_.ppv);
     const int32_t key[5] = {set.bullish, set.neutral, set.bearish, set.squat, set.squatOn ? 1 : 0};
     BarColours& colours = doc_.barColours;
     const bool current = marks_.coloursCurrent && std::equal(key, key + 5, marks_.coloursKey) &&
                          colours.numBars() == doc_.NumBars();
-    if (!current) {
+    if (!current && !recreated_) {
       marks_.coloursCurrent = false;
       colours.recreate(doc_.NumBars());
+      recreated_ = true;
+    }
+    return current;
+  }
+
+  void colourBarsNow() {
+    const BarColourSet set = readBarColourSet(doc_.ppv);
+    const int32_t key[5] = {set.bullish, set.neutral, set.bearish, set.squat, set.squatOn ? 1 : 0};
+    BarColours& colours = doc_.barColours;
+    if (!prepareColours()) {
       colourBars(doc_.series, doc_.indicators, set, colours);
       std::copy(key, key + 5, marks_.coloursKey);
       marks_.coloursCurrent = true;
@@ -226,6 +241,7 @@ class Run {
   // The BL columns' blocks of the rows this run has finished.
   StopColumnBlocks blocks_;
   bool coloured_ = false;
+  bool recreated_ = false;  // the colours were re-created for this run
   // Colours the bars ahead of the first computed row; joined there.
   std::thread colourer_;
   std::exception_ptr colourFailed_;

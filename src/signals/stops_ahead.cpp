@@ -38,7 +38,10 @@ StopsAhead::StopsAhead(const EngineInputs& in, SignalTable& table, int first, in
     : in_(in), table_(table), first_(first), last_(last) {
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   threads_ = std::clamp(cores - 1, 1, kMostThreads);
-  ringBlocks_ = 4 * threads_;
+  // Room for twelve blocks a thread: a thread the machine has kept waiting
+  // for a processor still finds its next block free when it runs again, so
+  // that the run rarely waits for it (about 3 MB with three threads).
+  ringBlocks_ = 12 * threads_;
   ring_.resize(static_cast<size_t>(ringBlocks_) * kBlock);
   for (int t = 0; t < threads_; ++t) {
     done_[t].store(first - 1, std::memory_order_relaxed);

@@ -289,6 +289,46 @@ TEST(Decoders, SingleDateDecoderMatchesTheTextRoute) {
   EXPECT_EQ(decode(991300.0f), dateSerial(1999, 12, 31));
 }
 
+TEST(Decoders, SingleDateDecoderReusesAMonthAsAFreshOneDecodesIt) {
+  // A decoder that keeps the last month (from the single, or from the MBF
+  // bytes) gives what a fresh decoder gives for every number: runs of days,
+  // months whose numbers cross a power of two (131000-131099, 524200-524299),
+  // days beyond the month, fractions, negative MBF words, seven digits and
+  // random words.
+  const auto mbfBytes = [](float v, bool negative) {
+    uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    const uint32_t word = v == 0.0f ? 0u : (u & 0x7FFFFFu) | ((((u >> 23) & 0xFFu) + 2) << 24) | (negative ? 1u << 23 : 0u);
+    std::string b(4, '\0');
+    for (int i = 0; i < 4; ++i) b[static_cast<size_t>(i)] = static_cast<char>(word >> (8 * i));
+    return b;
+  };
+  std::vector<std::string> words;
+  for (float month : {950100.0f, 131000.0f, 524200.0f, 10100.0f, 991200.0f, 1000100.0f})
+    for (int day = 0; day < 100; ++day) words.push_back(mbfBytes(month + static_cast<float>(day), false));
+  for (float v : {950101.5f, 950102.0f, 950103.25f, 524287.5f, 524288.0f, 131071.0f, 131072.5f, 950104.0f})
+    words.push_back(mbfBytes(v, false));
+  for (float v : {950105.0f, 950106.0f, 524290.0f}) words.push_back(mbfBytes(v, true));
+  uint32_t state = 99;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 1664525u + 1013904223u;
+    std::string b(4, '\0');
+    for (int j = 0; j < 4; ++j) b[static_cast<size_t>(j)] = static_cast<char>(state >> (8 * j));
+    if (i % 2 == 0) b[3] = static_cast<char>(0x91 + (state >> 29));  // numbers of 5 to 7 digits
+    words.push_back(b);
+    if (i % 3 == 0) words.push_back(words[static_cast<size_t>(state % words.size())]);
+  }
+  for (DateDigits keep : {DateDigits::First6, DateDigits::Last6}) {
+    SingleDateDecoder bySingle(keep, 30), byBytes(keep, 30);
+    for (const std::string& b : words) {
+      const float v = mbfToSingle4(b.data());
+      const DateTime expected = SingleDateDecoder(keep, 30)(v);
+      ASSERT_EQ(bySingle(v), expected) << v;
+      ASSERT_EQ(byBytes.fromMbf(b.data()), expected) << v;
+    }
+  }
+}
+
 TEST(Decoders, StripThousandsSeparators) {
   const std::pair<const char*, const char*> cases[] = {
       {"12,345", "12345"}, {",5", "5"}, {"1,234,567", "1234567"}, {"", ""}, {"12.5", "12.5"}, {",", ""}};

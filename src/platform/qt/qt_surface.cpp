@@ -585,15 +585,15 @@ bool gGlyphStamps = true;
 
 void QtSurface::setGlyphStamps(bool on) { gGlyphStamps = on; }
 
-const GlyphStamp* QtSurface::stampOf(const FontEntry& entry, ShapedText& shaped, Colour colour) {
+std::shared_ptr<const GlyphStamp> QtSurface::stampOf(const FontEntry& entry, ShapedText& shaped, Colour colour) {
   if (shaped.painterDraws || QGuiApplication::layoutDirection() == Qt::RightToLeft) return nullptr;
   for (const auto& [c, stamp] : shaped.stamps)
-    if (c == colour) return stamp.get();
+    if (c == colour) return stamp;
   if (++shaped.prints < kPrintsBeforeStamping) return nullptr;
   // The runs hang from the line's top; their origin's fraction is the font's.
   auto stamp = GlyphStamp::learn(shaped.runs, QPointF(0, entry.ascent - shaped.ascent), toPixel(colour));
   shaped.stamps.emplace_back(colour, stamp);
-  return stamp.get();
+  return stamp;
 }
 
 void QtSurface::drawText(std::string_view text, double x, double y) {
@@ -604,7 +604,7 @@ void QtSurface::drawText(std::string_view text, double x, double y) {
   if (!device_ && FontTransparent() && gGlyphStamps) {
     ShapedText& kept = shapedText(entry, text);
     if (!kept.laidOut) layOut(entry, kept);
-    if (const GlyphStamp* stamp = stampOf(entry, kept, resolveColour(ForeColor()))) {
+    if (const auto stamp = stampOf(entry, kept, resolveColour(ForeColor()))) {
       if (!preparePixels()) return;
       stamp->stamp(bits_, stride_, WidthPixels(), HeightPixels(), pixel(dx), pixel(dy));
       changed();
@@ -672,6 +672,17 @@ void QtSurface::drawMarks(std::span<const MarkAt> marks, bool points) {
   const int w = WidthPixels(), h = HeightPixels();
   Colour colour = marks.front().text.colour, rgb = resolveColour(colour);
   bool drawn = false;
+  // The stamps found in this call by where their text lies and its colour:
+  // the texts stay as they are while the call lasts, so the same place and
+  // length is the same text.
+  struct Found {
+    const char* text = nullptr;
+    size_t size = 0;
+    Colour colour = 0;
+    std::shared_ptr<const GlyphStamp> stamp;  // kept while the call lasts
+  };
+  std::array<Found, 8> found{};
+  size_t nextFound = 0;
   for (const MarkAt& m : marks) {
     if (m.text.colour != colour) {
       colour = m.text.colour;
@@ -688,9 +699,21 @@ void QtSurface::drawMarks(std::span<const MarkAt> marks, bool points) {
     const auto x = static_cast<float>(m.text.x), y = static_cast<float>(m.text.y);
     const double dx = toDeviceX(x), dy = toDeviceY(y);
     if (std::fabs(dx) > Far || std::fabs(dy) > Far) continue;
-    ShapedText& kept = shapedText(entry, m.text.text);
-    if (!kept.laidOut) layOut(entry, kept);
-    if (const GlyphStamp* stamp = stampOf(entry, kept, rgb)) {
+    const GlyphStamp* stamp = nullptr;
+    for (const Found& f : found) {
+      if (f.text == m.text.text.data() && f.size == m.text.text.size() && f.colour == colour) {
+        stamp = f.stamp.get();
+        break;
+      }
+    }
+    if (!stamp) {
+      ShapedText& kept = shapedText(entry, m.text.text);
+      if (!kept.laidOut) layOut(entry, kept);
+      auto learned = stampOf(entry, kept, rgb);
+      stamp = learned.get();
+      if (stamp) found[nextFound++ % found.size()] = {m.text.text.data(), m.text.text.size(), colour, std::move(learned)};
+    }
+    if (stamp) {
       stamp->stamp(bits_, stride_, w, h, pixel(dx), pixel(dy));
       drawn = true;
     } else {

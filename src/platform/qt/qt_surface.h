@@ -152,7 +152,7 @@ class QtSurface : public PageSurface {
   FontEntry& fontEntry() const;
   ShapedText& shapedText(FontEntry& entry, std::string_view text) const;
   static void layOut(const FontEntry& entry, ShapedText& shaped);
-  const GlyphStamp* stampOf(const FontEntry& entry, ShapedText& shaped, Colour colour);
+  std::shared_ptr<const GlyphStamp> stampOf(const FontEntry& entry, ShapedText& shaped, Colour colour);
 
   QPagedPaintDevice* device_ = nullptr;
   QImage image_;
