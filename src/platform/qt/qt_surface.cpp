@@ -486,6 +486,10 @@ QtSurface::FontEntry& QtSurface::fontEntry() const {
     f.setPointSizeF(key.size);
     f.setBold(key.bold);
     f.setItalic(key.italic);
+    // A page asks for outlines: a family that exists only as bitmaps ("MS
+    // Sans Serif") is drawn on paper in a scalable stand-in, and the printer
+    // engine does not resize the bitmap face that the screen's texts share.
+    if (device_) f.setStyleStrategy(QFont::ForceOutline);
     fonts_.insert(fonts_.begin(), std::make_unique<FontEntry>(std::move(key), f,
                                                               device_ ? static_cast<QPaintDevice*>(device_)
                                                                       : screenMetricsDevice()));

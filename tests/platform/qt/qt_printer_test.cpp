@@ -73,6 +73,34 @@ TEST(QtPrinter, PdfFileDocumentsGoIntoTheFolderOfTheSettingAndAnAbandonedOneIsRe
   }
 }
 
+// A page printed before the screen has drawn a letter leaves the letter
+// drawn on the screen (a bitmap-only family shares its face with the page).
+TEST(QtPrinter, APrintedPageLeavesTheScreensTextsDrawn) {
+  test::ScopedSettings settings;
+  QTemporaryDir dir;
+  SaveSetting("Printer", "PDFFolder", dir.path().toStdString());
+  QtCurrentPrinter p([] { return QStringList{}; });
+  {
+    auto job = p.startJob("Acme");
+    job->page().Print("Q 1234.5678");
+    job->end();
+  }
+  for (const char* family : {"MS Sans Serif", "Tahoma"}) {
+    SCOPED_TRACE(family);
+    QtSurface s(40, 20);
+    s.Line(0, 0, 40, 20, 0x0000FF, LineKind::FilledBox);
+    s.setFontName(family);
+    s.setForeColor(0xFFFFFF);
+    s.setCurrentX(2);
+    s.setCurrentY(2);
+    s.Print("Q");
+    int ink = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 40; ++x) ink += (s.image().pixel(x, y) & 0xFFFFFF) != 0xFF0000;
+    EXPECT_GT(ink, 5);
+  }
+}
+
 TEST(QtPrinter, DottedLinesOnAPageKeepTheScreensDots) {
   QTemporaryDir dir;
   const QString path = dir.filePath("dots.pdf");
