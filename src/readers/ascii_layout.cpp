@@ -251,7 +251,7 @@ bool plainDecimal(std::string_view text, bool& negative, int64_t& digits, int& d
 
 }  // namespace
 
-int32_t fixedPriceText(std::string_view text) {
+int32_t fixedPriceTextGeneral(std::string_view text) {
   // leadingNumber divides the digits by a power of ten, correctly rounded,
   // and fixedPrice multiplies by 10,000 and rounds: with four decimals or
   // fewer the exact result is a whole number below 2^31, and the two
@@ -267,7 +267,7 @@ int32_t fixedPriceText(std::string_view text) {
   return fixedPrice(ParseFractionPrice(text));
 }
 
-int32_t wholeVolumeText(std::string_view text) {
+int32_t wholeVolumeTextGeneral(std::string_view text) {
   bool negative;
   int64_t digits;
   int decimals;

@@ -65,6 +65,49 @@ ASCIILayout DecodeASCIILayout(int32_t index);
 std::string_view SplitFields(std::string_view line, int32_t& start, int32_t& end, char delimiter,
                              int32_t delimitersAsOne);
 
+// The delimiters of a line of up to 64 characters: bit k for character k.
+inline uint64_t markDelimiters(std::string_view line, char delimiter) {
+  uint64_t mask = 0;
+  const size_t n = line.size();
+  size_t k = 0;
+#if defined(__SSE2__)
+  const __m128i d = _mm_set1_epi8(delimiter);
+  for (; k + 16 <= n; k += 16) {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + k));
+    mask |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, d)))} << k;
+  }
+#endif
+  for (; k < n; ++k) mask |= uint64_t{line[k] == delimiter} << k;
+  return mask;
+}
+
+// ASCIIFieldCursor for the usual line: fewer than 64 characters, runs of
+// delimiters not taken as one. The fields are then the pieces between
+// delimiters up to the first empty one (a delimiter at the end adds none).
+class ASCIIShortLineFields {
+ public:
+  // line: fewer than 64 characters.
+  ASCIIShortLineFields(std::string_view line, char delimiter)
+      : line_(line), mask_(markDelimiters(line, delimiter) | (uint64_t{1} << line.size())) {}
+  bool next(std::string_view& field) {
+    const size_t length = line_.size();
+    if (start_ >= length) return false;
+    const size_t end = start_ + static_cast<size_t>(__builtin_ctzll(mask_ >> start_));
+    if (end == start_) {
+      start_ = length;
+      return false;
+    }
+    field = std::string_view(line_.data() + start_, end - start_);
+    start_ = end + 1;
+    return true;
+  }
+
+ private:
+  std::string_view line_;
+  uint64_t mask_;
+  size_t start_ = 0;
+};
+
 // The fields of one line in turn, as successive SplitFields calls from 0
 // and 0 give them, in one walk over the line.
 class ASCIIFieldCursor {
@@ -75,16 +118,7 @@ class ASCIIFieldCursor {
     // character k; the field ends are then found without a walk.
     if (line.size() <= 64) {
       marked_ = true;
-      const size_t n = line.size();
-      size_t k = 0;
-#if defined(__SSE2__)
-      const __m128i d = _mm_set1_epi8(delimiter);
-      for (; k + 16 <= n; k += 16) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + k));
-        delimiters_ |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, d)))} << k;
-      }
-#endif
-      for (; k < n; ++k) delimiters_ |= uint64_t{line[k] == delimiter} << k;
+      delimiters_ = markDelimiters(line, delimiter);
     }
   }
   // The next field; false (for this call and every later one) where
@@ -174,8 +208,58 @@ double ParseASCIITime(std::string_view text, int32_t format);
 double ParseFractionPrice(std::string_view text);
 // fixedPrice(ParseFractionPrice(text)), the plain decimal texts with up to
 // four decimals read straight into the fixed-point integer.
-int32_t fixedPriceText(std::string_view text);
+int32_t fixedPriceTextGeneral(std::string_view text);
 // wholeVolume(leadingNumber(text)), whole-number texts read straight.
-int32_t wholeVolumeText(std::string_view text);
+int32_t wholeVolumeTextGeneral(std::string_view text);
+
+// fixedPriceTextGeneral, with the usual price text (up to ten characters of
+// digits and at most four decimals, no sign) read inline: the same value.
+inline int32_t fixedPriceText(std::string_view text) {
+  const char* p = text.data();
+  const size_t n = text.size();
+  if (n - 1 < 10) {
+    uint64_t v = 0;
+    size_t k = 0;
+    for (; k < n; ++k) {
+      const auto digit = static_cast<unsigned>(static_cast<unsigned char>(p[k]) - '0');
+      if (digit >= 10) break;
+      v = v * 10 + digit;
+    }
+    if (k == n) {
+      if (v <= 214748) return static_cast<int32_t>(v * 10000);
+    } else if (p[k] == '.' && n >= 2 && n - k - 1 <= 4) {
+      static constexpr uint64_t kScale[] = {10000, 1000, 100, 10, 1};
+      const size_t decimals = n - k - 1;
+      size_t j = k + 1;
+      for (; j < n; ++j) {
+        const auto digit = static_cast<unsigned>(static_cast<unsigned char>(p[j]) - '0');
+        if (digit >= 10) break;
+        v = v * 10 + digit;
+      }
+      if (j == n) {
+        v *= kScale[decimals];
+        if (v <= 2147483647) return static_cast<int32_t>(v);
+      }
+    }
+  }
+  return fixedPriceTextGeneral(text);
+}
+
+// wholeVolumeTextGeneral, with a text of one to nine digits read inline.
+inline int32_t wholeVolumeText(std::string_view text) {
+  const char* p = text.data();
+  const size_t n = text.size();
+  if (n - 1 < 9) {
+    uint32_t v = 0;
+    size_t k = 0;
+    for (; k < n; ++k) {
+      const auto digit = static_cast<unsigned>(static_cast<unsigned char>(p[k]) - '0');
+      if (digit >= 10) break;
+      v = v * 10 + digit;
+    }
+    if (k == n) return static_cast<int32_t>(v);
+  }
+  return wholeVolumeTextGeneral(text);
+}
 
 }  // namespace hv

@@ -183,6 +183,65 @@ void repairPrices(PriceSeries& s, int n) {
   }
 }
 
+// The fields of one data row into bar i, by the layout. Its own function, so
+// that the per-field work keeps its values in registers.
+class RowReader {
+ public:
+  RowReader(const ASCIILayout& layout, int32_t pivot, PriceSeries& series)
+      : layout_(layout), pivot_(pivot), series_(series) {
+    // Fields past the last column read change nothing.
+    for (int c = 0; c < 10; ++c)
+      if (reads(layout.ColumnKinds[static_cast<size_t>(c)])) columns_ = c + 1;
+    straight_ = layout.DelimitersAsOne == 0 && layout.Delimiter != '\0';
+  }
+  // False when the row's date is a month-name text that is no date (then
+  // badDate holds it).
+  [[gnu::noinline]] bool read(std::string_view line, int i) {
+    if (!straight_ || line.size() >= 64)
+      return readFields(ASCIIFieldCursor(line, layout_.Delimiter, layout_.DelimitersAsOne != 0), i);
+    return readFields(ASCIIShortLineFields(line, layout_.Delimiter), i);
+  }
+  std::string_view badDate;
+
+ private:
+  static bool reads(int32_t kind) { return kind >= ck::Date && kind <= ck::Volume; }
+  template <typename Fields>
+  bool readFields(Fields fields, int i) {
+    std::string_view text;
+    for (int c = 0; c < columns_ && fields.next(text); ++c)
+      if (!field(layout_.ColumnKinds[static_cast<size_t>(c)], text, i)) return false;
+    return true;
+  }
+  bool field(int32_t kind, std::string_view text, int i) {
+    switch (kind) {
+      case ck::Date: {
+        const ASCIIDate d = ParseASCIIDate(text, layout_.DateFormat, pivot_, &dateMemo_);
+        if (!d.accepted) {
+          badDate = text;
+          return false;
+        }
+        series_.dates[static_cast<size_t>(i)] += d.date;
+        break;
+      }
+      case ck::Time: series_.dates[static_cast<size_t>(i)] += ParseASCIITime(text, layout_.TimeFormat); break;
+      case ck::Open: series_.open[static_cast<size_t>(i)] = fixedPriceText(text); break;
+      case ck::High: series_.high[static_cast<size_t>(i)] = fixedPriceText(text); break;
+      case ck::Low: series_.low[static_cast<size_t>(i)] = fixedPriceText(text); break;
+      case ck::Close: series_.close[static_cast<size_t>(i)] = fixedPriceText(text); break;
+      case ck::Volume: series_.volume[static_cast<size_t>(i)] = wholeVolumeText(text); break;
+      default: break;
+    }
+    return true;
+  }
+
+  const ASCIILayout& layout_;
+  int32_t pivot_;
+  PriceSeries& series_;
+  DigitDateMemo dateMemo_;
+  int columns_ = 0;
+  bool straight_ = false;
+};
+
 void readASCII(ReaderContext& ctx) {
   LoadRequest& request = ctx.request;
   PriceSeries& series = ctx.series;
@@ -213,7 +272,7 @@ void readASCII(ReaderContext& ctx) {
   const LoadWindow& window = ctx.window();
   const bool endStop = window.barCount == 0 && window.end.has_value();
   const DateTime endLimit = endStop ? *window.end + 1.0 : 0.0;
-  DigitDateMemo dateMemo;
+  RowReader rows(layout, pivot, series);
   RowProgress progress(count);
   ASCIILineReader lines(path);
   std::string_view line;
@@ -228,30 +287,11 @@ void readASCII(ReaderContext& ctx) {
         // Bars are numbered by data row, so a blank line among the data
         // neither leaves a gap nor costs the file's last rows.
         const int i = ++n;
-        ASCIIFieldCursor fields(line, layout.Delimiter, layout.DelimitersAsOne != 0);
-        std::string_view field;
-        for (int c = 0; c < 10; ++c) {
-          if (!fields.next(field)) break;
-          switch (layout.ColumnKinds[static_cast<size_t>(c)]) {
-            case ck::Date: {
-              const ASCIIDate d = ParseASCIIDate(field, layout.DateFormat, pivot, &dateMemo);
-              if (!d.accepted) {
-                showMessageBox("ASCII File Date Format Error", "Date of unknown format. File: " +
-                                                                   CStr(request[lr::SecurityName]) + "  Row: " +
-                                                                   std::to_string(lineNo) + "  Date: " + std::string(field));
-                throw QuietEmpty{};
-              }
-              series.dates[i] += d.date;
-              break;
-            }
-            case ck::Time: series.dates[i] += ParseASCIITime(field, layout.TimeFormat); break;
-            case ck::Open: series.open[i] = fixedPriceText(field); break;
-            case ck::High: series.high[i] = fixedPriceText(field); break;
-            case ck::Low: series.low[i] = fixedPriceText(field); break;
-            case ck::Close: series.close[i] = fixedPriceText(field); break;
-            case ck::Volume: series.volume[i] = wholeVolumeText(field); break;
-            default: break;
-          }
+        if (!rows.read(line, i)) {
+          showMessageBox("ASCII File Date Format Error", "Date of unknown format. File: " +
+                                                             CStr(request[lr::SecurityName]) + "  Row: " +
+                                                             std::to_string(lineNo) + "  Date: " + std::string(rows.badDate));
+          throw QuietEmpty{};
         }
         if (endStop && series.dates[i] > endLimit) break;
       }

@@ -67,6 +67,15 @@ TEST(ASCIIFastPaths, FieldCursorGivesTheFieldsSplitFieldsGives) {
         ASSERT_EQ(got, expected) << "[" << line << "] delimiter " << int(delimiter) << " as one " << asOne;
         // Positions too: each field is the same piece of the line.
         for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i].data(), expected[i].data());
+        // The usual line's walk over its marked delimiters gives them too.
+        if (asOne == 0 && delimiter != '\0' && line.size() < 64) {
+          std::vector<std::string_view> shortLine;
+          ASCIIShortLineFields fields(line, delimiter);
+          for (int c = 0; c < 40 && fields.next(f); ++c) shortLine.push_back(f);
+          ASSERT_EQ(shortLine, expected) << "[" << line << "] delimiter " << int(delimiter);
+          for (size_t i = 0; i < shortLine.size(); ++i) ASSERT_EQ(shortLine[i].data(), expected[i].data());
+          ASSERT_FALSE(fields.next(f));
+        }
       }
     }
   }
@@ -79,8 +88,13 @@ TEST(ASCIIFastPaths, PricesAndVolumesReadStraightAsThroughTheDecimalNumber) {
                                     "-2147483648", "2147483648",  "0.00005",    "1.23456",     "999999999999999",
                                     "9999999999999999", "3^32",   "-5^16",      "1e3",         "",
                                     "-",         ".",           "1..2",       " 12",         "12 ",
-                                    "00000000000000012.5"};
+                                    "00000000000000012.5", "+5",  " 5",         "5 ",         "1.5e2",
+                                    "0000000000",  "9999999999", "214748",     "214749",      "999999999",
+                                    "1000000000",  "21474.83647", "12.3x",      "1.2.3",       "12,5",
+                                    "0.0001",      "99999.9999", "999999.999", "123456789."};
   for (int k = 0; k < 200000; ++k) texts.push_back(randomText(random, "0123456789.-", 18));
+  // The texts of up to ten characters read inline, odd characters among them.
+  for (int k = 0; k < 200000; ++k) texts.push_back(randomText(random, "0123456789012345678.. +-e^x", 11));
   std::uniform_int_distribution<int64_t> big(-30000000000LL, 30000000000LL);
   std::uniform_int_distribution<int> places(0, 6);
   for (int k = 0; k < 100000; ++k) {
