@@ -83,13 +83,17 @@ void fitIn(QWidget* container) {
     }
   }
 
-  // The container keeps the margin it had beside each control.
+  // The container keeps the margin it had beside each control; a control
+  // the design put beyond its right edge stays out of sight.
   int width = container->width();
   for (QWidget* k : kids) {
+    if (designed[k].left() >= container->width() - 1) continue;
     const int margin = std::clamp(container->width() - 1 - designed[k].right(), 0, 2 * kGap);
     width = std::max(width, k->geometry().right() + 1 + margin);
   }
   if (width == container->width()) return;
+  for (QWidget* k : kids)
+    if (designed[k].left() >= container->width() - 1) k->move(k->x() + width - container->width(), k->y());
   if (container->isWindow() && container->minimumSize() == container->maximumSize())
     container->setFixedSize(width, container->height());
   else

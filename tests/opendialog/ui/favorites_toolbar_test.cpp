@@ -285,6 +285,9 @@ TEST_F(FavoritesToolbarTest, AddShowRemoveAndTheRecentList) {
 TEST_F(FavoritesToolbarTest, CaptionsShowWholeInTheDesktopsFonts) {
   auto w = open();
   expectWholeCaptions(*w);
+  const QWidget* hidden = w->findChild<QPushButton*>("Command1");
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_GE(hidden->x(), w->width() - 1) << "a button designed beyond the window's edge stays out of sight";
   std::vector<FavoriteFolder> folders = w->favoriteFolders();
   NewFavorites add(folders);
   expectWholeCaptions(add);
