@@ -199,7 +199,7 @@ void select(LoadRequest& request, PriceSeries& s) {
   refuseFutureDates(s, last, rising);
   const CleanedBars cleaned = cleanBars(s, first, last);
   last = cleaned.last;
-  filterSpikes(s, first, last, cleaned.threshold);
+  filterSpikes(s, first, last, cleaned.threshold, cleaned.largestSteps);
   guardVolumes(s, first, last, cleaned.largestVolume);
 
   last = CompressSeries(s, first, last, unit, periods);
