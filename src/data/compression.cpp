@@ -92,6 +92,14 @@ int CompressSeries(PriceSeries& s, int first, int last, PeriodUnit unit, int per
         const double boundary = unitBoundary(unit, groupUnit + periods);
         const int from = i + j;
         int end = from;
+        // Whole blocks of dates without branches inside them, then the rest.
+        constexpr int kBlock = 16;
+        while (end + kBlock - 1 <= last) {
+          int inside = 1;
+          for (int b = end; b < end + kBlock; ++b) inside &= (s.dates[b] >= 0.0) & (s.dates[b] < boundary);
+          if (!inside) break;
+          end += kBlock;
+        }
         while (end <= last && s.dates[end] >= 0.0 && s.dates[end] < boundary) ++end;
         if (end > from) {
           // The rest of the group in separate passes the compiler can widen.

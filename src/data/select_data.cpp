@@ -57,7 +57,15 @@ bool datesRise(const PriceSeries& s) {
   const int n = s.numBars();
   const double* dates = s.dates.data();
   bool rising = dates[0] >= 0.0 && dates[0] < kDateNumberLimit;
-  for (int i = 1; rising && i <= n; ++i) rising = dates[i] >= dates[i - 1] && dates[i] < kDateNumberLimit;
+  // A block at a time, without branches inside it, so that the compiler
+  // can widen the comparisons.
+  constexpr int kBlock = 64;
+  for (int from = 1; rising && from <= n; from += kBlock) {
+    const int to = std::min(n, from + kBlock - 1);
+    int ordered = 1;
+    for (int i = from; i <= to; ++i) ordered &= (dates[i] >= dates[i - 1]) & (dates[i] < kDateNumberLimit);
+    rising = ordered != 0;
+  }
   return rising;
 }
 
