@@ -111,10 +111,16 @@ CleanedBars cleanBars(PriceSeries& s, int first, int last) {
   for (int i = first; i <= last;) {
     const int end = std::min(last, i + kBlock - 1);
     if (k == i) {
-      int gone = 0;
-      for (int b = i; b <= end; ++b) gone |= (high[b] == 0) | (low[b] == 0) | (close[b] == 0);
+      int gone = 0, missingOpen = 0;
+      for (int b = i; b <= end; ++b) {
+        gone |= (high[b] == 0) | (low[b] == 0) | (close[b] == 0);
+        missingOpen |= open[b] == 0;
+      }
       if (!gone) {
-        for (int b = i; b <= end; ++b) open[b] = open[b] == 0 ? close[b] : open[b];
+        // Written only where needed: a block rewritten whole goes back to memory.
+        if (missingOpen) {
+          for (int b = i; b <= end; ++b) open[b] = open[b] == 0 ? close[b] : open[b];
+        }
         int32_t largest = largestVolume;
         for (int b = i; b <= end; ++b) largest = std::max(largest, volume[b]);
         largestVolume = largest;
