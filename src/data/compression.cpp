@@ -68,7 +68,10 @@ int CompressSeries(PriceSeries& s, int first, int last, PeriodUnit unit, int per
   // A long group ends at the first date at or past its boundary: after the
   // first few bars, dates from 0 on are compared with that date instead of
   // each being split; any other date is split as before.
+  // After a long group the next is likely long too: its end is looked for
+  // after its second bar already.
   constexpr int kDirect = 32;
+  int direct = kDirect;
   int k = 1;
   int i = first;
   do {
@@ -87,7 +90,7 @@ int CompressSeries(PriceSeries& s, int first, int last, PeriodUnit unit, int per
     int j = 1;
     bool scanned = periods < 1;
     while (i + j <= last) {
-      if (!scanned && j > kDirect) {
+      if (!scanned && j > direct) {
         scanned = true;
         const double boundary = unitBoundary(unit, groupUnit + periods);
         const int from = i + j;
@@ -123,6 +126,7 @@ int CompressSeries(PriceSeries& s, int first, int last, PeriodUnit unit, int per
     volumes.push_back(volume);
     ++k;
     i += j;
+    direct = j > kDirect ? 1 : kDirect;
   } while (i <= last);
 
   // Keep every volume inside 32 bits, scaling all of them alike so that the
