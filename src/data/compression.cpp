@@ -62,6 +62,37 @@ double unitBoundary(PeriodUnit unit, int64_t target) {
   return dateOf(lo);
 }
 
+namespace {
+
+// The length in days of a unit of fixed length; 0 for calendar units.
+double unitLength(PeriodUnit unit) {
+  switch (unit) {
+    case PeriodUnit::Minute: return 1.0 / 1440;
+    case PeriodUnit::Hour: return 1.0 / 24;
+    case PeriodUnit::Day: return 1.0;
+    case PeriodUnit::Week: return 7.0;
+    default: return 0.0;
+  }
+}
+
+}  // namespace
+
+// The boundary is the one date from 0 on that reaches the target while the
+// date before it does not: a guess a few dates off walks to it.
+double unitBoundaryNear(PeriodUnit unit, int64_t target, double guess) {
+  double g = guess;
+  for (int tries = 0; tries < 8 && g >= 0.0 && g < kDateNumberLimit; ++tries) {
+    if (unitNumber(unit, g) < target) {
+      g = std::nextafter(g, kDateNumberLimit);
+    } else if (g > 0.0 && unitNumber(unit, std::nextafter(g, 0.0)) >= target) {
+      g = std::nextafter(g, 0.0);
+    } else {
+      return g;
+    }
+  }
+  return unitBoundary(unit, target);
+}
+
 int CompressSeries(PriceSeries& s, int first, int last, PeriodUnit unit, int periods) {
   std::vector<int64_t> volumes;
   volumes.reserve(static_cast<size_t>(std::max(1, last - first + 1)));
@@ -72,6 +103,11 @@ int CompressSeries(PriceSeries& s, int first, int last, PeriodUnit unit, int per
   // after its second bar already.
   constexpr int kDirect = 32;
   int direct = kDirect;
+  // The last boundary found: the next one of a fixed-length unit lies the
+  // units between them further on, give or take the rounding.
+  double lastBoundary = -1.0;
+  int64_t lastTarget = 0;
+  const double length = unitLength(unit);
   int k = 1;
   int i = first;
   do {
@@ -92,7 +128,12 @@ int CompressSeries(PriceSeries& s, int first, int last, PeriodUnit unit, int per
     while (i + j <= last) {
       if (!scanned && j > direct) {
         scanned = true;
-        const double boundary = unitBoundary(unit, groupUnit + periods);
+        const int64_t target = groupUnit + periods;
+        const double boundary =
+            length > 0.0 && lastBoundary >= 0.0
+                ? unitBoundaryNear(unit, target, lastBoundary + static_cast<double>(target - lastTarget) * length)
+                : unitBoundary(unit, target);
+        if (boundary < kDateNumberLimit) lastBoundary = boundary, lastTarget = target;
         const int from = i + j;
         int end = from;
         // Whole blocks of dates without branches inside them, then the rest.
