@@ -62,13 +62,52 @@ double unitBoundary(PeriodUnit unit, int64_t target) {
   return dateOf(lo);
 }
 
+namespace {
+
+// The length in days of a unit of fixed length; 0 for calendar units.
+double unitLength(PeriodUnit unit) {
+  switch (unit) {
+    case PeriodUnit::Minute: return 1.0 / 1440;
+    case PeriodUnit::Hour: return 1.0 / 24;
+    case PeriodUnit::Day: return 1.0;
+    case PeriodUnit::Week: return 7.0;
+    default: return 0.0;
+  }
+}
+
+}  // namespace
+
+// The boundary is the one date from 0 on that reaches the target while the
+// date before it does not: a guess a few dates off walks to it.
+double unitBoundaryNear(PeriodUnit unit, int64_t target, double guess) {
+  double g = guess;
+  for (int tries = 0; tries < 8 && g >= 0.0 && g < kDateNumberLimit; ++tries) {
+    if (unitNumber(unit, g) < target) {
+      g = std::nextafter(g, kDateNumberLimit);
+    } else if (g > 0.0 && unitNumber(unit, std::nextafter(g, 0.0)) >= target) {
+      g = std::nextafter(g, 0.0);
+    } else {
+      return g;
+    }
+  }
+  return unitBoundary(unit, target);
+}
+
 int CompressSeries(PriceSeries& s, int first, int last, PeriodUnit unit, int periods) {
   std::vector<int64_t> volumes;
   volumes.reserve(static_cast<size_t>(std::max(1, last - first + 1)));
   // A long group ends at the first date at or past its boundary: after the
   // first few bars, dates from 0 on are compared with that date instead of
   // each being split; any other date is split as before.
+  // After a long group the next is likely long too: its end is looked for
+  // after its second bar already.
   constexpr int kDirect = 32;
+  int direct = kDirect;
+  // The last boundary found: the next one of a fixed-length unit lies the
+  // units between them further on, give or take the rounding.
+  double lastBoundary = -1.0;
+  int64_t lastTarget = 0;
+  const double length = unitLength(unit);
   int k = 1;
   int i = first;
   do {
@@ -87,11 +126,24 @@ int CompressSeries(PriceSeries& s, int first, int last, PeriodUnit unit, int per
     int j = 1;
     bool scanned = periods < 1;
     while (i + j <= last) {
-      if (!scanned && j > kDirect) {
+      if (!scanned && j > direct) {
         scanned = true;
-        const double boundary = unitBoundary(unit, groupUnit + periods);
+        const int64_t target = groupUnit + periods;
+        const double boundary =
+            length > 0.0 && lastBoundary >= 0.0
+                ? unitBoundaryNear(unit, target, lastBoundary + static_cast<double>(target - lastTarget) * length)
+                : unitBoundary(unit, target);
+        if (boundary < kDateNumberLimit) lastBoundary = boundary, lastTarget = target;
         const int from = i + j;
         int end = from;
+        // Whole blocks of dates without branches inside them, then the rest.
+        constexpr int kBlock = 16;
+        while (end + kBlock - 1 <= last) {
+          int inside = 1;
+          for (int b = end; b < end + kBlock; ++b) inside &= (s.dates[b] >= 0.0) & (s.dates[b] < boundary);
+          if (!inside) break;
+          end += kBlock;
+        }
         while (end <= last && s.dates[end] >= 0.0 && s.dates[end] < boundary) ++end;
         if (end > from) {
           // The rest of the group in separate passes the compiler can widen.
@@ -115,6 +167,7 @@ int CompressSeries(PriceSeries& s, int first, int last, PeriodUnit unit, int per
     volumes.push_back(volume);
     ++k;
     i += j;
+    direct = j > kDirect ? 1 : kDirect;
   } while (i <= last);
 
   // Keep every volume inside 32 bits, scaling all of them alike so that the

@@ -51,6 +51,8 @@ inline constexpr double kDateNumberLimit = 2958466.0;
 // unitNumber(unit, d) < target exactly when d < the result
 // (kDateNumberLimit when no date reaches it).
 double unitBoundary(PeriodUnit unit, int64_t target);
+// The same, quicker when guess lies within a few dates of it.
+double unitBoundaryNear(PeriodUnit unit, int64_t target, double guess);
 
 // Merges bars first..last into bars 1..m, in place, and returns m. A group
 // runs from its first bar while the unit count to the next bar stays below

@@ -57,7 +57,15 @@ bool datesRise(const PriceSeries& s) {
   const int n = s.numBars();
   const double* dates = s.dates.data();
   bool rising = dates[0] >= 0.0 && dates[0] < kDateNumberLimit;
-  for (int i = 1; rising && i <= n; ++i) rising = dates[i] >= dates[i - 1] && dates[i] < kDateNumberLimit;
+  // A block at a time, without branches inside it, so that the compiler
+  // can widen the comparisons.
+  constexpr int kBlock = 64;
+  for (int from = 1; rising && from <= n; from += kBlock) {
+    const int to = std::min(n, from + kBlock - 1);
+    int ordered = 1;
+    for (int i = from; i <= to; ++i) ordered &= (dates[i] >= dates[i - 1]) & (dates[i] < kDateNumberLimit);
+    rising = ordered != 0;
+  }
   return rising;
 }
 
@@ -199,7 +207,7 @@ void select(LoadRequest& request, PriceSeries& s) {
   refuseFutureDates(s, last, rising);
   const CleanedBars cleaned = cleanBars(s, first, last);
   last = cleaned.last;
-  filterSpikes(s, first, last, cleaned.threshold);
+  filterSpikes(s, first, last, cleaned.threshold, cleaned.largestSteps);
   guardVolumes(s, first, last, cleaned.largestVolume);
 
   last = CompressSeries(s, first, last, unit, periods);

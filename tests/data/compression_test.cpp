@@ -237,6 +237,30 @@ TEST(CompressSeries, LongGroupsMatchTheBarByBarComparison) {
   }
 }
 
+// Guesses on, a few dates either side of, and far from the boundary, for
+// every unit: the walk from a guess ends where the search over all dates
+// ends.
+TEST(CompressSeries, BoundaryFromAGuessIsTheSearchedBoundary) {
+  std::mt19937_64 random(3804);
+  std::uniform_real_distribution<double> date(0.0, 2958465.0);
+  std::uniform_int_distribution<int> ulps(-10, 10);
+  const PeriodUnit units[] = {PeriodUnit::Minute, PeriodUnit::Hour,    PeriodUnit::Day, PeriodUnit::Week,
+                              PeriodUnit::Month,  PeriodUnit::Quarter, PeriodUnit::Year};
+  for (PeriodUnit unit : units) {
+    for (int round = 0; round < 300; ++round) {
+      const double x = round < 3 ? round * 0.25 : round == 3 ? 2958465.999 : date(random);
+      const int64_t target = unitNumber(unit, x) + round % 3;
+      const double exact = unitBoundary(unit, target);
+      double guess = exact < kDateNumberLimit ? exact : 2958465.0;
+      const int steps = ulps(random);
+      for (int i = 0; i < std::abs(steps); ++i) guess = std::nextafter(guess, steps < 0 ? 0.0 : kDateNumberLimit);
+      for (double g : {guess, exact + 1.0, exact - 1.0 / 86400, x, 0.0, -1.0, 1e9, std::nan("")}) {
+        ASSERT_EQ(unitBoundaryNear(unit, target, g), exact) << static_cast<int>(unit) << " " << x << " " << g;
+      }
+    }
+  }
+}
+
 TEST(ElementZero, LiesOnePeriodBeforeTheFirstBar) {
   struct Case {
     DateTime first;
