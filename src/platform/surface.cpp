@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <new>
 #include <type_traits>
 
 #include "base/checked.h"
@@ -424,13 +426,17 @@ void Surface::printEachOf(std::span<const Item> items, bool points) {
   // Nothing between the texts changes the font or the scale.
   const double lineHeight = pixelsPerUnitY_ != 0 ? lineHeightPixels() / pixelsPerUnitY_ : 0;
   constexpr size_t kRun = 64;
-  MarkAt run[std::is_same_v<Item, MarkAt> ? 1 : kRun];
+  // Room for a run of texts taken as marks, left unset until written (the
+  // painters print their marks a few dozen at a time, and setting the whole
+  // room on every call cost more than printing them).
+  alignas(MarkAt) std::byte room[sizeof(MarkAt) * (std::is_same_v<Item, MarkAt> ? 1 : kRun)];
+  MarkAt* const run = reinterpret_cast<MarkAt*>(room);
   size_t k = 0;
   while (k < items.size()) {
     size_t n = 0;
     const size_t first = k;
     while (k < items.size() && n < kRun && plainMark(items[k])) {
-      if constexpr (!std::is_same_v<Item, MarkAt>) run[n] = MarkAt{0, 0, items[k]};
+      if constexpr (!std::is_same_v<Item, MarkAt>) ::new (run + n) MarkAt{0, 0, items[k]};
       ++n;
       ++k;
     }
