@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
 
 #include "base/checked.h"
@@ -423,14 +424,14 @@ void Surface::printEachOf(std::span<const Item> items, bool points) {
   syncSize();
   // Nothing between the texts changes the font or the scale.
   const double lineHeight = pixelsPerUnitY_ != 0 ? lineHeightPixels() / pixelsPerUnitY_ : 0;
-  constexpr size_t kRun = 64;
-  MarkAt run[std::is_same_v<Item, MarkAt> ? 1 : kRun];
+  // Marks go to drawMarks a run at a time; texts go to drawTexts as they
+  // stand, however many there are.
+  constexpr size_t kRun = std::is_same_v<Item, MarkAt> ? 64 : SIZE_MAX;
   size_t k = 0;
   while (k < items.size()) {
     size_t n = 0;
     const size_t first = k;
     while (k < items.size() && n < kRun && plainMark(items[k])) {
-      if constexpr (!std::is_same_v<Item, MarkAt>) run[n] = MarkAt{0, 0, items[k]};
       ++n;
       ++k;
     }
@@ -438,7 +439,7 @@ void Surface::printEachOf(std::span<const Item> items, bool points) {
       if constexpr (std::is_same_v<Item, MarkAt>) {
         drawMarks(items.subspan(first, n), points);
       } else {
-        drawMarks({run, n}, points);
+        drawTexts(items.subspan(first, n));
       }
       const TextAt& last = textOf(items[k - 1]);
       foreColor_ = last.colour;
@@ -479,6 +480,15 @@ void Surface::drawMarks(std::span<const MarkAt> marks, bool points) {
     currentX_ = static_cast<float>(m.text.x);
     currentY_ = static_cast<float>(m.text.y);
     drawText(m.text.text, currentX_, currentY_);
+  }
+}
+
+void Surface::drawTexts(std::span<const TextAt> texts) {
+  for (const TextAt& t : texts) {
+    foreColor_ = t.colour;
+    currentX_ = static_cast<float>(t.x);
+    currentY_ = static_cast<float>(t.y);
+    drawText(t.text, currentX_, currentY_);
   }
 }
 

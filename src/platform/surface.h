@@ -299,6 +299,11 @@ class Surface {
   // text's place rounded to a single, in its colour; this is what the
   // default does. A surface may draw them all at once.
   virtual void drawMarks(std::span<const MarkAt> marks, bool points);
+  // The texts of PrintEach that draw as they stand, as drawMarks takes them
+  // without points: each drawn by drawText at its place rounded to a single,
+  // in its colour (what the default does). A surface that draws marks at
+  // once hands them to drawMarks.
+  virtual void drawTexts(std::span<const TextAt> texts);
   // False for a font name the device refuses: setting it raises 380.
   virtual bool acceptsFontName(std::string_view name) const { return true; }
   virtual void autoRedrawChanged() {}

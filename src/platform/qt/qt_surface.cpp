@@ -663,6 +663,19 @@ void QtSurface::drawText(std::string_view text, double x, double y) {
   changed();
 }
 
+// Texts printed together are stamped as marks without points, a run at a
+// time.
+void QtSurface::drawTexts(std::span<const TextAt> texts) {
+  constexpr size_t kRun = 64;
+  std::array<MarkAt, kRun> run;
+  while (!texts.empty()) {
+    const size_t n = std::min(kRun, texts.size());
+    for (size_t k = 0; k < n; ++k) run[k] = MarkAt{0, 0, texts[k]};
+    drawMarks({run.data(), n}, false);
+    texts = texts.subspan(n);
+  }
+}
+
 // The marks of a pane: points written and texts stamped straight into the
 // pixels, the same as drawPoint and drawText would give one by one.
 void QtSurface::drawMarks(std::span<const MarkAt> marks, bool points) {

@@ -90,6 +90,7 @@ class QtSurface : public PageSurface {
   void drawPoint(double x, double y, Colour colour) override;
   void drawText(std::string_view text, double x, double y) override;
   void drawMarks(std::span<const MarkAt> marks, bool points) override;
+  void drawTexts(std::span<const TextAt> texts) override;
   void drawPicture(const Picture& picture, double x, double y, double width, double height,
                    double srcX, double srcY, double srcWidth, double srcHeight) override;
   void drawRefresh() override;

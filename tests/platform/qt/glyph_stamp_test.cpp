@@ -8,6 +8,7 @@
 #include <QTextLayout>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/qt/qt_surface.h"
@@ -147,6 +148,45 @@ TEST(GlyphStamp, SurfaceWithStampsDrawsThePaintersPicture) {
   const QImage painted = draw(false), stamped = draw(true);
   EXPECT_EQ(differing(painted, stamped), 0);
   EXPECT_GT(differing(painted, blankImage(W, H, 0xFFF0F0F0)), W * H / 4);
+}
+
+
+// Texts printed together on a screen surface, more than one run of them and
+// with a text that needs the single calls among them, give the picture and
+// state that printing each in turn gives.
+TEST(GlyphStamp, TextsPrintedTogetherDrawAsEachPrintedInTurn) {
+  constexpr int W = 120, H = 80;
+  std::vector<Surface::TextAt> texts;
+  std::mt19937 random(5);
+  const char* glyphs[] = {"\xD9", "\xDA", "\x78", "two\nlines"};
+  const Colour colours[] = {0x0000FF, 0x00C000, 0x80000008};
+  for (int k = 0; k < 150; ++k) {
+    const double x = static_cast<int>(random() % 140) - 10 + 0.25 * (random() % 4);
+    const double y = static_cast<int>(random() % 100) - 10 + 0.5 * (random() % 2);
+    const char* glyph = glyphs[k == 70 ? 3 : random() % 3];
+    texts.push_back({x, y, colours[random() % 3], glyph});
+  }
+  auto setUp = [](QtSurface& s) {
+    s.setBackColor(0xF0F0F0);
+    s.setFontName("Wingdings");
+    s.setFontSize(7);
+    s.setFontTransparent(true);
+  };
+  QtSurface single(W, H), together(W, H);
+  setUp(single);
+  setUp(together);
+  for (const Surface::TextAt& t : texts) {
+    single.setCurrentX(t.x);
+    single.setCurrentY(t.y);
+    single.setForeColor(t.colour);
+    single.Print(t.text);
+  }
+  together.PrintEach(texts);
+  EXPECT_EQ(differing(single.image(), together.image()), 0);
+  EXPECT_GT(differing(single.image(), blankImage(W, H, 0xFFF0F0F0)), 200);
+  EXPECT_EQ(together.CurrentX(), single.CurrentX());
+  EXPECT_EQ(together.CurrentY(), single.CurrentY());
+  EXPECT_EQ(together.ForeColor(), single.ForeColor());
 }
 
 }  // namespace
