@@ -450,7 +450,6 @@ int32_t setPriceScaleForMarkers(Surface& pane, float yMax, float yMin) {
 }
 
 bool drawPriceSeries(PaintPass& pass, Surface& pane, int32_t markerFontSize) {
-  ChartView& view = pass.view();
   const ChartDocument& doc = pass.doc();
   const PPV& ppv = doc.ppv;
   const BarRange r = visibleBars(doc);
