@@ -67,6 +67,27 @@ void widenBy(Range& r, Extremes e, bool up, bool down) {
   if (down && e.lo != HUGE_VALF) r.widenDown(e.lo);
 }
 
+// The price pane's range takes in the last bar's entry and exit levels when
+// the signals are shown, then gets its ends.
+void finishPriceRange(Range& price, const SignalTable& signals, const PPV& ppv, int last, std::vector<float>& yMax,
+                      std::vector<float>& yMin) {
+  if (ppvSwitchOn(ppv[ppv::PPVOVCallsShow])) {
+    for (int column : {1, 9, 2, 8, 3, 7, 4, 6}) {
+      const int32_t entry = signals(column, last);
+      if (entry == 0) continue;
+      const int32_t v = checkedAbs(entry);
+      if (column <= 4) {
+        if (v > price.hi) price.hi = v;
+      } else if (v < price.lo) {
+        price.lo = v;
+      }
+    }
+  }
+  price.separate();
+  yMax[pane::Price] = static_cast<float>(price.hi);
+  yMin[pane::Price] = static_cast<float>(price.lo);
+}
+
 }  // namespace
 
 void setPaneValueRangesWalk(const PriceSeries& bars, const IndicatorSeries& ind, const SignalTable& signals,
@@ -96,21 +117,7 @@ void setPaneValueRangesWalk(const PriceSeries& bars, const IndicatorSeries& ind,
     if (teethOn && i <= last + 5) price.widen(at(ind.Teeth, i));
     if (lipsOn && i <= last + 3) price.widen(at(ind.Lips, i));
   }
-  if (ppvSwitchOn(ppv[ppv::PPVOVCallsShow])) {
-    for (int column : {1, 9, 2, 8, 3, 7, 4, 6}) {
-      const int32_t entry = signals(column, last);
-      if (entry == 0) continue;
-      const int32_t v = checkedAbs(entry);
-      if (column <= 4) {
-        if (v > price.hi) price.hi = v;
-      } else if (v < price.lo) {
-        price.lo = v;
-      }
-    }
-  }
-  price.separate();
-  yMax[pane::Price] = static_cast<float>(price.hi);
-  yMin[pane::Price] = static_cast<float>(price.lo);
+  finishPriceRange(price, signals, ppv, last, yMax, yMin);
 
   // Panes 3 and 4, AO and AC.
   for (auto [kind, series] : {std::pair{pane::AO, &ind.AO}, std::pair{pane::AC, &ind.AC}}) {
@@ -194,21 +201,7 @@ void setPaneValueRanges(const PriceSeries& bars, const IndicatorSeries& ind, con
     price.lo = std::min(price.lo, low[i]);
   }
   for (int k = 0; k < 4; ++k) widenBy(price, extremes(stretches[k]), true, true);
-  if (ppvSwitchOn(ppv[ppv::PPVOVCallsShow])) {
-    for (int column : {1, 9, 2, 8, 3, 7, 4, 6}) {
-      const int32_t entry = signals(column, last);
-      if (entry == 0) continue;
-      const int32_t v = checkedAbs(entry);
-      if (column <= 4) {
-        if (v > price.hi) price.hi = v;
-      } else if (v < price.lo) {
-        price.lo = v;
-      }
-    }
-  }
-  price.separate();
-  yMax[pane::Price] = static_cast<float>(price.hi);
-  yMin[pane::Price] = static_cast<float>(price.lo);
+  finishPriceRange(price, signals, ppv, last, yMax, yMin);
 
   for (auto [kind, k] : {std::pair{pane::AO, 4}, std::pair{pane::AC, 5}}) {
     Range r;
