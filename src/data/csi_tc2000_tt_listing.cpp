@@ -49,7 +49,9 @@ DateTime ttDate(const DataFile& file, int64_t pos) { return static_cast<uint16_t
 
 }  // namespace
 
-void GetDirCSI(std::string& folder, DirectoryTable& table, int32_t& count) {
+namespace {
+
+void listCSI(const FolderFiles* files, std::string& folder, DirectoryTable& table, int32_t& count) {
   try {
     AddBackslash(folder);
     const auto index = resolveFile(folder, "QMASTER");
@@ -89,7 +91,9 @@ void GetDirCSI(std::string& folder, DirectoryTable& table, int32_t& count) {
       count = row;
       if (dates) {
         try {
-          const auto path = resolveFile(folder, fileName);
+          // A name that differs in case is found in the listing's walk,
+          // not by walking the folder again for every entry.
+          const auto path = files ? files->resolve(fileName) : resolveFile(folder, fileName);
           if (!path) raise(err::FileNotFound);
           const DataFile data = DataFile::open(*path);
           if (data.size() > kCSIRecord) {
@@ -111,6 +115,13 @@ void GetDirCSI(std::string& folder, DirectoryTable& table, int32_t& count) {
   } catch (...) {
     listing::fail(table, count, currentErrorNumber(), folder);
   }
+}
+
+}  // namespace
+
+void GetDirCSI(std::string& folder, DirectoryTable& table, int32_t& count) { listCSI(nullptr, folder, table, count); }
+void GetDirCSI(const FolderFiles& files, std::string& folder, DirectoryTable& table, int32_t& count) {
+  listCSI(&files, folder, table, count);
 }
 
 void GetDirTC2000(std::string& folder, DirectoryTable& table, int32_t& count) {

@@ -92,7 +92,7 @@ struct Product {
 constexpr size_t kOD35 = 5, kOD40 = 6;
 const std::array<Product, 14> kProducts = {{
     {"AIQ", ExistAIQ, " Loading AIQ File List", byIndex<GetDirAIQ>},
-    {"CSI", ExistCSI, " Loading CSI File List", byIndex<GetDirCSI>},
+    {"CSI", ExistCSI, " Loading CSI File List", GetDirCSI},
     {"KR", ExistKR, " Loading KR Final Market (*.PRO) File List", GetDirKR},
     {"BR", ExistBR, " Loading Bridge (*.KRV) File List", GetDirBR},
     {"MS", ExistMS, " Loading Metastock File List", byIndex<GetDirMS>},

@@ -45,6 +45,7 @@ void GetDirTC2000v4(std::string& folder, DirectoryTable& table, int32_t& count);
 
 // The listers that search the folder for their files, answering from a walk
 // of it (the folder's, made by the caller) instead of walking it again.
+void GetDirCSI(const FolderFiles& files, std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirKR(const FolderFiles& files, std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirBR(const FolderFiles& files, std::string& folder, DirectoryTable& table, int32_t& count);
 void GetDirTT(const FolderFiles& files, std::string& folder, DirectoryTable& table, int32_t& count);

@@ -78,6 +78,7 @@ TEST_F(CatalogTest, OneWalkListsAsEachProductsOwnSearch) {
   std::filesystem::create_directory(dir.path() + "sub.pro");
   std::filesystem::create_symlink(dir.path() + "nothing", dir.path() + "gone.pro");
   std::filesystem::create_symlink(dir.path() + "ibm.pro", dir.path() + "linked.PRO");
+  dir.write("f001.dta", test::csiData({990104.0f, 990105.0f}));  // named in another case than the index says
   using Exist = bool (*)(std::string&);
   const std::vector<std::pair<Exist, ListerFn>> products = {
       {ExistAIQ, GetDirAIQ}, {ExistCSI, GetDirCSI},       {ExistKR, GetDirKR},          {ExistBR, GetDirBR},
@@ -103,9 +104,10 @@ TEST_F(CatalogTest, OneWalkListsAsEachProductsOwnSearch) {
     std::vector<std::string> once;
     for (int r = 1; r <= table.ubound(); ++r) once.push_back(row(table, r));
     EXPECT_EQ(once, own);
-    // Without dates every file is listed; with them the AIQ and CSI entries
-    // whose data files this folder lacks are left out, by both.
-    EXPECT_EQ(once.size(), dates ? 161u : 164u);
+    // Without dates every file is listed; with them the AIQ entries whose
+    // data files this folder lacks are left out, by both (the CSI entry's
+    // file is found although its name differs in case).
+    EXPECT_EQ(once.size(), dates ? 162u : 164u);
     EXPECT_EQ(reportCount() - reportsBefore, 2 * reportsOwn);
     EXPECT_EQ(messages.size() - messagesBefore, 2 * messagesOwn);
   }
