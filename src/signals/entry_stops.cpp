@@ -214,52 +214,8 @@ bool activeStopBelow(const View<Buy>& v, const SignalTable& table, int column, i
   return false;
 }
 
-template <bool Buy>
-std::optional<int32_t> balanceLineStopOf(const View<Buy>& v, const SignalTable& table, int i, int& reachedBar,
-                                         StopColumnBlocks* blocks) {
-  const int column = Buy ? sigcol::BLPlus : sigcol::BLMinus;
-  const int32_t previous = table(column, i - 1);
-  if (previous != 0) {
-    // Buy: High(i) + tick >= previous; sell: Low(i) - tick <= previous.
-    const int32_t beyond = v.stop(v.ext(i));
-    if (Buy ? beyond >= previous : beyond <= previous) reachedBar = i;
-  }
-  if (i <= 7) return std::nullopt;
-
-  const int b = plainWalks() ? walkBack(i, 19, [&](int k) { return v.ext(k - 1) <= v.ext(k); })
-                : i <= 19     ? i
-                              : std::max(v.walks().notRising(i), 19);
-  if (b <= 19) return 0;
-  int ref = 0;
-  const bool beyondJaw = double(v.ext(b)) > v.jaw(b) || double(v.ext(b - 1)) > v.jaw(b - 1);
-  if (beyondJaw) {
-    if (v.zone(i) != -1) {
-      ref = b - 1;
-    } else {
-      const int c = v.walkNotBeyond(b - 1, 18);
-      if (c <= 18) return 0;
-      // An active stop of this family between c and b, nearer than c's own.
-      const int64_t cStop = v.mirror(v.stop(v.ext(c)));
-      if (activeStopBelow(v, table, column, c + 1, b - 1, cStop, blocks)) return 0;
-      ref = c;
-    }
-  } else {
-    const int c = v.walkNotBeyond(b - 1, 18);
-    if (c <= 18) return 0;
-    if (v.zone(i) != -1) {
-      ref = c;
-    } else {
-      // d and e are used even where their walks stopped at the limit.
-      const int d = v.walkNotBeyond(c, 17);
-      ref = double(v.ext(d)) > v.jaw(d) ? d : v.walkNotBeyond(d, 16);
-    }
-  }
-  const int32_t stop = v.stop(v.ext(ref));
-  if (v.ext(i) >= v.mirror(stop) || ref < reachedBar) return 0;
-  return stop;
-}
-
-// The part of balanceLineStopOf that reads no earlier row and no run state.
+// The part of the balance-line stop that reads no earlier row and no run
+// state.
 template <bool Buy>
 BalanceLineCandidate balanceLineCandidateOf(const View<Buy>& v, int i) {
   BalanceLineCandidate r;
@@ -285,6 +241,7 @@ BalanceLineCandidate balanceLineCandidateOf(const View<Buy>& v, int i) {
     if (v.zone(i) != -1) {
       ref = c;
     } else {
+      // d and e are used even where their walks stopped at the limit.
       const int d = v.walkNotBeyond(c, 17);
       ref = double(v.ext(d)) > v.jaw(d) ? d : v.walkNotBeyond(d, 16);
     }
@@ -299,23 +256,47 @@ BalanceLineCandidate balanceLineCandidateOf(const View<Buy>& v, int i) {
   return r;
 }
 
+// Bar i reaches the family's stop of row i-1 (buy: High(i) + tick at or
+// above it; sell: Low(i) - tick at or below it).
+template <bool Buy>
+void noteReached(const View<Buy>& v, const SignalTable& table, int column, int i, int& reachedBar) {
+  const int32_t previous = table(column, i - 1);
+  if (previous == 0) return;
+  const int32_t beyond = v.stop(v.ext(i));
+  if (Buy ? beyond >= previous : beyond <= previous) reachedBar = i;
+}
+
+// The candidate's stop once the run's state is known: 0 when a nearer
+// active stop stands between its reference bar and checkTo, or when the
+// reached bar is later than its reference bar.
+template <bool Buy>
+int32_t confirmedStop(const View<Buy>& v, const SignalTable& table, int column, const BalanceLineCandidate& cand,
+                      int reachedBar, StopColumnBlocks* blocks) {
+  int32_t stop = cand.stop;
+  if (stop != 0 && cand.checkTo > cand.ref &&
+      activeStopBelow(v, table, column, cand.ref + 1, cand.checkTo, v.mirror(stop), blocks))
+    stop = 0;
+  return cand.ref < reachedBar ? 0 : stop;
+}
+
+template <bool Buy>
+std::optional<int32_t> balanceLineStopOf(const View<Buy>& v, const SignalTable& table, int i, int& reachedBar,
+                                         StopColumnBlocks* blocks) {
+  const int column = Buy ? sigcol::BLPlus : sigcol::BLMinus;
+  noteReached(v, table, column, i, reachedBar);
+  if (i <= 7) return std::nullopt;
+  return confirmedStop(v, table, column, balanceLineCandidateOf(v, i), reachedBar, blocks);
+}
+
 // Writes the stop into row i's cell when there is one (none for i <= 7).
 template <bool Buy>
 void balanceLineStopFromOf(const View<Buy>& v, SignalTable& table, int i, const BalanceLineCandidate& cand,
                            int& reachedBar, StopColumnBlocks* blocks) {
   const int column = Buy ? sigcol::BLPlus : sigcol::BLMinus;
-  const int32_t previous = static_cast<const SignalTable&>(table).row(i - 1)[column];
-  if (previous != 0) {
-    const int32_t beyond = v.stop(v.ext(i));
-    if (Buy ? beyond >= previous : beyond <= previous) reachedBar = i;
-  }
+  const SignalTable& cells = table;
+  noteReached(v, cells, column, i, reachedBar);
   if (i <= 7) return;
-  int32_t stop = cand.stop;
-  if (stop != 0 && cand.checkTo > cand.ref &&
-      activeStopBelow(v, static_cast<const SignalTable&>(table), column, cand.ref + 1, cand.checkTo, v.mirror(stop),
-                      blocks))
-    stop = 0;
-  table.row(i)[column] = cand.ref < reachedBar ? 0 : stop;
+  table.row(i)[column] = confirmedStop(v, cells, column, cand, reachedBar, blocks);
 }
 
 // Every rule below fires only from a bar s at or after validFrom (the bars
