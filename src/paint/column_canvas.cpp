@@ -22,6 +22,17 @@ struct Extremes {
   float lo, hi;
   bool nan;
 };
+// The extremes so far taken on over p[i..n-1], one value at a time.
+inline Extremes extremesOfTail(const float* p, int64_t i, int64_t n, float lo, float hi, bool nan) {
+  for (; i < n; ++i) {
+    const float v = p[i];
+    lo = v < lo ? v : lo;
+    hi = v > hi ? v : hi;
+    nan |= v != v;
+  }
+  return {lo, hi, nan || lo != lo || hi != hi};
+}
+
 #if defined(__GNUC__) && defined(__x86_64__)
 #define HV_WIDE_EXTREMES 1
 // The same eight values at a time, on processors that have the wider
@@ -57,13 +68,7 @@ __attribute__((target("avx2"))) Extremes extremesOfWide(const float* p, int64_t 
     lo = l[k] < lo ? l[k] : lo;
     hi = h[k] > hi ? h[k] : hi;
   }
-  for (; i < n; ++i) {
-    const float v = p[i];
-    lo = v < lo ? v : lo;
-    hi = v > hi ? v : hi;
-    nan |= v != v;
-  }
-  return {lo, hi, nan || lo != lo || hi != hi};
+  return extremesOfTail(p, i, n, lo, hi, nan);
 }
 
 const bool kWideRegisters = __builtin_cpu_supports("avx2");
@@ -128,13 +133,7 @@ Extremes extremesOf(const float* p, int64_t n) {
     }
   }
 #endif
-  for (; i < n; ++i) {
-    const float v = p[i];
-    lo = v < lo ? v : lo;
-    hi = v > hi ? v : hi;
-    nan |= v != v;
-  }
-  return {lo, hi, nan || lo != lo || hi != hi};
+  return extremesOfTail(p, i, n, lo, hi, nan);
 }
 
 }  // namespace
