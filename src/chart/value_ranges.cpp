@@ -67,6 +67,22 @@ void widenBy(Range& r, Extremes e, bool up, bool down) {
   if (down && e.lo != HUGE_VALF) r.widenDown(e.lo);
 }
 
+// The balance lines shown and the right margin, as both routes read them.
+struct Lines {
+  bool jaw, teeth, lips, purple;
+  double margin;
+  int last;
+  // Margin slots last + 1 .. last + min(M, cap); none when M <= 0.
+  int marginEnd(int cap) const {
+    return margin > 0 ? last + static_cast<int>(std::floor(std::min(margin, double(cap)))) : last;
+  }
+};
+Lines linesShown(const PPV& ppv, int last) {
+  const double margin = CDbl(ppv[ppv::RightMargin]);
+  return {ppvSwitchOn(ppv[ppv::PPVOVBLLongShow]), ppvSwitchOn(ppv[ppv::PPVOVBLMediumShow]),
+          ppvSwitchOn(ppv[ppv::PPVOVBLShortShow]), ppvSwitchOn(ppv[ppv::PPVOVBLPurpleShow]), margin, last};
+}
+
 // The price pane's range takes in the last bar's entry and exit levels when
 // the signals are shown, then gets its ends.
 void finishPriceRange(Range& price, const SignalTable& signals, const PPV& ppv, int last, std::vector<float>& yMax,
@@ -94,28 +110,22 @@ void setPaneValueRangesWalk(const PriceSeries& bars, const IndicatorSeries& ind,
                             const PPV& ppv, int first, int last, std::vector<float>& yMax, std::vector<float>& yMin) {
   if (first < 1 || last > bars.numBars() || first > last) raise(err::SubscriptOutOfRange);
   if (yMax.size() < kIWCount + 1 || yMin.size() < kIWCount + 1) raise(err::SubscriptOutOfRange);
-  const double margin = CDbl(ppv[ppv::RightMargin]);
-  const bool jawOn = ppvSwitchOn(ppv[ppv::PPVOVBLLongShow]);
-  const bool teethOn = ppvSwitchOn(ppv[ppv::PPVOVBLMediumShow]);
-  const bool lipsOn = ppvSwitchOn(ppv[ppv::PPVOVBLShortShow]);
-  const bool purpleOn = ppvSwitchOn(ppv[ppv::PPVOVBLPurpleShow]);
-  // Margin slots last + 1 .. last + min(M, cap); none when M <= 0.
-  auto marginEnd = [&](int cap) { return margin > 0 ? last + static_cast<int>(std::floor(std::min(margin, double(cap)))) : last; };
+  const Lines lines = linesShown(ppv, last);
 
   // Pane 1, price. The line values of bar `first` take no part.
   Range price{bars.high[static_cast<size_t>(first)], bars.low[static_cast<size_t>(first)]};
   for (int i = first + 1; i <= last; ++i) {
     price.hi = std::max(price.hi, bars.high[static_cast<size_t>(i)]);
     price.lo = std::min(price.lo, bars.low[static_cast<size_t>(i)]);
-    if (jawOn) price.widen(at(ind.Jaw, i));
-    if (teethOn) price.widen(at(ind.Teeth, i));
-    if (lipsOn) price.widen(at(ind.Lips, i));
-    if (purpleOn) price.widen(at(ind.PurpleLine, i));
+    if (lines.jaw) price.widen(at(ind.Jaw, i));
+    if (lines.teeth) price.widen(at(ind.Teeth, i));
+    if (lines.lips) price.widen(at(ind.Lips, i));
+    if (lines.purple) price.widen(at(ind.PurpleLine, i));
   }
-  for (int i = last + 1; i <= marginEnd(8); ++i) {
-    if (jawOn) price.widen(at(ind.Jaw, i));
-    if (teethOn && i <= last + 5) price.widen(at(ind.Teeth, i));
-    if (lipsOn && i <= last + 3) price.widen(at(ind.Lips, i));
+  for (int i = last + 1; i <= lines.marginEnd(8); ++i) {
+    if (lines.jaw) price.widen(at(ind.Jaw, i));
+    if (lines.teeth && i <= last + 5) price.widen(at(ind.Teeth, i));
+    if (lines.lips && i <= last + 3) price.widen(at(ind.Lips, i));
   }
   finishPriceRange(price, signals, ppv, last, yMax, yMin);
 
@@ -140,7 +150,7 @@ void setPaneValueRangesWalk(const PriceSeries& bars, const IndicatorSeries& ind,
     gator.widenUp(at(ind.AligUp, i));
     largestDown(at(ind.AligDn, i));
   }
-  for (int i = last + 1; i <= marginEnd(5); ++i) {
+  for (int i = last + 1; i <= lines.marginEnd(5); ++i) {
     gator.widenUp(at(ind.AligUp, i));
     if (i <= last + 3) largestDown(at(ind.AligDn, i));
   }
@@ -162,24 +172,19 @@ void setPaneValueRanges(const PriceSeries& bars, const IndicatorSeries& ind, con
     setPaneValueRangesWalk(bars, ind, signals, ppv, first, last, yMax, yMin);  // raises as it does
     return;
   }
-  const double margin = CDbl(ppv[ppv::RightMargin]);
-  const bool jawOn = ppvSwitchOn(ppv[ppv::PPVOVBLLongShow]);
-  const bool teethOn = ppvSwitchOn(ppv[ppv::PPVOVBLMediumShow]);
-  const bool lipsOn = ppvSwitchOn(ppv[ppv::PPVOVBLShortShow]);
-  const bool purpleOn = ppvSwitchOn(ppv[ppv::PPVOVBLPurpleShow]);
-  auto marginEnd = [&](int cap) { return margin > 0 ? last + static_cast<int>(std::floor(std::min(margin, double(cap)))) : last; };
+  const Lines lines = linesShown(ppv, last);
   // Each series' stretch as the walk reads it; a series too short for its
   // stretch is left to the walk, which raises where it reaches the end.
   struct Stretch {
     const std::vector<float>* values;
     int from, to;
   };
-  const int price8 = marginEnd(8), gator5 = marginEnd(5);
+  const int price8 = lines.marginEnd(8), gator5 = lines.marginEnd(5);
   const Stretch stretches[] = {
-      {&ind.Jaw, first + 1, jawOn ? price8 : first},
-      {&ind.Teeth, first + 1, teethOn ? std::min(price8, last + 5) : first},
-      {&ind.Lips, first + 1, lipsOn ? std::min(price8, last + 3) : first},
-      {&ind.PurpleLine, first + 1, purpleOn ? last : first},
+      {&ind.Jaw, first + 1, lines.jaw ? price8 : first},
+      {&ind.Teeth, first + 1, lines.teeth ? std::min(price8, last + 5) : first},
+      {&ind.Lips, first + 1, lines.lips ? std::min(price8, last + 3) : first},
+      {&ind.PurpleLine, first + 1, lines.purple ? last : first},
       {&ind.AO, first, last},
       {&ind.AC, first, last},
       {&ind.AligUp, first, gator5},
