@@ -9,6 +9,7 @@
 
 #include "base/runtime_error.h"
 #include "data_fixture.h"
+#include "support/same_bars.h"
 
 namespace hv {
 namespace {
@@ -218,12 +219,7 @@ TEST(CompressSeries, LongGroupsMatchTheBarByBarComparison) {
           const int m = CompressSeries(fast, first, last, unit, periods);
           ASSERT_EQ(m, referenceCompress(slow, first, last, unit, periods));
           fast.resize(m), slow.resize(m);
-          ASSERT_EQ(fast.dates, slow.dates);
-          ASSERT_EQ(fast.open, slow.open);
-          ASSERT_EQ(fast.high, slow.high);
-          ASSERT_EQ(fast.low, slow.low);
-          ASSERT_EQ(fast.close, slow.close);
-          ASSERT_EQ(fast.volume, slow.volume);
+          ASSERT_TRUE(test::sameBars(fast, slow));
         }
       }
       for (int i = 1; i <= 50; ++i) {

@@ -3,6 +3,7 @@
 // threshold and the largest volume on its way against the separate passes,
 // over long random series.
 #include "data/spike_filter.h"
+#include "support/same_bars.h"
 
 #include <gtest/gtest.h>
 
@@ -200,12 +201,7 @@ TEST(SpikeFilter, CleaningWalkGivesWhatTheSeparatePassesGive) {
         ASSERT_EQ(bits(got.threshold), bits(expected.threshold)) << first << ".." << last;
         ASSERT_EQ(got.largestVolume, expected.largestVolume) << first << ".." << last;
         ASSERT_EQ(got.largestSteps, expected.largestSteps) << first << ".." << last;
-        ASSERT_EQ(fast.dates, slow.dates);
-        ASSERT_EQ(fast.open, slow.open);
-        ASSERT_EQ(fast.high, slow.high);
-        ASSERT_EQ(fast.low, slow.low);
-        ASSERT_EQ(fast.close, slow.close);
-        ASSERT_EQ(fast.volume, slow.volume);
+        ASSERT_TRUE(test::sameBars(fast, slow));
       }
     }
   }

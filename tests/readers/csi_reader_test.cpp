@@ -11,6 +11,7 @@
 #include "readers/csi_reader.h"
 #include "readers/readers.h"
 #include "support/run_time_error.h"
+#include "support/same_bars.h"
 
 namespace hv {
 namespace {
@@ -120,12 +121,7 @@ TEST(CsiReader, QuietLoadsGiveWhatRecordByRecordLoadsGive) {
   LoadFileCSI(quietRequest, quiet, false);
   installYield(harnessYield);
   ASSERT_GT(shown.closeUBound(), 2500);
-  EXPECT_EQ(quiet.dates, shown.dates);
-  EXPECT_EQ(quiet.open, shown.open);
-  EXPECT_EQ(quiet.high, shown.high);
-  EXPECT_EQ(quiet.low, shown.low);
-  EXPECT_EQ(quiet.close, shown.close);
-  EXPECT_EQ(quiet.volume, shown.volume);
+  EXPECT_TRUE(test::sameBars(quiet, shown));
   EXPECT_EQ(shown.dates[1], dateSerial(1995, 1, 1));
   EXPECT_TRUE(h.reports().empty());
 }

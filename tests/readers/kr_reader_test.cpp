@@ -9,6 +9,7 @@
 #include "readers/decoders.h"
 #include "platform/yield.h"
 #include "readers/readers.h"
+#include "support/same_bars.h"
 
 namespace hv {
 namespace {
@@ -128,12 +129,7 @@ TEST(KrReader, FourRecordsAtOnceGiveWhatOneAtATimeGives) {
   const PriceSeries four = load(quiet, false);
   installYield(harnessYield);
   ASSERT_EQ(one.closeUBound(), kRecords);
-  EXPECT_EQ(four.dates, one.dates);
-  EXPECT_EQ(four.open, one.open);
-  EXPECT_EQ(four.high, one.high);
-  EXPECT_EQ(four.low, one.low);
-  EXPECT_EQ(four.close, one.close);
-  EXPECT_EQ(four.volume, one.volume);
+  EXPECT_TRUE(test::sameBars(four, one));
   EXPECT_EQ(one.high[4], fixedPriceOfSingle(odd[3]));
   EXPECT_EQ(one.close[6], fixedPriceOfSingle(odd[0]));
   EXPECT_EQ(one.open[7], one.close[6]) << "a zero open takes the previous close";
