@@ -7,6 +7,8 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "base/runtime_error.h"
 #include "platform/picture.h"
@@ -585,6 +587,16 @@ void QtSurface::layOut(const FontEntry& entry, ShapedText& shaped) {
 namespace {
 constexpr int kPrintsBeforeStamping = 64;
 bool gGlyphStamps = true;
+
+// The stamps learned in this process, by font settings, text and colour:
+// every screen surface lays a text out alike for the same settings, so a
+// pane or chart opened after others takes what they learned (null: left to
+// the painter).
+using StampKey = std::tuple<std::string, double, bool, bool, bool, QString, Colour>;
+std::map<StampKey, std::shared_ptr<const GlyphStamp>>& learnedStamps() {
+  static std::map<StampKey, std::shared_ptr<const GlyphStamp>> stamps;
+  return stamps;
+}
 }  // namespace
 
 void QtSurface::setGlyphStamps(bool on) { gGlyphStamps = on; }
@@ -594,10 +606,21 @@ std::shared_ptr<const GlyphStamp> QtSurface::stampOf(const FontEntry& entry, Sha
   for (const auto& [c, stamp] : shaped.stamps)
     if (c == colour) return stamp;
   if (++shaped.prints < kPrintsBeforeStamping) return nullptr;
-  // The runs hang from the line's top; their origin's fraction is the font's.
-  auto stamp = GlyphStamp::learn(shaped.runs, QPointF(0, entry.ascent - shaped.ascent), toPixel(colour));
-  shaped.stamps.emplace_back(colour, stamp);
-  return stamp;
+  const FontKey& f = entry.key;
+  StampKey key{f.name, f.size, f.bold, f.italic, f.symbol, shaped.text, colour};
+  auto& learned = learnedStamps();
+  auto found = learned.find(key);
+  if (found == learned.end()) {
+    constexpr size_t kStampsKept = 4096;
+    if (learned.size() >= kStampsKept) learned.clear();
+    // The runs hang from the line's top; their origin's fraction is the font's.
+    found = learned
+                .emplace(std::move(key),
+                         GlyphStamp::learn(shaped.runs, QPointF(0, entry.ascent - shaped.ascent), toPixel(colour)))
+                .first;
+  }
+  shaped.stamps.emplace_back(colour, found->second);
+  return found->second;
 }
 
 void QtSurface::drawText(std::string_view text, double x, double y) {
