@@ -1,16 +1,19 @@
 #include "paint/histogram.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #include <xmmintrin.h>
 #endif
 
+#include "base/parallel_parts.h"
 #include "base/runtime_error.h"
 #include "base/variant.h"
 #include "chart/ppv.h"
@@ -115,37 +118,40 @@ RawBounds<int32_t> rawBounds(const ColumnHistogram<int32_t>& layer, double lo, d
           static_cast<int32_t>(std::clamp(std::floor(z), kMin, kMax))};
 }
 
+// A vertical run of one colour in a pixel column.
+struct Run {
+  int top, bottom;
+  Colour colour;
+};
+
 // The runs painted on one side of the zero row of a column, each new one
-// next to the last: runs of one colour are drawn as one.
+// next to the last: runs of one colour are kept as one.
 class SideRuns {
  public:
-  SideRuns(PixelCanvas& canvas, int x) : canvas_(canvas), x_(x) {}
+  SideRuns(std::vector<Run>& out, int height) : out_(out), height_(height) {}
   void add(int r0, int r1, Colour colour) {
     r0 = std::max(r0, 0);
-    r1 = std::min(r1, canvas_.height() - 1);
+    r1 = std::min(r1, height_ - 1);
     if (r0 > r1) return;
-    if (open_ && colour == colour_ && (r1 + 1 == top_ || r0 - 1 == bottom_)) {
-      top_ = std::min(top_, r0);
-      bottom_ = std::max(bottom_, r1);
+    if (open_ && colour == run_.colour && (r1 + 1 == run_.top || r0 - 1 == run_.bottom)) {
+      run_.top = std::min(run_.top, r0);
+      run_.bottom = std::max(run_.bottom, r1);
       return;
     }
     flush();
     open_ = true;
-    top_ = r0;
-    bottom_ = r1;
-    colour_ = colour;
+    run_ = {r0, r1, colour};
   }
   void flush() {
-    if (open_) canvas_.run(x_, top_, bottom_, colour_);
+    if (open_) out_.push_back(run_);
     open_ = false;
   }
 
  private:
-  PixelCanvas& canvas_;
-  int x_;
+  std::vector<Run>& out_;
+  int height_;
   bool open_ = false;
-  int top_ = 0, bottom_ = 0;
-  Colour colour_ = 0;
+  Run run_{0, 0, 0};
 };
 
 template <typename T>
@@ -154,91 +160,141 @@ Colour colourAt(const ColumnHistogram<T>& layer, int64_t k) {
   return layer.values[k] > layer.values[k - 1] ? layer.rising : layer.falling;
 }
 
+// The runs of the columns of a drawing: what one column's bars paint is
+// found from its bars alone, so columns are worked out in parts at once and
+// drawn afterwards in order, with the drawing's steps and yields.
+template <typename T>
+class HistogramColumns {
+ public:
+  HistogramColumns(const PixelCanvas& canvas, int64_t last, std::span<const ColumnHistogram<T>> layers)
+      : canvas_(canvas), zero_(canvas.row(0.0)), last_(last), layers_(layers), blocksUpTo_(last) {
+    // Blocks are passed over only where every layer draws, with a sign of 1
+    // or -1.
+    for (const ColumnHistogram<T>& layer : layers) {
+      blocksUpTo_ = std::min(blocksUpTo_, layer.last);
+      if (layer.sign != 1 && layer.sign != -1) blocksUpTo_ = -1;
+    }
+  }
+
+  // Appends the runs of the column of bars i..next - 1 to out, in the order
+  // they are drawn.
+  void runsOf(int64_t i, int64_t next, std::vector<Run>& out) const {
+    // The painted rows are [above, zero - 1] and [zero + 1, below]; the
+    // values from lo to hi fall in rows above..below.
+    SideRuns up(out, canvas_.height()), down(out, canvas_.height());
+    int above = zero_, under = zero_;
+    double lo = 0, hi = 0;
+    bool boundsStale = true;
+    std::array<RawBounds<T>, kMostLayers> fixed;
+    std::vector<RawBounds<T>> more(layers_.size() > kMostLayers ? layers_.size() : 0);
+    RawBounds<T>* bounds = more.empty() ? fixed.data() : more.data();
+    auto visit = [&](int64_t k, const ColumnHistogram<T>& layer) {
+      if (k > layer.last) return;
+      // As the line-by-line drawing computes it: a float's product in
+      // single precision.
+      double y;
+      if constexpr (std::is_same_v<T, float>) {
+        y = layer.sign * layer.values[k];
+      } else {
+        y = layer.sign * static_cast<double>(layer.values[k]);
+      }
+      if ((y >= lo && y <= hi) || !(y - y == 0)) return;
+      const Colour colour = colourAt(layer, k);
+      const int r = canvas_.row(y);
+      if (r < above) {
+        up.add(r, above - 1, colour);
+        above = r;
+      } else if (r > under) {
+        down.add(under + 1, r, colour);
+        under = r;
+      }
+      lo = std::min(lo, y);
+      hi = std::max(hi, y);
+      boundsStale = true;
+    };
+    // A block's positions whose values lie outside the painted values
+    // when the block is reached; the others stay inside as they widen.
+    for (int64_t k = next - 1; k >= i;) {
+      const int64_t from = std::max(i, k - (kBlock - 1));
+      uint32_t mask = (uint32_t{1} << (k - from) << 1) - 1;
+#if defined(__SSE2__)
+      // The column after the next is fetched while this one is walked:
+      // the walk goes down through memory, and each column starts on
+      // another page, which the processor does not foresee.
+      if (const int64_t ahead = 2 * next - i + (next - 1 - k); ahead <= last_) {
+        for (const ColumnHistogram<T>& layer : layers_) {
+          if (ahead <= layer.last) _mm_prefetch(reinterpret_cast<const char*>(layer.values + ahead), _MM_HINT_T0);
+        }
+      }
+#endif
+      if (k <= blocksUpTo_) {
+        if (boundsStale) {
+          for (size_t l = 0; l < layers_.size(); ++l) bounds[l] = rawBounds(layers_[l], lo, hi);
+          boundsStale = false;
+        }
+        mask = 0;
+        for (size_t l = 0; l < layers_.size(); ++l) {
+          mask |= outsideMask(layers_[l].values + from, k - from + 1, bounds[l].lo, bounds[l].hi);
+        }
+      }
+      while (mask != 0) {
+        const int bit = std::bit_width(mask) - 1;
+        mask &= ~(uint32_t{1} << bit);
+        for (size_t l = layers_.size(); l-- > 0;) visit(from + bit, layers_[l]);
+      }
+      k = from - 1;
+    }
+    up.flush();
+    down.flush();
+  }
+
+  static constexpr size_t kMostLayers = 4;
+
+ private:
+  const PixelCanvas& canvas_;
+  int zero_;
+  int64_t last_;
+  std::span<const ColumnHistogram<T>> layers_;
+  int64_t blocksUpTo_;
+};
+
+// Columns worked out in one part, and histories from which the parts run at
+// once.
+constexpr size_t kColumnsPerPart = 64;
+constexpr int64_t kPartsFromBars = 4096;
+
 template <typename T>
 bool drawLayers(PaintPass& pass, Surface& pane, int64_t first, int64_t last,
                 std::span<const ColumnHistogram<T>> layers) {
   if (first > last || layers.empty()) return true;
   PixelCanvas canvas(pane);
-  const int zero = canvas.row(0.0);
-  // Blocks are passed over only where every layer draws, with a sign of 1
-  // or -1.
-  int64_t blocksUpTo = last;
-  for (const ColumnHistogram<T>& layer : layers) {
-    blocksUpTo = std::min(blocksUpTo, layer.last);
-    if (layer.sign != 1 && layer.sign != -1) blocksUpTo = first - 1;
-  }
-  std::vector<RawBounds<T>> bounds(layers.size());
-  for (int64_t i = first; i <= last;) {
-    const int x = canvas.column(static_cast<double>(i));
-    const int64_t next = canvas.nextColumnStart(i, last);
-    if (x >= 0 && x < canvas.width()) {
-      // The painted rows are [above, zero - 1] and [zero + 1, below]; the
-      // values from lo to hi fall in rows above..below.
-      SideRuns up(canvas, x), down(canvas, x);
-      int above = zero, below = zero;
-      double lo = 0, hi = 0;
-      bool boundsStale = true;
-      auto visit = [&](int64_t k, const ColumnHistogram<T>& layer) {
-        if (k > layer.last) return;
-        // As the line-by-line drawing computes it: a float's product in
-        // single precision.
-        double y;
-        if constexpr (std::is_same_v<T, float>) {
-          y = layer.sign * layer.values[k];
-        } else {
-          y = layer.sign * static_cast<double>(layer.values[k]);
-        }
-        if ((y >= lo && y <= hi) || !(y - y == 0)) return;
-        const Colour colour = colourAt(layer, k);
-        const int r = canvas.row(y);
-        if (r < above) {
-          up.add(r, above - 1, colour);
-          above = r;
-        } else if (r > below) {
-          down.add(below + 1, r, colour);
-          below = r;
-        }
-        lo = std::min(lo, y);
-        hi = std::max(hi, y);
-        boundsStale = true;
-      };
-      // A block's positions whose values lie outside the painted values
-      // when the block is reached; the others stay inside as they widen.
-      for (int64_t k = next - 1; k >= i;) {
-        const int64_t from = std::max(i, k - (kBlock - 1));
-        uint32_t mask = (uint32_t{1} << (k - from) << 1) - 1;
-#if defined(__SSE2__)
-        // The column after the next is fetched while this one is walked:
-        // the walk goes down through memory, and each column starts on
-        // another page, which the processor does not foresee.
-        if (const int64_t ahead = 2 * next - i + (next - 1 - k); ahead <= last) {
-          for (const ColumnHistogram<T>& layer : layers) {
-            if (ahead <= layer.last) _mm_prefetch(reinterpret_cast<const char*>(layer.values + ahead), _MM_HINT_T0);
-          }
-        }
-#endif
-        if (k <= blocksUpTo) {
-          if (boundsStale) {
-            for (size_t l = 0; l < layers.size(); ++l) bounds[l] = rawBounds(layers[l], lo, hi);
-            boundsStale = false;
-          }
-          mask = 0;
-          for (size_t l = 0; l < layers.size(); ++l) {
-            mask |= outsideMask(layers[l].values + from, k - from + 1, bounds[l].lo, bounds[l].hi);
-          }
-        }
-        while (mask != 0) {
-          const int bit = std::bit_width(mask) - 1;
-          mask &= ~(uint32_t{1} << bit);
-          for (size_t l = layers.size(); l-- > 0;) visit(from + bit, layers[l]);
-        }
-        k = from - 1;
-      }
-      up.flush();
-      down.flush();
+  const HistogramColumns<T> columns(canvas, last, layers);
+  // Each column's first bar, and one past the last.
+  std::vector<int64_t> starts;
+  for (int64_t i = first; i <= last; i = canvas.nextColumnStart(i, last)) starts.push_back(i);
+  starts.push_back(last + 1);
+  const size_t n = starts.size() - 1;
+  const size_t parts = last - first + 1 >= kPartsFromBars ? (n + kColumnsPerPart - 1) / kColumnsPerPart : 1;
+  const size_t perPart = (n + parts - 1) / parts;
+  // Per part, its columns' runs one after another; ends[c] is where the
+  // runs of column c end.
+  std::vector<std::vector<Run>> runs(parts);
+  std::vector<uint32_t> ends(n);
+  runParts(static_cast<int>(parts), [&](int part) {
+    std::vector<Run>& out = runs[static_cast<size_t>(part)];
+    for (size_t c = part * perPart; c < std::min(n, (part + 1) * perPart); ++c) {
+      const int x = canvas.column(static_cast<double>(starts[c]));
+      if (x >= 0 && x < canvas.width()) columns.runsOf(starts[c], starts[c + 1], out);
+      ends[c] = static_cast<uint32_t>(out.size());
     }
-    if (!pass.steps(next - i)) return false;
-    i = next;
+  });
+  for (size_t c = 0; c < n; ++c) {
+    const std::vector<Run>& out = runs[c / perPart];
+    const int x = canvas.column(static_cast<double>(starts[c]));
+    for (uint32_t r = c % perPart == 0 ? 0 : ends[c - 1]; r < ends[c]; ++r) {
+      canvas.run(x, out[r].top, out[r].bottom, out[r].colour);
+    }
+    if (!pass.steps(starts[c + 1] - starts[c])) return false;
   }
   return true;
 }
