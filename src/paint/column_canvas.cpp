@@ -1,9 +1,12 @@
 #include "paint/column_canvas.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 #include <new>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -11,6 +14,8 @@
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
 #endif
+
+#include "base/parallel_parts.h"
 
 namespace hv {
 
@@ -268,56 +273,79 @@ void PixelCanvas::span(int x0, int y0, int x1, int y1, Colour c, bool lastPixel)
 void PixelCanvas::polyline(const std::vector<float>& v, int64_t a, int64_t b, Colour colour) {
   if (b <= a) return;
   const float* p = v.data();
+  // Each column's first point, and one past the last.
+  std::vector<int64_t> starts;
+  for (int64_t i = a; i <= b; i = nextColumnStart(i, b)) starts.push_back(i);
+  starts.push_back(b + 1);
+  const size_t n = starts.size() - 1;
+  // What each column draws depends on its points alone: the columns are
+  // worked out in parts at once, then drawn in order.
+  std::vector<PolylineColumn> columns(n);
+  const size_t parts = b - a + 1 >= kPartsFrom ? (n + kColumnsPerPart - 1) / kColumnsPerPart : 1;
+  const size_t perPart = (n + parts - 1) / parts;
+  runParts(static_cast<int>(parts), [&](int part) {
+    for (size_t c = part * perPart; c < std::min(n, (part + 1) * perPart); ++c) {
+      columns[c] = polylineColumn(p, starts[c], starts[c + 1]);
+    }
+  });
   int prevX = 0, prevRow = 0;
   bool prevInside = false;
-  for (int64_t i = a; i <= b;) {
-    const int x = column(static_cast<double>(i));
-    const int64_t next = nextColumnStart(i, b), last = next - 1;
-    const Extremes e = extremesOf(p + i, next - i);
-    const double dLo = (e.lo - top_) * ppy_, dHi = (e.hi - top_) * ppy_;
-    // Whole columns from -1 to w lie within the surface's clip bounds.
-    if (x < -1 || x > w_ || e.nan || !inside(0, dLo) || !inside(0, dHi)) {
+  for (size_t c = 0; c < n; ++c) {
+    const int64_t i = starts[c], last = starts[c + 1] - 1;
+    const PolylineColumn& col = columns[c];
+    if (!col.inside) {
       for (int64_t k = std::max(i, a + 1); k <= last; ++k) {
         line(static_cast<double>(k - 1), p[k - 1], static_cast<double>(k), p[k], colour);
       }
       prevInside = false;
-      i = next;
       continue;
     }
-    const int firstRow = row(p[i]), lastRow = row(p[last]);
     if (i > a) {
       if (prevInside) {
-        span(prevX, prevRow, x, firstRow, colour, false);
+        span(prevX, prevRow, col.x, col.firstRow, colour, false);
       } else {
         line(static_cast<double>(i - 1), p[i - 1], static_cast<double>(i), p[i], colour);
       }
     }
-    if (last > i) columnWalk(v, i, last, x, lastRow, e.lo, e.hi, colour);
-    prevX = x;
-    prevRow = lastRow;
+    fillRows(col.x, col.walkTop, col.walkBottom, colour);
+    prevX = col.x;
+    prevRow = col.lastRow;
     prevInside = true;
-    i = next;
   }
 }
 
-void PixelCanvas::columnWalk(const std::vector<float>& v, int64_t first, int64_t last, int x, int lastRow,
-                             float lo, float hi, Colour colour) {
-  const float* p = v.data();
-  const int rowOfLo = row(lo), rowOfHi = row(hi);
+PixelCanvas::PolylineColumn PixelCanvas::polylineColumn(const float* p, int64_t first, int64_t next) const {
+  PolylineColumn col;
+  col.x = column(static_cast<double>(first));
+  const int64_t last = next - 1;
+  const Extremes e = extremesOf(p + first, next - first);
+  const double dLo = (e.lo - top_) * ppy_, dHi = (e.hi - top_) * ppy_;
+  // Whole columns from -1 to w lie within the surface's clip bounds.
+  col.inside = !(col.x < -1 || col.x > w_ || e.nan || !inside(0, dLo) || !inside(0, dHi));
+  if (!col.inside) return col;
+  col.firstRow = row(p[first]);
+  col.lastRow = row(p[last]);
+  if (last == first) return col;
+  // The walk of the column's points: it covers every row strictly between
+  // its lowest and highest point, and an extreme row only when a step
+  // leaves it.
+  const int rowOfLo = row(e.lo), rowOfHi = row(e.hi);
   const int top = std::min(rowOfLo, rowOfHi), bottom = std::max(rowOfLo, rowOfHi);
-  if (top == bottom) return;
+  if (top == bottom) return col;
   // Whether a step leaves extreme row r: surely when the walk ends
   // elsewhere; else when a point before the final run of points in r lies
   // in r too.
   auto left = [&](int r) {
-    if (lastRow != r) return true;
+    if (col.lastRow != r) return true;
     int64_t k = last;
     while (k > first && row(p[k - 1]) == r) --k;
     if (k == first) return false;
     const Extremes before = extremesOf(p + first, k - first);
     return row(r == rowOfLo ? before.lo : before.hi) == r;
   };
-  fillRows(x, left(top) ? top : top + 1, left(bottom) ? bottom : bottom - 1, colour);
+  col.walkTop = left(top) ? top : top + 1;
+  col.walkBottom = left(bottom) ? bottom : bottom - 1;
+  return col;
 }
 
 void PixelCanvas::flush() {

@@ -59,6 +59,12 @@ class PixelCanvas {
   Colour& at(int x, int y) { return pixels_[static_cast<size_t>(x) * static_cast<size_t>(h_) + static_cast<size_t>(y)]; }
   static constexpr Colour kUntouched = 0xFFFFFFFFu;  // no valid colour has this value
 
+  // Drawings of this many bars or points or more work their columns out in
+  // parts of kColumnsPerPart columns at once (base/parallel_parts.h) and
+  // then draw them in order.
+  static constexpr int64_t kPartsFrom = 4096;
+  static constexpr size_t kColumnsPerPart = 64;
+
   // Draws every touched pixel on the pane, column by column, as vertical
   // runs of one colour, and starts over with an untouched canvas.
   void flush();
@@ -82,8 +88,17 @@ class PixelCanvas {
   void clear();
   // The walk of one column's points first..last (all inside the pane; lo
   // and hi their extreme values).
-  void columnWalk(const std::vector<float>& v, int64_t first, int64_t last, int x, int lastRow, float lo, float hi,
-                  Colour colour);
+  // What the points first..next - 1 of a polyline, all in one column, draw
+  // there: when inside, the rows of its first and last point and the rows
+  // its walk fills (none when walkTop > walkBottom); else its segments are
+  // drawn one by one.
+  struct PolylineColumn {
+    int x = 0;
+    bool inside = false;
+    int firstRow = 0, lastRow = 0;
+    int walkTop = 1, walkBottom = 0;
+  };
+  PolylineColumn polylineColumn(const float* p, int64_t first, int64_t next) const;
 
   Surface& pane_;
   int w_, h_;

@@ -258,11 +258,6 @@ class HistogramColumns {
   int64_t blocksUpTo_;
 };
 
-// Columns worked out in one part, and histories from which the parts run at
-// once.
-constexpr size_t kColumnsPerPart = 64;
-constexpr int64_t kPartsFromBars = 4096;
-
 template <typename T>
 bool drawLayers(PaintPass& pass, Surface& pane, int64_t first, int64_t last,
                 std::span<const ColumnHistogram<T>> layers) {
@@ -274,7 +269,7 @@ bool drawLayers(PaintPass& pass, Surface& pane, int64_t first, int64_t last,
   for (int64_t i = first; i <= last; i = canvas.nextColumnStart(i, last)) starts.push_back(i);
   starts.push_back(last + 1);
   const size_t n = starts.size() - 1;
-  const size_t parts = last - first + 1 >= kPartsFromBars ? (n + kColumnsPerPart - 1) / kColumnsPerPart : 1;
+  const size_t parts = last - first + 1 >= PixelCanvas::kPartsFrom ? (n + PixelCanvas::kColumnsPerPart - 1) / PixelCanvas::kColumnsPerPart : 1;
   const size_t perPart = (n + parts - 1) / parts;
   // Per part, its columns' runs one after another; ends[c] is where the
   // runs of column c end.

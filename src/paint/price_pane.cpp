@@ -12,6 +12,7 @@
 #include <immintrin.h>
 #endif
 
+#include "base/parallel_parts.h"
 #include "base/variant.h"
 #include "chart/chart_document.h"
 #include "chart/ppv.h"
@@ -101,6 +102,10 @@ bool gMarkGroups = true;
 
 // Fractal marks are picked a stretch of bars at a time.
 constexpr int64_t kStretch = 512;
+// Ranges of this many bars or more have their marks picked in parts at once
+// (base/parallel_parts.h), this many stretches to a part.
+constexpr int64_t kMarksInPartsFrom = 4096;
+constexpr int64_t kStretchesPerPart = 16;
 
 // Marks printed a group at a time (Surface::PrintEach), one counted step
 // each: a group ends with the step that yields, so the yields come after
@@ -217,6 +222,45 @@ __attribute__((target("avx2"))) int64_t pickMarksWide(const int32_t* upFlags, co
 const bool kWideMarks = __builtin_cpu_supports("avx2");
 #endif
 
+// The marks of bars i..end - 1 (at most a stretch) in drawing order, as
+// codes: an up mark of bar k as 2k, a down mark as 2k + 1, written to
+// picked (room for kFree); answers how many. Marks stand at about one bar in
+// four, at random, so the bars are taken without a branch per bar.
+size_t pickMarks(const int32_t* upFlags, const int32_t* downFlags, const int32_t* const from[2], int64_t i,
+                 int64_t end, uint32_t* picked) {
+  size_t n = 0;
+  int64_t k = i;
+#if defined(__SSE2__)
+  // Four bars at a time: their flags as a mask, bit 2j for an up mark of
+  // bar j and 2j + 1 for a down mark, and the marks in order from a table.
+#ifdef HV_WIDE_MARKS
+  if (kWideMarks) k = pickMarksWide(upFlags, downFlags, from[0], from[1], k, end, picked, n);
+#endif
+  const __m128i zero = _mm_setzero_si128();
+  auto marked = [&](const int32_t* p) {
+    const __m128i none = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero);
+    return ~_mm_movemask_ps(_mm_castsi128_ps(none)) & 15;
+  };
+  for (; k + 4 <= end; k += 4) {
+    // The marks read the highs and lows of the stretch next.
+    _mm_prefetch(reinterpret_cast<const char*>(from[0] + k), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(from[1] + k), _MM_HINT_T0);
+    const int mask = kSpread[static_cast<size_t>(marked(upFlags + k))] | kSpread[static_cast<size_t>(marked(downFlags + k))] << 1;
+    const MarksOfFour& m = kMarksOfFour[static_cast<size_t>(mask)];
+    const auto base = static_cast<uint32_t>(2 * k);
+    for (int e = 0; e < 8; ++e) picked[n + static_cast<size_t>(e)] = base + m.code[e];
+    n += m.count;
+  }
+#endif
+  for (; k < end; ++k) {
+    picked[n] = static_cast<uint32_t>(2 * k);
+    n += upFlags[k] != 0;
+    picked[n] = static_cast<uint32_t>(2 * k + 1);
+    n += downFlags[k] != 0;
+  }
+  return n;
+}
+
 bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange r, double markerFontSize) {
   const PPV& ppv = doc.ppv;
   const IndicatorSeries& ind = doc.indicators;
@@ -244,47 +288,48 @@ bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarR
   const int32_t* downFlags = ind.FracDn.data();
   const int64_t bothEnd = std::min<int64_t>({int64_t{r.last} + 1, static_cast<int64_t>(ind.FracUp.size()),
                                              static_cast<int64_t>(ind.FracDn.size())});
-  // The bars with a mark are picked a stretch at a time without a branch
-  // per bar (marks stand at about one bar in four, at random): an up mark
-  // as 2i, a down mark as 2i + 1, in drawing order; then the stretch's
-  // marks are written, each from its kind's table.
+  // The bars with a mark are picked a stretch at a time (pickMarks), then
+  // the stretch's marks are written, each from its kind's table.
   const int32_t* from[2] = {s.high.data(), s.low.data()};
   const double lift[2] = {height, 0.0};
   const Colour colours[2] = {up, down};
   const std::string_view glyphs[2] = {kGlyphFractalUp, kGlyphFractalDown};
-  uint32_t picked[MarkGroup::kFree];
-  int64_t i = r.first + 1;
-  for (; gMarkGroups && i < bothEnd;) {
+  // Long ranges have their marks picked in parts at once, a run of
+  // stretches to a part, each stretch's marks after the one before.
+  const int64_t firstBar = r.first + 1;
+  const int64_t stretches = bothEnd > firstBar ? (bothEnd - firstBar + kStretch - 1) / kStretch : 0;
+  std::vector<std::vector<uint32_t>> partCodes;
+  std::vector<uint32_t> stretchEnds;
+  int64_t perPart = 0;
+  if (gMarkGroups && bothEnd - firstBar >= kMarksInPartsFrom) {
+    perPart = kStretchesPerPart;
+    const int64_t parts = (stretches + perPart - 1) / perPart;
+    partCodes.resize(static_cast<size_t>(parts));
+    stretchEnds.resize(static_cast<size_t>(stretches));
+    runParts(static_cast<int>(parts), [&](int part) {
+      std::vector<uint32_t>& codes = partCodes[static_cast<size_t>(part)];
+      uint32_t picked[MarkGroup::kFree];
+      for (int64_t t = part * perPart; t < std::min(stretches, (part + 1) * perPart); ++t) {
+        const int64_t i = firstBar + t * kStretch;
+        const size_t n = pickMarks(upFlags, downFlags, from, i, std::min(bothEnd, i + kStretch), picked);
+        codes.insert(codes.end(), picked, picked + n);
+        stretchEnds[static_cast<size_t>(t)] = static_cast<uint32_t>(codes.size());
+      }
+    });
+  }
+  uint32_t pickedHere[MarkGroup::kFree];
+  int64_t i = firstBar;
+  for (int64_t t = 0; gMarkGroups && i < bothEnd; ++t) {
     const int64_t end = std::min(bothEnd, i + kStretch);
-    size_t n = 0;
-    int64_t k = i;
-#if defined(__SSE2__)
-    // Four bars at a time: their flags as a mask, bit 2j for an up mark of
-    // bar j and 2j + 1 for a down mark, and the marks in order from a table.
-#ifdef HV_WIDE_MARKS
-    if (kWideMarks) k = pickMarksWide(upFlags, downFlags, from[0], from[1], k, end, picked, n);
-#endif
-    const __m128i zero = _mm_setzero_si128();
-    auto marked = [&](const int32_t* p) {
-      const __m128i none = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero);
-      return ~_mm_movemask_ps(_mm_castsi128_ps(none)) & 15;
-    };
-    for (; k + 4 <= end; k += 4) {
-      // The marks read the highs and lows of the stretch next.
-      _mm_prefetch(reinterpret_cast<const char*>(from[0] + k), _MM_HINT_T0);
-      _mm_prefetch(reinterpret_cast<const char*>(from[1] + k), _MM_HINT_T0);
-      const int mask = kSpread[static_cast<size_t>(marked(upFlags + k))] | kSpread[static_cast<size_t>(marked(downFlags + k))] << 1;
-      const MarksOfFour& m = kMarksOfFour[static_cast<size_t>(mask)];
-      const auto base = static_cast<uint32_t>(2 * k);
-      for (int e = 0; e < 8; ++e) picked[n + static_cast<size_t>(e)] = base + m.code[e];
-      n += m.count;
-    }
-#endif
-    for (; k < end; ++k) {
-      picked[n] = static_cast<uint32_t>(2 * k);
-      n += upFlags[k] != 0;
-      picked[n] = static_cast<uint32_t>(2 * k + 1);
-      n += downFlags[k] != 0;
+    const uint32_t* picked = pickedHere;
+    size_t n;
+    if (perPart > 0) {
+      const std::vector<uint32_t>& codes = partCodes[static_cast<size_t>(t / perPart)];
+      const uint32_t begin = t % perPart == 0 ? 0 : stretchEnds[static_cast<size_t>(t - 1)];
+      picked = codes.data() + begin;
+      n = stretchEnds[static_cast<size_t>(t)] - begin;
+    } else {
+      n = pickMarks(upFlags, downFlags, from, i, end, pickedHere);
     }
     // As upMark and downMark place them.
     Surface::TextAt* out = group.free();
