@@ -59,6 +59,14 @@ class PixelCanvas {
   Colour& at(int x, int y) { return pixels_[static_cast<size_t>(x) * static_cast<size_t>(h_) + static_cast<size_t>(y)]; }
   static constexpr Colour kUntouched = 0xFFFFFFFFu;  // no valid colour has this value
 
+  // For drawings that fill columns in parts at once: marks the canvas drawn
+  // into beforehand, so that fillUntouched then writes only the pixels and
+  // the touched rows of its own column.
+  void markDrawn() { dirty_ = true; }
+  // Leaves columns x.. untouched again, as if nothing had been drawn there
+  // (a drawing that filled columns ahead and stops before them).
+  void untouchColumnsFrom(int x);
+
   // Draws every touched pixel on the pane, column by column, as vertical
   // runs of one colour, and starts over with an untouched canvas.
   void flush();
@@ -73,7 +81,7 @@ class PixelCanvas {
   void span(int x0, int y0, int x1, int y1, Colour c, bool lastPixel);
   // Rows top..bottom (within the pane) of column x are drawn into.
   void touch(int x, int top, int bottom) {
-    dirty_ = true;
+    if (!dirty_) dirty_ = true;  // read only once set (see markDrawn)
     Rows& r = touched_[static_cast<size_t>(x)];
     r.top = std::min(r.top, top);
     r.bottom = std::max(r.bottom, bottom);
