@@ -371,7 +371,11 @@ void PixelCanvas::flush() {
 void PixelCanvas::clear() {
   if (!dirty_) return;
   dirty_ = false;
-  for (int x = 0; x < w_; ++x) {
+  untouchColumnsFrom(0);
+}
+
+void PixelCanvas::untouchColumnsFrom(int x) {
+  for (x = std::max(x, 0); x < w_; ++x) {
     Rows& rows = touched_[static_cast<size_t>(x)];
     if (rows.top > rows.bottom) continue;
     std::fill_n(&at(x, rows.top), rows.bottom - rows.top + 1, kUntouched);

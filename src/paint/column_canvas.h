@@ -65,6 +65,14 @@ class PixelCanvas {
   static constexpr int64_t kPartsFrom = 4096;
   static constexpr size_t kColumnsPerPart = 64;
 
+  // For drawings that fill columns in parts at once: marks the canvas drawn
+  // into beforehand, so that fillUntouched then writes only the pixels and
+  // the touched rows of its own column.
+  void markDrawn() { dirty_ = true; }
+  // Leaves columns x.. untouched again, as if nothing had been drawn there
+  // (a drawing that filled columns ahead and stops before them).
+  void untouchColumnsFrom(int x);
+
   // Draws every touched pixel on the pane, column by column, as vertical
   // runs of one colour, and starts over with an untouched canvas.
   void flush();
@@ -79,7 +87,7 @@ class PixelCanvas {
   void span(int x0, int y0, int x1, int y1, Colour c, bool lastPixel);
   // Rows top..bottom (within the pane) of column x are drawn into.
   void touch(int x, int top, int bottom) {
-    dirty_ = true;
+    if (!dirty_) dirty_ = true;  // read only once set (see markDrawn)
     Rows& r = touched_[static_cast<size_t>(x)];
     r.top = std::min(r.top, top);
     r.bottom = std::max(r.bottom, bottom);

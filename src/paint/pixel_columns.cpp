@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "base/parallel_parts.h"
 #include "chart/chart_document.h"
 #include "paint/column_canvas.h"
 #include "paint/paint_pass.h"
@@ -25,6 +26,15 @@ bool& enabled() {
   static bool on = true;
   return on;
 }
+
+// Drawings of fewer bars are painted on the calling thread alone: waking
+// the helpers costs more than they save.
+constexpr int64_t kPartsFromBars = 2048;
+int64_t& partsFrom() {
+  static int64_t bars = kPartsFromBars;
+  return bars;
+}
+int64_t partsFromBars() { return partsFrom(); }
 
 // The whole values whose rows lie in a range of rows. The rows' edges are
 // found on the forward mapping (which alone decides) as they are first
@@ -159,7 +169,6 @@ class DenseBars {
  public:
   DenseBars(PixelCanvas& canvas, const ChartDocument& doc)
       : canvas_(canvas),
-        values_(canvas),
         high_(doc.series.high.data()),
         low_(doc.series.low.data()),
         open_(doc.series.open.data()),
@@ -169,55 +178,45 @@ class DenseBars {
   bool draw(PaintPass& pass, int32_t first, int32_t last) {
     // The first bar of each column from the first bar's column on; every
     // column between has one, as a bar is less than half a pixel wide.
-    const int firstColumn = canvas_.column(first);
+    firstColumn_ = canvas_.column(first);
     starts_.clear();
     for (int64_t i = first; i <= last; i = canvas_.nextColumnStart(i, last)) starts_.push_back(i);
     starts_.push_back(int64_t{last} + 1);
-    const int lastColumn = firstColumn + static_cast<int>(starts_.size()) - 2;
-    auto begin = [&](int x) { return starts_[static_cast<size_t>(x - firstColumn)]; };
-    auto end = [&](int x) { return starts_[static_cast<size_t>(x - firstColumn) + 1] - 1; };
+    lastColumn_ = firstColumn_ + static_cast<int>(starts_.size()) - 2;
 
     int64_t counted = first - 1;
-    const int from = std::max(0, firstColumn - 1), to = std::min(canvas_.width() - 1, lastColumn + 1);
-    for (int x = from; x <= to; ++x) {
-      ReverseColumn column(canvas_, values_, x);
-      // The column is read from its last bar back: its values are fetched
-      // ahead, while the column before is worked on.
-      if (x + 1 >= firstColumn && x + 1 <= lastColumn) fetchAhead(begin(x + 1), end(x + 1));
-      if (x + 1 <= lastColumn) {
-        // The first bars of the next column that reach back into this one.
-        int64_t k = begin(x + 1);
-        while (k <= end(x + 1) && canvas_.column(k - kReach) <= x) ++k;
-        for (--k; k >= begin(x + 1); --k) bar(column, static_cast<int32_t>(k), x, x + 1);
-      }
-      if (x >= firstColumn && x <= lastColumn) {
-        // Blocks of bars whose values all fall in painted rows are passed
-        // over whole; most are, once the column's tallest bars are in.
-        for (int64_t k = end(x); k >= begin(x);) {
-          const int64_t from = std::max(begin(x), k - (kBlock - 1));
-          if (!covered(column.coverage(), from, k)) {
-            // Then quarters of the block, then bar by bar.
-            for (int64_t j = k; j >= from;) {
-              const int64_t quarter = std::max(from, j - (kBlock / 4 - 1));
-              if (!covered(column.coverage(), quarter, j)) {
-                for (; j >= quarter; --j) bar(column, static_cast<int32_t>(j), x, x);
-              }
-              j = quarter - 1;
-            }
-          }
-          k = from - 1;
+    const int from = std::max(0, firstColumn_ - 1), to = std::min(canvas_.width() - 1, lastColumn_ + 1);
+    // Counts the bars through column x, the yields they bring.
+    auto count = [&](int x) {
+      if (x < firstColumn_) return true;
+      const int64_t through = end(std::min(x, lastColumn_));
+      const bool on = pass.steps(through - counted);
+      counted = through;
+      return on;
+    };
+    if (int64_t{last} - first + 1 >= partsFromBars() && to >= from) {
+      // Each column is painted from the bars alone: the columns are painted
+      // in parts at once, then counted in order. A pass that stops at
+      // column x leaves the columns after it untouched, as one that paints
+      // and counts column by column.
+      const int parts = (to - from) / kColumnsPerPart + 1;
+      canvas_.markDrawn();
+      runParts(parts, [&](int part) {
+        const RowValues values(canvas_);
+        const int a = from + part * kColumnsPerPart, b = std::min(to, a + kColumnsPerPart - 1);
+        for (int x = a; x <= b; ++x) paintColumn(values, x);
+      });
+      for (int x = from; x <= to; ++x) {
+        if (!count(x)) {
+          canvas_.untouchColumnsFrom(x + 1);
+          return false;
         }
       }
-      if (x - 1 >= firstColumn) {
-        // The last bars of the column before that reach into this one.
-        for (int64_t k = end(x - 1); k >= begin(x - 1) && canvas_.column(k + kReach) >= x; --k) {
-          bar(column, static_cast<int32_t>(k), x, x - 1);
-        }
-      }
-      if (x >= firstColumn) {
-        const int64_t through = end(std::min(x, lastColumn));
-        if (!pass.steps(through - counted)) return false;
-        counted = through;
+    } else {
+      const RowValues values(canvas_);
+      for (int x = from; x <= to; ++x) {
+        paintColumn(values, x);
+        if (!count(x)) return false;
       }
     }
     return pass.steps(last - counted);
@@ -226,6 +225,51 @@ class DenseBars {
  private:
   static constexpr int64_t kBlock = 16;
   static constexpr double kReach = kCandles ? 0.2 : 0.35;
+  // Columns painted in one part.
+  static constexpr int kColumnsPerPart = 32;
+
+  // The first and last bar of column x (firstColumn_ <= x <= lastColumn_).
+  int64_t begin(int x) const { return starts_[static_cast<size_t>(x - firstColumn_)]; }
+  int64_t end(int x) const { return starts_[static_cast<size_t>(x - firstColumn_) + 1] - 1; }
+
+  // Paints column x: its own bars and those of the columns beside it that
+  // reach into it. Writes nothing of other columns.
+  void paintColumn(const RowValues& values, int x) const {
+    ReverseColumn column(canvas_, values, x);
+    // The column is read from its last bar back: its values are fetched
+    // ahead, while the column before is worked on.
+    if (x + 1 >= firstColumn_ && x + 1 <= lastColumn_) fetchAhead(begin(x + 1), end(x + 1));
+    if (x + 1 <= lastColumn_) {
+      // The first bars of the next column that reach back into this one.
+      int64_t k = begin(x + 1);
+      while (k <= end(x + 1) && canvas_.column(k - kReach) <= x) ++k;
+      for (--k; k >= begin(x + 1); --k) bar(column, static_cast<int32_t>(k), x, x + 1);
+    }
+    if (x >= firstColumn_ && x <= lastColumn_) {
+      // Blocks of bars whose values all fall in painted rows are passed
+      // over whole; most are, once the column's tallest bars are in.
+      for (int64_t k = end(x); k >= begin(x);) {
+        const int64_t from = std::max(begin(x), k - (kBlock - 1));
+        if (!covered(column.coverage(), from, k)) {
+          // Then quarters of the block, then bar by bar.
+          for (int64_t j = k; j >= from;) {
+            const int64_t quarter = std::max(from, j - (kBlock / 4 - 1));
+            if (!covered(column.coverage(), quarter, j)) {
+              for (; j >= quarter; --j) bar(column, static_cast<int32_t>(j), x, x);
+            }
+            j = quarter - 1;
+          }
+        }
+        k = from - 1;
+      }
+    }
+    if (x - 1 >= firstColumn_) {
+      // The last bars of the column before that reach into this one.
+      for (int64_t k = end(x - 1); k >= begin(x - 1) && canvas_.column(k + kReach) >= x; --k) {
+        bar(column, static_cast<int32_t>(k), x, x - 1);
+      }
+    }
+  }
 
   // Whether bars a..b would paint nothing new in their own column: their
   // lines start at the high (or a candle's open or close) and end at the
@@ -275,7 +319,7 @@ class DenseBars {
   // The pixels that bar i, whose own column is own, sets in column x. (An
   // OHLC bar reads its open and close only for the ticks: in its own
   // column they set nothing, and those bars are most of the bars read.)
-  void bar(ReverseColumn& column, int32_t i, int x, int own) {
+  void bar(ReverseColumn& column, int32_t i, int x, int own) const {
     const Coverage& q = column.coverage();
     if constexpr (!kCandles) {
       if (x == own) {
@@ -310,15 +354,17 @@ class DenseBars {
   }
 
   PixelCanvas& canvas_;
-  RowValues values_;
   const int32_t *high_, *low_, *open_, *close_;
   const BarColourReader colours_;
   std::vector<int64_t> starts_;
+  int firstColumn_ = 0, lastColumn_ = 0;
 };
 
 }  // namespace
 
 void setDenseColumnsEnabled(bool on) { enabled() = on; }
+
+void setDenseBarsInPartsFrom(int64_t bars) { partsFrom() = bars < 0 ? kPartsFromBars : bars; }
 
 bool denseColumnsApply(const Surface& pane, int32_t first, int32_t last) {
   if (!enabled() || !pane.KeepsPixels() || pane.WidthPixels() <= 0 || pane.HeightPixels() <= 0) return false;

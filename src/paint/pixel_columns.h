@@ -28,5 +28,9 @@ bool drawDenseBarsAndLines(PaintPass& pass, Surface& pane, const ChartDocument& 
 // Switches the column drawing off (tests compare it with the bar-by-bar
 // drawing). On by default.
 void setDenseColumnsEnabled(bool on);
+// Bars (first..last) from which the OHLC bars and candlesticks are painted
+// in parts at once on the helper threads; a negative count restores the
+// default. (Tests compare both ways.)
+void setDenseBarsInPartsFrom(int64_t bars);
 
 }  // namespace hv

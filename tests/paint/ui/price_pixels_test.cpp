@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "paint/paint_fixture.h"
 #include "base/variant.h"
@@ -171,6 +172,73 @@ TEST_F(ColumnPixelsTest, EveryPaneGivesTheSamePixelsByColumnsAsBarByBar) {
       const Comparison r = compare(p.pane, c.width, 260, static_cast<Colour>(CLng(doc.ppv[p.item])));
       EXPECT_TRUE(r.same) << "pane " << p.pane;
       EXPECT_GT(r.coloured, 20) << "pane " << p.pane << " item " << p.item;
+    }
+  }
+}
+
+// A yield among the bars that ends the pass: with the columns painted in
+// parts at once and counted afterwards, the pane shows what painting and
+// counting column by column shows when it stops at the same yield (the
+// columns after it untouched), and stays pending; both OHLC bars and
+// candlesticks, wide and narrow panes, stopped from the first bar to the
+// last.
+TEST_F(ColumnPixelsTest, AnAbortAmongTheBarsLeavesThePixelsOfTheColumnByColumnDrawing) {
+  struct Shot {
+    QImage image;
+    bool pending;
+    int yields;
+  };
+  auto paintStopped = [&](int width, int format, bool inParts, int abortAt) {
+    setDenseBarsInPartsFrom(inParts ? 0 : std::numeric_limits<int64_t>::max());
+    doc.ppv[60] = int32_t{format};
+    QtSurface surface(width, 260);
+    view.InnerWindow[pane::Price] = &surface;
+    view.DoEventsCounter = 0;
+    view.AbortRedraw = 0;
+    int yields = 0;
+    view.yieldAndCheck = [&] {
+      if (++yields == abortAt) view.AbortRedraw = -1;
+      return true;
+    };
+    pending(pane::Price);
+    DrawChartWindows(view);
+    Shot shot{surface.image().copy(), view.IWRedrawPending[pane::Price] != 0, yields};
+    view.InnerWindow[pane::Price] = nullptr;
+    view.yieldAndCheck = nullptr;
+    view.AbortRedraw = 0;
+    setDenseBarsInPartsFrom(-1);
+    return shot;
+  };
+  auto coloured = [](const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == rgbOf(test::kEvenBar) ? 1 : 0;
+    return n;
+  };
+  load(test::walkBars(6000, 313), 328, 260);
+  setVisible(1, 6000);
+  for (int width : {432, 1160}) {
+    for (int format : {2, 3}) {
+      SCOPED_TRACE(testing::Message() << "width " << width << ", format " << format);
+      const Shot whole = paintStopped(width, format, true, 0);
+      ASSERT_FALSE(whole.pending);
+      const int all = coloured(whole.image);
+      // Every ninth yield while the bars are counted (one per 26 bars),
+      // then a few among the lines and marks drawn after them.
+      std::vector<int> stops;
+      for (int k = 1; k <= 6000 / 26 + 2; k += 9) stops.push_back(k);
+      for (int k : {whole.yields / 2, whole.yields - 1, whole.yields}) stops.push_back(k);
+      int amongBars = 0;
+      for (int abortAt : stops) {
+        const Shot columns = paintStopped(width, format, false, abortAt);
+        const Shot parts = paintStopped(width, format, true, abortAt);
+        EXPECT_TRUE(parts.pending) << "stopped at yield " << abortAt;
+        EXPECT_EQ(parts.pending, columns.pending);
+        EXPECT_TRUE(parts.image == columns.image) << "stopped at yield " << abortAt;
+        const int shown = coloured(parts.image);
+        amongBars += shown > 0 && shown < all ? 1 : 0;
+      }
+      EXPECT_GE(amongBars, 15);  // most stops fell among the bars
     }
   }
 }
