@@ -37,14 +37,21 @@ int64_t& partsFrom() {
 int64_t partsFromBars() { return partsFrom(); }
 
 // The whole values whose rows lie in a range of rows. The rows' edges are
-// found on the forward mapping (which alone decides) as they are first
-// asked for and kept for the rows of the pane and a few beyond.
+// found on the forward mapping (which alone decides); those of the rows of
+// the pane and a few beyond are found at once, each from the one before
+// (the mapping is linear: the next edge lies about as far on), and kept,
+// so that columns painted at once only read them.
 class RowValues {
  public:
   explicit RowValues(const PixelCanvas& canvas)
       : canvas_(canvas),
         up_(canvas.row(static_cast<double>(kMax)) < canvas.row(static_cast<double>(kMin))),
-        edges_(static_cast<size_t>(std::max(canvas.height(), 0) + 2 * kBeyond), kUnknown) {}
+        edges_(static_cast<size_t>(std::max(canvas.height(), 0) + 2 * kBeyond)) {
+    for (size_t k = 0; k < edges_.size(); ++k) {
+      const int b = static_cast<int>(k) - kBeyond;
+      edges_[k] = k < 2 ? search(b) : searchNear(b, 2 * edges_[k - 1] - edges_[k - 2]);
+    }
+  }
 
   // The values from lo to hi (none when lo > hi) fall in rows r0..r1.
   void inRows(int r0, int r1, int64_t& lo, int64_t& hi) const {
@@ -63,7 +70,6 @@ class RowValues {
  private:
   static constexpr int64_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
   static constexpr int kBeyond = 4;
-  static constexpr int64_t kUnknown = std::numeric_limits<int64_t>::min();
 
   // The lowest value (up to kMax + 1) past edge b, the edge below row b:
   // with rows rising as values rise, the values in row b or above;
@@ -71,19 +77,19 @@ class RowValues {
   int64_t edge(int b) const {
     const int64_t k = int64_t{b} + kBeyond;
     if (k < 0 || k >= static_cast<int64_t>(edges_.size())) return search(b);
-    int64_t& e = edges_[static_cast<size_t>(k)];
-    if (e == kUnknown) e = search(b);
-    return e;
+    return edges_[static_cast<size_t>(k)];
   }
-  int64_t search(int b) const {
-    auto past = [&](int64_t v) {
-      const int r = canvas_.row(static_cast<double>(v));
-      return up_ ? r <= b : r > b;
-    };
-    int64_t lo = kMin, hi = kMax + 1;  // the answer lies in [lo, hi]
+  // Whether value v lies past edge b (kMax + 1 does).
+  bool past(int b, int64_t v) const {
+    if (v > kMax) return true;
+    const int r = canvas_.row(static_cast<double>(v));
+    return up_ ? r <= b : r > b;
+  }
+  // The same edge when it lies in [lo, hi], by halving.
+  int64_t search(int b, int64_t lo = kMin, int64_t hi = kMax + 1) const {
     while (lo < hi) {
       const int64_t mid = lo + (hi - lo) / 2;
-      if (past(mid)) {
+      if (past(b, mid)) {
         hi = mid;
       } else {
         lo = mid + 1;
@@ -91,10 +97,31 @@ class RowValues {
     }
     return lo;
   }
+  // The same edge searched from a guess outwards, in steps that double
+  // until it is bracketed.
+  int64_t searchNear(int b, int64_t guess) const {
+    guess = std::clamp(guess, kMin, kMax + 1);
+    if (past(b, guess)) {
+      int64_t hi = guess;
+      for (int64_t step = 1; hi > kMin; step *= 2) {
+        const int64_t v = std::max(kMin, hi - step);
+        if (!past(b, v)) return search(b, v + 1, hi);
+        hi = v;
+      }
+      return kMin;
+    }
+    int64_t lo = guess + 1;
+    for (int64_t step = 1; lo <= kMax; step *= 2) {
+      const int64_t v = std::min(kMax + 1, lo - 1 + step);
+      if (past(b, v)) return search(b, lo, v);
+      lo = v + 1;
+    }
+    return kMax + 1;
+  }
 
   const PixelCanvas& canvas_;
   bool up_;
-  mutable std::vector<int64_t> edges_;
+  std::vector<int64_t> edges_;
 };
 
 // Values of bars to test at once: the lowest and highest a start value (a
@@ -184,6 +211,7 @@ class DenseBars {
     starts_.push_back(int64_t{last} + 1);
     lastColumn_ = firstColumn_ + static_cast<int>(starts_.size()) - 2;
 
+    const RowValues values(canvas_);
     int64_t counted = first - 1;
     const int from = std::max(0, firstColumn_ - 1), to = std::min(canvas_.width() - 1, lastColumn_ + 1);
     // Counts the bars through column x, the yields they bring.
@@ -202,7 +230,6 @@ class DenseBars {
       const int parts = (to - from) / kColumnsPerPart + 1;
       canvas_.markDrawn();
       runParts(parts, [&](int part) {
-        const RowValues values(canvas_);
         const int a = from + part * kColumnsPerPart, b = std::min(to, a + kColumnsPerPart - 1);
         for (int x = a; x <= b; ++x) paintColumn(values, x);
       });
@@ -213,7 +240,6 @@ class DenseBars {
         }
       }
     } else {
-      const RowValues values(canvas_);
       for (int x = from; x <= to; ++x) {
         paintColumn(values, x);
         if (!count(x)) return false;
