@@ -140,6 +140,12 @@ class ChartDocument {
 
  private:
   void clampVisibleRange();
+  // Whether clampVisibleRange can read the visible range (it raises when not).
+  bool visibleRangeReadable() const;
+  // Sys_OV_NewZoomSelection's steps for new bars: the tick size (stored
+  // under tickKey, else derived), the bar indicators and a fresh signal
+  // table, then the range clamped, the fractals and the RSI.
+  void calcOncePerData(const std::string& tickKey);
 
   ChartOptions options_;
   // The RSI depends on the bars and its length item only; the cache is

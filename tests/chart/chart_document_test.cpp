@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -389,6 +390,69 @@ TEST_F(ChartDocumentTest, TickSizeOverflowIsReportedAndTheRecalculationGoesOn) {
   EXPECT_LT(doc.TickSize, kTickSizeUnset);
   EXPECT_EQ(doc.TickSizeReady, -1);
   EXPECT_FALSE(doc.indicators.Lips.empty());
+}
+
+// The once-per-data steps run at once on helper threads: what they give
+// is what the steps give run one after another.
+TEST_F(ChartDocumentTest, OpeningStepsGiveWhatTheyGiveOneAfterAnother) {
+  PriceSeries flat = walkBars(3000);
+  for (int i = 1; i <= 3000; ++i) flat.open[i] = flat.high[i] = flat.low[i] = flat.close[i] = 1234500;
+  const struct {
+    const char* name;
+    PriceSeries bars;
+    Variant shownFirst;
+  } cases[] = {{"long walk", walkBars(100000, 77), {}},
+               {"long walk, last 5000 shown", walkBars(100000, 78), int32_t{5000}},
+               {"flat", flat, {}},
+               {"short", walkBars(12), {}}};
+  for (const auto& c : cases) {
+    ChartDocument doc;
+    ASSERT_TRUE(doc.InitChartData(request(c.shownFirst), c.bars)) << c.name;
+    int32_t tick = 0;
+    deriveTickSize(doc.series, tick);
+    if (tick == kTickSizeUnset) tick = 1;
+    EXPECT_EQ(doc.TickSize, tick) << c.name;
+    IndicatorSeries one;
+    calcBarIndicators(doc.series, one);
+    ASSERT_TRUE(Sys_OV_CalcFractal(doc.series, doc.lastVisibleBar(), one));
+    ASSERT_TRUE(Sys_OV_CalcRSI(doc.series, doc.ppv[ppv::PPVOVRSILength], one));
+    const IndicatorSeries& d = doc.indicators;
+    for (auto member : {&IndicatorSeries::Jaw, &IndicatorSeries::Teeth, &IndicatorSeries::Lips,
+                        &IndicatorSeries::PurpleLine, &IndicatorSeries::AO, &IndicatorSeries::AC,
+                        &IndicatorSeries::AligUp, &IndicatorSeries::AligDn, &IndicatorSeries::RSI}) {
+      const std::vector<float>& got = d.*member;
+      const std::vector<float>& want = one.*member;
+      ASSERT_EQ(got.size(), want.size()) << c.name;
+      EXPECT_EQ(std::memcmp(got.data(), want.data(), got.size() * sizeof(float)), 0) << c.name;
+    }
+    EXPECT_EQ(d.FracUp, one.FracUp) << c.name;
+    EXPECT_EQ(d.FracDn, one.FracDn) << c.name;
+  }
+  EXPECT_TRUE(reports.entries().empty());
+}
+
+// The steps' failures are reported by the calling thread, in the order in
+// which the steps used to run, and every step still runs.
+TEST_F(ChartDocumentTest, OpeningStepFailuresAreReportedInTheirOrder) {
+  PriceSeries bars = walkBars(200);
+  bars.high[20] = bars.low[20] = bars.open[20] = bars.close[20] = 2000000000;  // High + Low overflows
+  bars.low[21] = -2000000000;  // so do a tick distance
+  bars.high[21] = 2000000000;  // and High - Low
+  ChartDocument doc;
+  ASSERT_TRUE(doc.InitChartData(request(), bars));
+  std::vector<std::string> traces;
+  for (const std::string& t : reports.dialogs())
+    for (const char* trace : {"Chart: CalcTickSize_Gen", "Chart: Sys_OV_CalcAO", "Chart: Sys_OV_CalcAC",
+                              "Chart: sys_OV_CalcBL", "Chart: sys_OV_calcAlig", "Chart: Sys_OV_CalcFractal",
+                              "Chart: Sys_OV_CalcRSI"})
+      if (test::ReportCapture::names(t, trace, 6)) traces.push_back(trace);
+  EXPECT_EQ(traces, (std::vector<std::string>{"Chart: CalcTickSize_Gen", "Chart: Sys_OV_CalcAO",
+                                              "Chart: Sys_OV_CalcAC", "Chart: sys_OV_CalcBL"}));
+  EXPECT_EQ(reports.dialogs().size(), traces.size());
+  EXPECT_EQ(doc.TickSizeReady, -1);
+  EXPECT_EQ(doc.indicators.RSI.size(), 201u);
+  EXPECT_EQ(doc.indicators.FracUp.size(), 201u);
+  EXPECT_EQ(doc.indicators.AligUp.size(), 209u);
 }
 
 TEST_F(ChartDocumentTest, BackgroundPictureOnlyWhenShownAndPresent) {
