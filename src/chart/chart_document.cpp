@@ -163,6 +163,11 @@ void ChartDocument::clampVisibleRange() {
   if (rawFirst != first) ppv[ppv::FirstVisibleBar] = int32_t{first};
 }
 
+namespace {
+// The stretches of bars whose tick size pairs are worked out at once.
+constexpr int kTickStretches = 4;
+}  // namespace
+
 bool ChartDocument::visibleRangeReadable() const {
   try {
     (void)lastVisibleBar();
@@ -188,20 +193,23 @@ void ChartDocument::calcOncePerData(const std::string& tickKey) {
   // the RSI read the bars and write members of their own, so they are
   // worked out at once; what they raise is reported here afterwards, in the
   // order in which they used to run one after another.
-  enum Step { Tick, Oscillators, Lines, Fractals, Rsi, Steps };
+  // The tick size's pairs are taken in stretches of bars of their own.
+  enum Step { Oscillators, Lines, Beside, Fractals, Rsi, Tick, Steps = Tick + kTickStretches };
+  const int pairBars = std::max(NumBars() - 2, 0);
+  TickPairs tickParts[kTickStretches];
   std::vector<HeldFailure> held[Steps];
   bool rsiComplete = false;
-  runParts(Steps, [&](int step) {
+  runParts(stored ? Tick : Steps, [&](int step) {
     HoldFailures hold(held[step]);
     switch (step) {
-      case Tick:
-        if (!stored) CalcTickSize_Gen();
-        break;
       case Oscillators:
         calcOscillators(series, indicators);
         break;
       case Lines:
         calcLinesAndGator(series, indicators);
+        break;
+      case Beside:
+        if (besideNewData) besideNewData();
         break;
       case Fractals:
         if (rangeReadable) hv::Sys_OV_CalcFractal(series, last, indicators);
@@ -209,9 +217,18 @@ void ChartDocument::calcOncePerData(const std::string& tickKey) {
       case Rsi:
         if (rangeReadable) rsiComplete = hv::Sys_OV_CalcRSI(series, rsiLength, indicators);
         break;
+      default: {
+        const int k = step - Tick;
+        tickParts[k] = tickPairs(series, 1 + pairBars * k / kTickStretches, pairBars * (k + 1) / kTickStretches);
+        break;
+      }
     }
   });
-  for (int step : {Tick, Oscillators, Lines}) reportHeld(held[step]);
+  if (!stored) {
+    guarded("Chart: CalcTickSize_Gen", [&] { joinTickPairs(tickParts, TickSize); });
+    if (TickSize == kTickSizeUnset) TickSize = 1;
+  }
+  for (int step : {Oscillators, Lines}) reportHeld(held[step]);
   signalTable.recreate(NumBars());
   rsiCached_ = false;
   fractalReach_.numBars = -1;

@@ -65,6 +65,10 @@ class ChartDocument {
   PriceSeries series;
   IndicatorSeries indicators;
   SignalTable signalTable;
+  // Work of the window's own for new bars, done on a helper thread beside
+  // the once-per-data steps of the recalculation (it reads the document
+  // only, shows nothing and lets nothing escape), or empty.
+  std::function<void()> besideNewData;
   BarColours barColours;
   // In fixed-point units; kTickSizeUnset before the first recalculation.
   int32_t TickSize;

@@ -34,6 +34,18 @@ void reportHeld(const std::vector<HeldFailure>& list) {
   }
 }
 
+void reportOrHoldCurrent(std::string_view traceName) noexcept {
+  if (std::vector<HeldFailure>* held = heldFailures) {
+    try {
+      held->push_back({std::string(traceName), std::current_exception()});
+      return;
+    } catch (...) {
+      // No room to keep it: reported at once (out of memory ends the program).
+    }
+  }
+  ReportUnexpectedError(traceName, currentErrorNumber());
+}
+
 std::string& ErrorStepText() {
   static std::string text;
   return text;

@@ -63,6 +63,10 @@ class HoldFailures {
 // Reports each held failure in turn, as guarded would have when it caught it.
 void reportHeld(const std::vector<HeldFailure>& list);
 
+// Called while an exception is handled: reports it with traceName, or holds
+// it when a HoldFailures stands on this thread.
+void reportOrHoldCurrent(std::string_view traceName) noexcept;
+
 // Runs body; an exception escaping it is reported with traceName and the
 // number it counts as (RuntimeError its own, std::bad_alloc 7, anything else
 // 10000), or held (HoldFailures). Returns true when the body completed.
@@ -72,15 +76,7 @@ bool guarded(std::string_view traceName, F&& body) {
     body();
     return true;
   } catch (...) {
-    if (std::vector<HeldFailure>* held = HoldFailures::current()) {
-      try {
-        held->push_back({std::string(traceName), std::current_exception()});
-        return false;
-      } catch (...) {
-        // No room to keep it: reported at once (out of memory ends the program).
-      }
-    }
-    ReportUnexpectedError(traceName, currentErrorNumber());
+    reportOrHoldCurrent(traceName);
     return false;
   }
 }
