@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/checked.h"
+#include "base/parallel_parts.h"
 #include "base/paths.h"
 #include "chart/tick_size.h"
 #include "chart/value_ranges.h"
@@ -162,25 +163,95 @@ void ChartDocument::clampVisibleRange() {
   if (rawFirst != first) ppv[ppv::FirstVisibleBar] = int32_t{first};
 }
 
+namespace {
+// The stretches of bars whose tick size pairs are worked out at once.
+constexpr int kTickStretches = 4;
+}  // namespace
+
+bool ChartDocument::visibleRangeReadable() const {
+  try {
+    (void)lastVisibleBar();
+    (void)firstVisibleBar();
+    (void)CDbl(ppv[ppv::LastVisibleBar]);
+    (void)CDbl(ppv[ppv::FirstVisibleBar]);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void ChartDocument::calcOncePerData(const std::string& tickKey) {
+  const std::optional<int32_t> stored = storedTickSize(tickKey);
+  if (stored) TickSize = *stored;
+  // The visible range is clamped after the once-per-data steps; when it
+  // cannot be read, clamping fails and the fractals and the RSI are not
+  // reached.
+  const bool rangeReadable = visibleRangeReadable();
+  const int last = rangeReadable ? lastVisibleBar() : 0;
+  const Variant rsiLength = ppv[ppv::PPVOVRSILength];
+  // The tick size, the two halves of the bar indicators, the fractals and
+  // the RSI read the bars and write members of their own, so they are
+  // worked out at once; what they raise is reported here afterwards, in the
+  // order in which they used to run one after another.
+  // The tick size's pairs are taken in stretches of bars of their own.
+  enum Step { Oscillators, Lines, Beside, Fractals, Rsi, Tick, Steps = Tick + kTickStretches };
+  const int pairBars = std::max(NumBars() - 2, 0);
+  TickPairs tickParts[kTickStretches];
+  std::vector<HeldFailure> held[Steps];
+  bool rsiComplete = false;
+  runParts(stored ? Tick : Steps, [&](int step) {
+    HoldFailures hold(held[step]);
+    switch (step) {
+      case Oscillators:
+        calcOscillators(series, indicators);
+        break;
+      case Lines:
+        calcLinesAndGator(series, indicators);
+        break;
+      case Beside:
+        if (besideNewData) besideNewData();
+        break;
+      case Fractals:
+        if (rangeReadable) hv::Sys_OV_CalcFractal(series, last, indicators);
+        break;
+      case Rsi:
+        if (rangeReadable) rsiComplete = hv::Sys_OV_CalcRSI(series, rsiLength, indicators);
+        break;
+      default: {
+        const int k = step - Tick;
+        tickParts[k] = tickPairs(series, 1 + pairBars * k / kTickStretches, pairBars * (k + 1) / kTickStretches);
+        break;
+      }
+    }
+  });
+  if (!stored) {
+    guarded("Chart: CalcTickSize_Gen", [&] { joinTickPairs(tickParts, TickSize); });
+    if (TickSize == kTickSizeUnset) TickSize = 1;
+  }
+  for (int step : {Oscillators, Lines}) reportHeld(held[step]);
+  signalTable.recreate(NumBars());
+  rsiCached_ = false;
+  fractalReach_.numBars = -1;
+  fractalsJudgedOnce_ = false;
+  TickSizeReady = -1;
+  clampVisibleRange();
+  fractalsJudgedOnce_ = true;
+  reportHeld(held[Fractals]);
+  rsiCached_ = rsiComplete;
+  rsiCachedLength_ = rsiLength;
+  reportHeld(held[Rsi]);
+}
+
 void ChartDocument::Sys_OV_NewZoomSelection() {
   guarded("Chart: Sys_OV_NewZoomSelection", [&] {
     const std::string key = tickSizeKey(ppv[ppv::SecurityName], ppv[ppv::Symbol]);
     if (TickSizeReady != -1) {
-      if (std::optional<int32_t> stored = storedTickSize(key)) {
-        TickSize = *stored;
-      } else {
-        CalcTickSize_Gen();
-      }
-      calcBarIndicators(series, indicators);
-      signalTable.recreate(NumBars());
-      rsiCached_ = false;
-      fractalReach_.numBars = -1;
-      fractalsJudgedOnce_ = false;
-      TickSizeReady = -1;
+      calcOncePerData(key);
+    } else {
+      clampVisibleRange();
+      Sys_OV_CalcFractal();
+      Sys_OV_CalcRSI();
     }
-    clampVisibleRange();
-    Sys_OV_CalcFractal();
-    Sys_OV_CalcRSI();
     if (!signalTable.rowComputed(lastVisibleBar())) Sys_OV_CalcTrades();
     setPaneValueRanges(series, indicators, signalTable, ppv, firstVisibleBar(), lastVisibleBar(), YScaleMax,
                        YScaleMin);

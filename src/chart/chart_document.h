@@ -65,6 +65,10 @@ class ChartDocument {
   PriceSeries series;
   IndicatorSeries indicators;
   SignalTable signalTable;
+  // Work of the window's own for new bars, done on a helper thread beside
+  // the once-per-data steps of the recalculation (it reads the document
+  // only, shows nothing and lets nothing escape), or empty.
+  std::function<void()> besideNewData;
   BarColours barColours;
   // In fixed-point units; kTickSizeUnset before the first recalculation.
   int32_t TickSize;
@@ -140,6 +144,12 @@ class ChartDocument {
 
  private:
   void clampVisibleRange();
+  // Whether clampVisibleRange can read the visible range (it raises when not).
+  bool visibleRangeReadable() const;
+  // Sys_OV_NewZoomSelection's steps for new bars: the tick size (stored
+  // under tickKey, else derived), the bar indicators and a fresh signal
+  // table, then the range clamped, the fractals and the RSI.
+  void calcOncePerData(const std::string& tickKey);
 
   ChartOptions options_;
   // The RSI depends on the bars and its length item only; the cache is

@@ -626,6 +626,11 @@ bool sys_OV_calcAlig(int numBars, IndicatorSeries& out) {
 }
 
 void calcBarIndicators(const PriceSeries& bars, IndicatorSeries& out) {
+  calcOscillators(bars, out);
+  calcLinesAndGator(bars, out);
+}
+
+void calcOscillators(const PriceSeries& bars, IndicatorSeries& out) {
   const bool aoComplete = Sys_OV_CalcAO(bars, out);
   if (aoComplete) {
     guarded("Chart: Sys_OV_CalcAC", [&] {
@@ -635,6 +640,9 @@ void calcBarIndicators(const PriceSeries& bars, IndicatorSeries& out) {
   } else {
     Sys_OV_CalcAC(bars, out);
   }
+}
+
+void calcLinesAndGator(const PriceSeries& bars, IndicatorSeries& out) {
   sys_OV_CalcBL(bars, out);
   sys_OV_calcAlig(bars.numBars(), out);
 }

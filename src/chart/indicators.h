@@ -69,6 +69,11 @@ bool sys_OV_calcAlig(int numBars, IndicatorSeries& out);
 // depends on the bars only. AC reuses the AO just computed when that
 // completed (its own copy would be the same, bit for bit).
 void calcBarIndicators(const PriceSeries& bars, IndicatorSeries& out);
+// Its two halves, which share nothing (each writes its own members and
+// reads the bars and what it wrote): AO then AC, and the balance lines then
+// the gator.
+void calcOscillators(const PriceSeries& bars, IndicatorSeries& out);
+void calcLinesAndGator(const PriceSeries& bars, IndicatorSeries& out);
 
 // Fractals judged from bars 1 .. lastVisibleBar only. An up fractal at bar i
 // needs two lower Highs on each side (bars with an equal High are passed

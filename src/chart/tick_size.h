@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "base/variant.h"
@@ -36,5 +37,18 @@ std::optional<int32_t> storedTickSize(const std::string& key);
 // the smallest distance found before it. Fewer than three bars, or prices
 // that never differ, leave kTickSizeUnset.
 void deriveTickSize(const PriceSeries& bars, int32_t& tick);
+
+// The same derivation in parts over consecutive stretches of bars, which
+// may be worked out at once: the smallest distance among the pairs of bars
+// first..last (within 1..n-2), and whether a distance there did not fit
+// (the smallest then being that of the pairs before it).
+struct TickPairs {
+  int64_t least = kTickSizeUnset;
+  bool overflow = false;
+};
+TickPairs tickPairs(const PriceSeries& bars, int first, int last);
+// The tick size from the parts' results in the order of their stretches,
+// raising error 6 as deriveTickSize does.
+void joinTickPairs(std::span<const TickPairs> parts, int32_t& tick);
 
 }  // namespace hv

@@ -133,6 +133,30 @@ void drawStrip(ChartView& view, Surface& strip) {
 
 }  // namespace
 
+void prepareBoundaryIndex(const ChartDocument& doc, PreparedBoundaryIndex& out) noexcept {
+  out.built = false;
+  try {
+    const std::string period = CStr(doc.ppv[ppv::Period]);
+    out.bars = doc.NumBars();
+    out.units = unitsOfPeriod(period).size();
+    buildBoundaryIndex(doc.series.dates, out.bars, period, out.index);
+    out.built = true;
+  } catch (...) {
+    // Built and reported by the drawing.
+  }
+}
+
+void adoptBoundaryIndex(ChartView& view, PreparedBoundaryIndex&& prepared) {
+  if (!prepared.built) return;
+  if (!view.dateAxisCache) view.dateAxisCache = std::make_shared<DateAxisCache>();
+  DateAxisCache& c = *view.dateAxisCache;
+  c.index = std::move(prepared.index);
+  c.indexBuilt = true;
+  c.indexGeneration = view.dataGeneration;
+  c.indexBars = prepared.bars;
+  c.indexUnits = prepared.units;
+}
+
 void DrawDates(ChartView& view) {
   Surface* strip = view.InnerWindow[0];
   if (!strip || !view.doc) {

@@ -45,4 +45,18 @@ struct DateAxisCache {
 // the stored grid, and are reported once per chart as "Chart: DrawDates".
 void DrawDates(ChartView& view);
 
+// The whole series' boundary index for new data, built ahead of the first
+// drawing: it reads the document's dates, bar count and bar period only, so
+// it may be built on a helper thread while the chart works out the rest. A
+// failure leaves it unbuilt (the drawing then builds it and reports).
+struct PreparedBoundaryIndex {
+  BoundaryIndex index;
+  bool built = false;
+  int bars = 0;
+  size_t units = 0;
+};
+void prepareBoundaryIndex(const ChartDocument& doc, PreparedBoundaryIndex& out) noexcept;
+// Hands a built index to the view's cache as that of its data generation now.
+void adoptBoundaryIndex(ChartView& view, PreparedBoundaryIndex&& prepared);
+
 }  // namespace hv

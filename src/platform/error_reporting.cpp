@@ -14,6 +14,38 @@ constexpr const char* kNL = "\r\n";
 constexpr const char* kDefaultReportAddress = "https://www.kestrova.com/hvbugs.htm";
 }  // namespace
 
+namespace {
+thread_local std::vector<HeldFailure>* heldFailures = nullptr;
+}  // namespace
+
+HoldFailures::HoldFailures(std::vector<HeldFailure>& list) : previous_(heldFailures) { heldFailures = &list; }
+
+HoldFailures::~HoldFailures() { heldFailures = previous_; }
+
+std::vector<HeldFailure>* HoldFailures::current() { return heldFailures; }
+
+void reportHeld(const std::vector<HeldFailure>& list) {
+  for (const HeldFailure& f : list) {
+    try {
+      std::rethrow_exception(f.error);
+    } catch (...) {
+      ReportUnexpectedError(f.traceName, currentErrorNumber());
+    }
+  }
+}
+
+void reportOrHoldCurrent(std::string_view traceName) noexcept {
+  if (std::vector<HeldFailure>* held = heldFailures) {
+    try {
+      held->push_back({std::string(traceName), std::current_exception()});
+      return;
+    } catch (...) {
+      // No room to keep it: reported at once (out of memory ends the program).
+    }
+  }
+  ReportUnexpectedError(traceName, currentErrorNumber());
+}
+
 std::string& ErrorStepText() {
   static std::string text;
   return text;

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/runtime_error.h"
 
@@ -33,16 +35,48 @@ std::string GetExceptionName(uint32_t code);
 // of ours: "MainProperties"/"ErrorReportURL").
 std::string errorReportAddress();
 
+// A failure caught by guarded and kept to be reported later.
+struct HeldFailure {
+  std::string traceName;
+  std::exception_ptr error;
+};
+
+// While one of these stands, guarded on this thread keeps its failures in
+// `list` (in the order caught) instead of reporting them: work handed to a
+// helper thread shows nothing, and the thread that handed it reports them
+// (reportHeld) once the work is done. Held failures nest: the innermost
+// holder keeps them.
+class HoldFailures {
+ public:
+  explicit HoldFailures(std::vector<HeldFailure>& list);
+  ~HoldFailures();
+  HoldFailures(const HoldFailures&) = delete;
+  HoldFailures& operator=(const HoldFailures&) = delete;
+
+  // The list of the holder standing on this thread, or null.
+  static std::vector<HeldFailure>* current();
+
+ private:
+  std::vector<HeldFailure>* previous_;
+};
+
+// Reports each held failure in turn, as guarded would have when it caught it.
+void reportHeld(const std::vector<HeldFailure>& list);
+
+// Called while an exception is handled: reports it with traceName, or holds
+// it when a HoldFailures stands on this thread.
+void reportOrHoldCurrent(std::string_view traceName) noexcept;
+
 // Runs body; an exception escaping it is reported with traceName and the
 // number it counts as (RuntimeError its own, std::bad_alloc 7, anything else
-// 10000). Returns true when the body completed.
+// 10000), or held (HoldFailures). Returns true when the body completed.
 template <typename F>
 bool guarded(std::string_view traceName, F&& body) {
   try {
     body();
     return true;
   } catch (...) {
-    ReportUnexpectedError(traceName, currentErrorNumber());
+    reportOrHoldCurrent(traceName);
     return false;
   }
 }

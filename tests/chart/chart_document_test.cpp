@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -389,6 +391,132 @@ TEST_F(ChartDocumentTest, TickSizeOverflowIsReportedAndTheRecalculationGoesOn) {
   EXPECT_LT(doc.TickSize, kTickSizeUnset);
   EXPECT_EQ(doc.TickSizeReady, -1);
   EXPECT_FALSE(doc.indicators.Lips.empty());
+}
+
+// The tick size in stretches against the pairs taken one by one in their
+// order: the same size, and the same overflow with the size found before it.
+TEST(TickPairs, StretchesGiveWhatThePairsInOrderGive) {
+  auto reference = [](const PriceSeries& b, int32_t& tick) {
+    int64_t best = kTickSizeUnset;
+    for (int i = 1; i <= b.numBars() - 2; ++i) {
+      const int32_t h = b.high[i], l = b.low[i], c = b.close[i], h1 = b.high[i + 1], l1 = b.low[i + 1],
+                    c1 = b.close[i + 1], h2 = b.high[i + 2], l2 = b.low[i + 2], c2 = b.close[i + 2];
+      for (auto [x, y] : {std::pair{h, c}, {l, c}, {c, h1}, {c, l1}, {h, h1}, {l, l1}, {h, l1}, {l, h1}, {c, c1},
+                          {c, h2}, {c, l2}, {h, h2}, {l, l2}, {h, l2}, {l, h2}, {c, c2}}) {
+        const int64_t d = static_cast<int64_t>(x) - y;
+        if (d > 2147483647 || d < -2147483647) {
+          tick = static_cast<int32_t>(best);
+          return false;
+        }
+        if (d != 0 && std::abs(d) < best) best = std::abs(d);
+      }
+    }
+    tick = static_cast<int32_t>(best);
+    return true;
+  };
+  PriceSeries flat = walkBars(50);
+  for (int i = 1; i <= 50; ++i) flat.open[i] = flat.high[i] = flat.low[i] = flat.close[i] = 7;
+  std::vector<PriceSeries> cases = {walkBars(5000, 3), walkBars(5000, 4), flat, walkBars(2), walkBars(3)};
+  for (int at : {1, 2, 700, 2499, 2500, 4998, 5000}) {
+    PriceSeries b = walkBars(5000, 5);
+    b.close[at] = at % 2 ? 2000000000 : -2000000000;  // overflows against its neighbours only
+    b.high[at] = std::max(b.high[at], b.close[at]);
+    b.low[at] = std::min(b.low[at], b.close[at]);
+    cases.push_back(b);
+  }
+  for (size_t k = 0; k < cases.size(); ++k) {
+    const PriceSeries& b = cases[k];
+    int32_t want = 0;
+    const bool wantOk = reference(b, want);
+    const int pairBars = std::max(b.numBars() - 2, 0);
+    for (int stretches : {1, 2, 3, 4, 7}) {
+      std::vector<TickPairs> parts;
+      for (int s = 0; s < stretches; ++s)
+        parts.push_back(tickPairs(b, 1 + pairBars * s / stretches, pairBars * (s + 1) / stretches));
+      int32_t got = 0;
+      bool ok = true;
+      try {
+        joinTickPairs(parts, got);
+      } catch (const RuntimeError& e) {
+        ok = false;
+        EXPECT_EQ(e.number(), 6);
+      }
+      EXPECT_EQ(ok, wantOk) << k << " " << stretches;
+      EXPECT_EQ(got, want) << k << " " << stretches;
+    }
+    int32_t whole = 0;
+    bool ok = true;
+    try {
+      deriveTickSize(b, whole);
+    } catch (const RuntimeError&) {
+      ok = false;
+    }
+    EXPECT_EQ(ok, wantOk) << k;
+    EXPECT_EQ(whole, want) << k;
+  }
+}
+
+// The once-per-data steps run at once on helper threads: what they give
+// is what the steps give run one after another.
+TEST_F(ChartDocumentTest, OpeningStepsGiveWhatTheyGiveOneAfterAnother) {
+  PriceSeries flat = walkBars(3000);
+  for (int i = 1; i <= 3000; ++i) flat.open[i] = flat.high[i] = flat.low[i] = flat.close[i] = 1234500;
+  const struct {
+    const char* name;
+    PriceSeries bars;
+    Variant shownFirst;
+  } cases[] = {{"long walk", walkBars(100000, 77), {}},
+               {"long walk, last 5000 shown", walkBars(100000, 78), int32_t{5000}},
+               {"flat", flat, {}},
+               {"short", walkBars(12), {}}};
+  for (const auto& c : cases) {
+    ChartDocument doc;
+    ASSERT_TRUE(doc.InitChartData(request(c.shownFirst), c.bars)) << c.name;
+    int32_t tick = 0;
+    deriveTickSize(doc.series, tick);
+    if (tick == kTickSizeUnset) tick = 1;
+    EXPECT_EQ(doc.TickSize, tick) << c.name;
+    IndicatorSeries one;
+    calcBarIndicators(doc.series, one);
+    ASSERT_TRUE(Sys_OV_CalcFractal(doc.series, doc.lastVisibleBar(), one));
+    ASSERT_TRUE(Sys_OV_CalcRSI(doc.series, doc.ppv[ppv::PPVOVRSILength], one));
+    const IndicatorSeries& d = doc.indicators;
+    for (auto member : {&IndicatorSeries::Jaw, &IndicatorSeries::Teeth, &IndicatorSeries::Lips,
+                        &IndicatorSeries::PurpleLine, &IndicatorSeries::AO, &IndicatorSeries::AC,
+                        &IndicatorSeries::AligUp, &IndicatorSeries::AligDn, &IndicatorSeries::RSI}) {
+      const std::vector<float>& got = d.*member;
+      const std::vector<float>& want = one.*member;
+      ASSERT_EQ(got.size(), want.size()) << c.name;
+      EXPECT_EQ(std::memcmp(got.data(), want.data(), got.size() * sizeof(float)), 0) << c.name;
+    }
+    EXPECT_EQ(d.FracUp, one.FracUp) << c.name;
+    EXPECT_EQ(d.FracDn, one.FracDn) << c.name;
+  }
+  EXPECT_TRUE(reports.entries().empty());
+}
+
+// The steps' failures are reported by the calling thread, in the order in
+// which the steps used to run, and every step still runs.
+TEST_F(ChartDocumentTest, OpeningStepFailuresAreReportedInTheirOrder) {
+  PriceSeries bars = walkBars(200);
+  bars.high[20] = bars.low[20] = bars.open[20] = bars.close[20] = 2000000000;  // High + Low overflows
+  bars.low[21] = -2000000000;  // so do a tick distance
+  bars.high[21] = 2000000000;  // and High - Low
+  ChartDocument doc;
+  ASSERT_TRUE(doc.InitChartData(request(), bars));
+  std::vector<std::string> traces;
+  for (const std::string& t : reports.dialogs())
+    for (const char* trace : {"Chart: CalcTickSize_Gen", "Chart: Sys_OV_CalcAO", "Chart: Sys_OV_CalcAC",
+                              "Chart: sys_OV_CalcBL", "Chart: sys_OV_calcAlig", "Chart: Sys_OV_CalcFractal",
+                              "Chart: Sys_OV_CalcRSI"})
+      if (test::ReportCapture::names(t, trace, 6)) traces.push_back(trace);
+  EXPECT_EQ(traces, (std::vector<std::string>{"Chart: CalcTickSize_Gen", "Chart: Sys_OV_CalcAO",
+                                              "Chart: Sys_OV_CalcAC", "Chart: sys_OV_CalcBL"}));
+  EXPECT_EQ(reports.dialogs().size(), traces.size());
+  EXPECT_EQ(doc.TickSizeReady, -1);
+  EXPECT_EQ(doc.indicators.RSI.size(), 201u);
+  EXPECT_EQ(doc.indicators.FracUp.size(), 201u);
+  EXPECT_EQ(doc.indicators.AligUp.size(), 209u);
 }
 
 TEST_F(ChartDocumentTest, BackgroundPictureOnlyWhenShownAndPresent) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "chart/chart_document.h"
 #include "chart/chart_view.h"
@@ -68,6 +69,49 @@ struct StripFixture {
     return xs;
   }
 };
+
+// An index built ahead of the first drawing (on a helper thread while a
+// chart opens) is the one the drawing would build, and draws the same.
+TEST(DateStrip, IndexPreparedAheadDrawsAsTheDrawingsOwn) {
+  const struct {
+    const char* period;
+    double step;
+  } cases[] = {{"d", 1}, {"n", 7.0 / 1440}, {"w", 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.period);
+    const std::vector<DateTime> dates = evenDates(at(1999, 12, 20), c.step, 3000);
+    StripFixture own(dates, c.period, 2000, 2600);
+    StripFixture ahead(dates, c.period, 2000, 2600);
+    PreparedBoundaryIndex prepared;
+    prepareBoundaryIndex(ahead.doc, prepared);
+    ASSERT_TRUE(prepared.built);
+    const BoundaryIndex fresh = buildBoundaryIndex(dates, 3000, c.period);
+    for (size_t u = 0; u < kTimeUnitCount; ++u) EXPECT_EQ(prepared.index.bars[u], fresh.bars[u]) << u;
+    adoptBoundaryIndex(ahead.view, std::move(prepared));
+    ASSERT_TRUE(ahead.view.dateAxisCache && ahead.view.dateAxisCache->indexBuilt);
+    own.draw();
+    ahead.draw();
+    auto texts = [](const std::vector<SurfaceOp>& ops) {
+      std::vector<std::tuple<std::string, double, double>> out;
+      for (const SurfaceOp& op : ops) out.emplace_back(op.text, op.x1, op.y1);
+      return out;
+    };
+    EXPECT_EQ(texts(ahead.printed()), texts(own.printed()));
+    EXPECT_FALSE(own.printed().empty());
+    EXPECT_EQ(ahead.gridLines(), own.gridLines());
+  }
+  // A date out of range: nothing is prepared, and the drawing reports it.
+  std::vector<DateTime> bad = evenDates(at(2005, 3, 1), 1, 40);
+  bad[17] = 1e9;
+  StripFixture f(bad, "d", 11, 30);
+  PreparedBoundaryIndex prepared;
+  prepareBoundaryIndex(f.doc, prepared);
+  EXPECT_FALSE(prepared.built);
+  adoptBoundaryIndex(f.view, std::move(prepared));
+  EXPECT_FALSE(f.view.dateAxisCache && f.view.dateAxisCache->indexBuilt);
+  f.draw();
+  EXPECT_FALSE(f.reports.dialogs().empty());
+}
 
 TEST(DateStrip, ScaleStandsUnderThePanesBars) {
   const struct {

@@ -25,6 +25,7 @@
 #include "chart/ui/side_window_hooks.h"
 #include "chart/ui/status_panel_hooks.h"
 #include "data/load_dispatcher.h"
+#include "dateaxis/date_strip.h"
 #include "frame/cross_hairs.h"
 #include "frame/frame_painters.h"
 #include "platform/error_reporting.h"
@@ -282,9 +283,22 @@ void Chart::Form_Load() {
 
 void Chart::InitChartData(const LoadRequest& request, const PriceSeries& series) {
   QPointer<Chart> self(this);
-  const bool ok = doc_.InitChartData(request, series);
-  if (!self || closed_) return;
+  // The date strip's index of the new bars is built beside the document's
+  // once-per-data steps.
+  PreparedBoundaryIndex dates;
+  doc_.besideNewData = [&] { prepareBoundaryIndex(doc_, dates); };
+  bool ok = false;
+  try {
+    ok = doc_.InitChartData(request, series);
+  } catch (...) {
+    if (self) doc_.besideNewData = nullptr;
+    throw;
+  }
+  if (!self) return;
+  doc_.besideNewData = nullptr;
+  if (closed_) return;
   ++view_.dataGeneration;
+  adoptBoundaryIndex(view_, std::move(dates));
   if (!ok) return;
   guarded("Chart: InitChartData", [&] {
     // The document numbered the chart (item 4) from ChartCounter.
