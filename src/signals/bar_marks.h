@@ -20,6 +20,9 @@ class BarMarks {
   }
   // REQUIRES: 0 <= k <= n.
   void set(int k, bool marked) { bits_[static_cast<size_t>(k) >> 6] |= uint64_t{marked} << (k & 63); }
+  // Marks the bars of block w (bars 64w..64w+63) whose bits are set.
+  // REQUIRES: 0 <= w <= n / 64; no bit stands for a bar beyond n.
+  void setBlock(size_t w, uint64_t bits) { bits_[w] |= bits; }
   // After the marks: derives the blocks' latest marks (withEarliest: also
   // their earliest, for earliestAfter).
   void finish(bool withEarliest = false);
