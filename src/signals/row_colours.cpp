@@ -46,24 +46,4 @@ void colourBars(const PriceSeries& bars, const IndicatorSeries& ind, const BarCo
   }
 }
 
-void greyAgainstLines(const IndicatorSeries& ind, int i, int32_t* row, StopFamilies families) {
-  const double teeth = ind.Teeth[i + 1], lips = ind.Lips[i + 1], jaw = ind.Jaw[i + 1];
-  const auto grey = [row](int column, auto wrongSide) {
-    int32_t& cell = row[column];
-    if (cell < 0) cell = 0;
-    if (cell > 0 && wrongSide(double(cell))) cell = -cell;
-  };
-  const auto above = [&](double s) { return lips > s || teeth > s || jaw > s; };
-  const auto below = [&](double s) { return lips < s || teeth < s || jaw < s; };
-  if (families != StopFamilies::AllButBalanceLines) {
-    grey(sigcol::BLPlus, above);
-    grey(sigcol::BLMinus, below);
-  }
-  if (families == StopFamilies::BalanceLines) return;
-  grey(sigcol::FPlus, [&](double s) { return teeth > s; });
-  for (int column : {sigcol::AOPlus, sigcol::ACPlus}) grey(column, above);
-  grey(sigcol::FMinus, [&](double s) { return teeth < s; });
-  for (int column : {sigcol::AOMinus, sigcol::ACMinus}) grey(column, below);
-}
-
 }  // namespace hv

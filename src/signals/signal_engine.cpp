@@ -126,7 +126,7 @@ class Run {
     const EngineInputs in{doc_.series, doc_.indicators, doc_.TickSize, readSignalSwitches(doc_.ppv), *marks_.cache,
                           fractals};
     // On a long run the families that need no earlier row are computed
-    // ahead on a second thread.
+    // ahead on more threads.
     std::optional<StopsAhead> ahead;
     if (in.cache.stopsFit && StopsAhead::worthIt(last - first + 1)) ahead.emplace(in, table, first, last);
     int i = first;
@@ -148,27 +148,37 @@ class Run {
 
   // Rows i..last; i is left at the row that raised.
   void rows(const EngineInputs& in, SignalTable& table, RunState& run, int& i, int last, StopsAhead* ahead) {
+    const SignalTable& cells = table;
+    // Rows from..readyTo came ahead; row r's inputs are pre[r - from].
+    int from = i, readyTo = i - 1;
+    const RowAhead* pre = nullptr;
     for (; i <= last; ++i) {
       if (i + 16 <= last) {
-        const int32_t* ahead16 = static_cast<const SignalTable&>(table).row(i + 16);
+        const int32_t* ahead16 = cells.row(i + 16);
         __builtin_prefetch(ahead16);
         __builtin_prefetch(ahead16 + 16);
         __builtin_prefetch(ahead16 + 26);
-        if (ahead) __builtin_prefetch(&ahead->inputs(i + 16));
+        if (i + 16 <= readyTo) __builtin_prefetch(pre + (i + 16 - from));
       }
       if (!table.rowComputed(i)) {
         current_ = i;
+        if (ahead && i > readyTo) {
+          from = i;
+          readyTo = ahead->readyThrough(i);
+          if (readyTo >= i) pre = &ahead->inputs(i);
+        }
         int32_t* row = table.row(i);
-        if (ahead && ahead->ready(i)) {
+        const int32_t* prev = cells.row(i - 1);
+        if (i <= readyTo) {
           // The other families, the AC state and their greying came ahead,
           // with what the rest of the row reads from the bars alone.
-          const RowAhead& pre = ahead->inputs(i);
-          balanceLineStopsFrom(in, table, i, pre.bl, run, &blocks_);
+          const RowAhead& a = pre[i - from];
+          balanceLineStopsFrom(in, cells, prev, row, i, a.bl, run, &blocks_);
           colourOnce();
           greyAgainstLines(in.ind, i, row, StopFamilies::BalanceLines);
           row[sigcol::RowMark] = -1;
-          fillRowFrom(in, table, i, run, pre.fill);
-          exitRowFrom(in, table, i, pre.exit);
+          fillRowFrom(in, prev, row, i, run, a.fill);
+          exitRowFrom(in, prev, row, i, a.exit);
         } else {
           entryStops(in, table, i, run, blocks_);
           row[sigcol::ACState] = acStateCode(in.ind, i);
@@ -179,8 +189,10 @@ class Run {
           exitRow(in, table, i);
         }
         current_ = 0;
+        ledgerStep(row, run);
+      } else {
+        ledgerStep(table.row(i), run);
       }
-      ledgerStep(table.row(i), run);
       marks_.ledgerBar = i;
       marks_.ledgerPosition = run.position;
     }

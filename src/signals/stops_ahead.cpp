@@ -14,6 +14,8 @@ constexpr int kLeastRows = 20000;
 constexpr int kColumns[] = {sigcol::FPlus,   sigcol::FMinus,  sigcol::AOPlus, sigcol::AOMinus,
                             sigcol::ACPlus,  sigcol::ACMinus, sigcol::ACState};
 
+std::atomic<bool> gRowByRow{false};
+
 }  // namespace
 
 void fractalStops(const EngineInputs& in, int32_t* row, int i) {
@@ -32,16 +34,22 @@ void oscillatorStops(const EngineInputs& in, int32_t* row, int i) {
     if (auto s = acStop(in, Side::Short, i)) row[sigcol::ACMinus] = *s;
 }
 
-bool StopsAhead::worthIt(int rows) { return rows >= kLeastRows && std::thread::hardware_concurrency() > 1; }
+bool StopsAhead::worthIt(int rows) {
+  return rows >= kLeastRows && std::thread::hardware_concurrency() > 1 && !gRowByRow.load(std::memory_order_relaxed);
+}
+
+void StopsAhead::useRowByRowRuns(bool on) { gRowByRow.store(on, std::memory_order_relaxed); }
 
 StopsAhead::StopsAhead(const EngineInputs& in, SignalTable& table, int first, int last)
     : in_(in), table_(table), first_(first), last_(last) {
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   threads_ = std::clamp(cores - 1, 1, kMostThreads);
-  // Room for twelve blocks a thread: a thread the machine has kept waiting
-  // for a processor still finds its next block free when it runs again, so
-  // that the run rarely waits for it (about 3 MB with three threads).
-  ringBlocks_ = 12 * threads_;
+  // The threads' share of a row's work is about three times the run's own:
+  // up to six of them keep ahead of the run. Room for eight blocks a
+  // thread: a thread the machine has kept waiting for a processor still
+  // finds its next block free when it runs again, so that the run rarely
+  // waits for it (about 4 MB with six threads).
+  ringBlocks_ = 8 * threads_;
   ring_.resize(static_cast<size_t>(ringBlocks_) * kBlock);
   for (int t = 0; t < threads_; ++t) {
     done_[t].store(first - 1, std::memory_order_relaxed);
@@ -85,6 +93,8 @@ void StopsAhead::work(int t) {
            c = consumed_.load(std::memory_order_acquire))
         consumed_.wait(c, std::memory_order_acquire);
       // A row is marked only by the run, after it has asked for the row.
+      RowAhead* const slots = &ring_[slot(r)];  // the block's slots lie one after another
+      const int blockFirst = r;
       for (; r <= end; ++r)
         if (!table_.rowComputed(r)) {
           int32_t* row = table_.rowUncounted(r);
@@ -92,7 +102,7 @@ void StopsAhead::work(int t) {
           oscillatorStops(in_, row, r);
           row[sigcol::ACState] = acStateCode(in_.ind, r);
           greyAgainstLines(in_.ind, r, row, StopFamilies::AllButBalanceLines);
-          RowAhead& a = ring_[slot(r)];
+          RowAhead& a = slots[r - blockFirst];
           if (r > 7 && on.balanceLines) a.bl[0] = balanceLineCandidate(in_, Side::Long, r);
           if (r > 7 && on.balanceLines && on.shorts) a.bl[1] = balanceLineCandidate(in_, Side::Short, r);
           a.fill = fillInputs(in_, r);
@@ -110,7 +120,9 @@ void StopsAhead::work(int t) {
   done_[t].notify_one();
 }
 
-bool StopsAhead::ready(int i) {
+bool StopsAhead::ready(int i) { return readyThrough(i) >= i; }
+
+int StopsAhead::readyThrough(int i) {
   // Every block before row i's is finished: its slots may be filled again.
   const int block = (i - first_) / kBlock;
   if (consumed_.load(std::memory_order_relaxed) < block) {
@@ -126,8 +138,9 @@ bool StopsAhead::ready(int i) {
     }
     done_[t].wait(d, std::memory_order_acquire);
   }
+  const int end = std::min(last_, first_ + (block + 1) * kBlock - 1);
   const int failed = failedAt_[t].load(std::memory_order_relaxed);
-  return failed == 0 || i < failed;
+  return failed == 0 ? end : std::min(end, failed - 1);
 }
 
 void StopsAhead::abandon(int reached) {

@@ -48,14 +48,22 @@ class StopsAhead {
   // Worth a second thread: the run computes this many rows or more, and the
   // machine has a second processor.
   static bool worthIt(int rows);
+  // For tests: true makes every run compute its rows one by one on its own
+  // thread, as short runs do (the two give the same cells).
+  static void useRowByRowRuns(bool on);
 
   // Waits until row i has its six stops (greyed against the lines) and its
   // AC state. False when the thread could not
   // compute them (the caller computes every family of the row itself).
   bool ready(int i);
+  // The same for the rows of row i's block from i on: waits as ready(i)
+  // does, and gives the last row r of the block such that rows i..r are
+  // ready (i - 1 when row i is not).
+  int readyThrough(int i);
   // After ready(i) gave true: the rest of row i's inputs (the balance-line
   // candidates as their switches say, left empty when off). Kept for the
-  // last few blocks the run asked for only.
+  // last few blocks the run asked for only; the rows of a block lie one
+  // after another.
   const RowAhead& inputs(int i) const { return ring_[slot(i)]; }
 
   // Ends the thread early and waits for it. After a failed run: clears the
@@ -64,7 +72,7 @@ class StopsAhead {
   void abandon(int reached);
 
  private:
-  static constexpr int kMostThreads = 3;
+  static constexpr int kMostThreads = 6;
   void work(int t);
   void join();
   int threadOf(int i) const;
