@@ -17,24 +17,27 @@ constexpr int kSecondThreadFrom = 50000;
 
 // A bar on the stack of candidates below, with its value beside it: the
 // walk compares with the value at hand, not with one loaded from the bar.
+// The bottom of the stack is a bar that passes every value and stands for
+// none.
 struct Candidate {
-  int32_t value;
+  int64_t value;
   int32_t bar;
 };
 
 // The latest earlier bar whose value passes bar k's (strictly), 0 when
 // none, with a stack of candidates: each bar is pushed and popped once.
-// REQUIRES: out.reset(n, 0).
+// `beyond` passes every value. REQUIRES: out.reset(n, 0).
 template <typename Passes>
-void nearestBefore(const std::vector<int32_t>& v, int n, Passes passes, NearBars<false>& out) {
+void nearestBefore(const std::vector<int32_t>& v, int n, Passes passes, int64_t beyond, NearBars<false>& out) {
   out.set(0, 0);
   std::vector<Candidate> stack;
   stack.reserve(64);
+  stack.push_back({beyond, 0});
   const int32_t* values = v.data();
   for (int k = 1; k <= n; ++k) {
-    const int32_t x = values[k];
-    while (!stack.empty() && !passes(stack.back().value, x)) stack.pop_back();
-    out.set(k, stack.empty() ? 0 : stack.back().bar);
+    const int64_t x = values[k];
+    while (!passes(stack.back().value, x)) stack.pop_back();
+    out.set(k, stack.back().bar);
     stack.push_back({x, k});
   }
   out.finish();
@@ -43,14 +46,15 @@ void nearestBefore(const std::vector<int32_t>& v, int n, Passes passes, NearBars
 // The earliest later bar whose value passes bar k's (strictly), n + 1 when
 // none; bar 0 is compared as any other. REQUIRES: out.reset(n, n + 1).
 template <typename Passes>
-void nearestAfter(const std::vector<int32_t>& v, int n, Passes passes, NearBars<true>& out) {
+void nearestAfter(const std::vector<int32_t>& v, int n, Passes passes, int64_t beyond, NearBars<true>& out) {
   std::vector<Candidate> stack;
   stack.reserve(64);
+  stack.push_back({beyond, n + 1});
   const int32_t* values = v.data();
   for (int k = n; k >= 0; --k) {
-    const int32_t x = values[k];
-    while (!stack.empty() && !passes(stack.back().value, x)) stack.pop_back();
-    out.set(k, stack.empty() ? n + 1 : stack.back().bar);
+    const int64_t x = values[k];
+    while (!passes(stack.back().value, x)) stack.pop_back();
+    out.set(k, stack.back().bar);
     stack.push_back({x, k});
   }
   out.finish();
@@ -147,24 +151,22 @@ void buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind,
   c.nextLower.reset(n, n + 1);
   resetSideWalks(c.buy, n);
   resetSideWalks(c.sell, n);
-  const auto higher = [](int32_t candidate, int32_t value) { return candidate > value; };
-  const auto lower = [](int32_t candidate, int32_t value) { return candidate < value; };
-  // The tables share nothing: on a long history the nearest bars and the
-  // walk tables of each side are derived on four more threads while this
-  // one derives the zones.
+  const auto higher = [](int64_t candidate, int64_t value) { return candidate > value; };
+  const auto lower = [](int64_t candidate, int64_t value) { return candidate < value; };
+  // Beyond every 32-bit price.
+  constexpr int64_t kAbove = int64_t{1} << 40, kBelow = -kAbove;
+  // The tables share nothing: on a long history the four nearest-bar tables
+  // and the walk tables of each side are derived on six more threads while
+  // this one derives the zones.
   const std::function<void()> tasks[] = {
-      [&] {
-        nearestBefore(bars.low, n, lower, c.prevLower);
-        nearestAfter(bars.low, n, lower, c.nextLower);
-      },
-      [&] {
-        nearestBefore(bars.high, n, higher, c.prevHigher);
-        nearestAfter(bars.high, n, higher, c.nextHigher);
-      },
+      [&] { nearestBefore(bars.low, n, lower, kBelow, c.prevLower); },
+      [&] { nearestAfter(bars.low, n, lower, kBelow, c.nextLower); },
+      [&] { nearestBefore(bars.high, n, higher, kAbove, c.prevHigher); },
+      [&] { nearestAfter(bars.high, n, higher, kAbove, c.nextHigher); },
       [&] { buildSideWalks<false>(bars, ind, n, c.sell); },
       [&] { buildSideWalks<true>(bars, ind, n, c.buy); },
   };
-  constexpr int kTasks = 4;
+  constexpr int kTasks = 6;
   std::exception_ptr failed[kTasks];
   std::thread threads[kTasks];
   if (n >= kSecondThreadFrom && std::thread::hardware_concurrency() > 1) {
