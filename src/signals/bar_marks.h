@@ -13,6 +13,16 @@ namespace hv {
 
 class BarMarks {
  public:
+  // Room for bars 0..n and their blocks, taken from the calling thread's
+  // allocator and not yet touched: a reset and finish for as many bars on
+  // another thread then write into it without taking memory of their own.
+  void reserve(int n) {
+    const size_t words = (static_cast<size_t>(n) >> 6) + 1;
+    bits_.clear();  // nothing copied into a larger block
+    before_.clear();
+    bits_.reserve(words);
+    before_.reserve(words);
+  }
   // Bars 0..n, none marked; the storage of an earlier use is kept.
   void reset(int n) {
     n_ = n;

@@ -63,13 +63,14 @@ void nearestAfter(const std::vector<int32_t>& v, int n, Passes passes, int64_t b
 // One pass over the bars marks every table's bars of one side: each
 // "latest bar where ..." is the latest mark at or before k, and each rule's
 // entry is its latest pattern unless a break of its walk came after it.
-// The tables' storage for bars 0..n, allocated by the calling thread (the
+// The tables' storage for bars 0..n is allocated by the calling thread (the
 // builders below may run on other threads; memory they allocated would stay
-// with their threads' allocator pools once freed).
-void resetSideWalks(SideWalkTables& t, int n) {
+// with their threads' allocator pools once freed), and first written by the
+// builders, each on its own thread.
+void reserveSideWalks(SideWalkTables& t, int n) {
   BarMarks* const all[] = {&t.aoBreak, &t.acBreak, &t.fall,  &t.saucer,     &t.notAbove3,      &t.three,
                            &t.two,     &t.through, &t.below, &t.notBelowAc, &t.notAtOrAboveAc};
-  for (BarMarks* m : all) m->reset(n);
+  for (BarMarks* m : all) m->reserve(n);
 }
 
 // Marks bars from..to of each of `marks` where its condition holds, 64 bars
@@ -89,7 +90,7 @@ void markBars(const std::array<BarMarks*, N>& marks, int from, int to, Conds con
   }
 }
 
-// REQUIRES: resetSideWalks(t, n).
+// REQUIRES: reserveSideWalks(t, n).
 template <bool Buy>
 void buildSideWalks(const PriceSeries& bars, const IndicatorSeries& ind, int n, SideWalkTables& t) {
   const int32_t* high = bars.high.data();
@@ -101,6 +102,7 @@ void buildSideWalks(const PriceSeries& bars, const IndicatorSeries& ind, int n, 
   const auto ac = [=](int k) { return Buy ? acv[k] : -acv[k]; };
   BarMarks* const all[] = {&t.aoBreak, &t.acBreak, &t.fall,  &t.saucer,     &t.notAbove3,      &t.three,
                            &t.two,     &t.through, &t.below, &t.notBelowAc, &t.notAtOrAboveAc};
+  for (BarMarks* m : all) m->reset(n);
   if (n >= 1) {
     t.aoBreak.set(1, true);
     t.acBreak.set(1, true);
@@ -145,12 +147,13 @@ void buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind,
   c.numBars = n;
   c.tick = tick;
   c.highs = bars.high.data();
-  c.prevHigher.reset(n, 0);
-  c.prevLower.reset(n, 0);
-  c.nextHigher.reset(n, n + 1);
-  c.nextLower.reset(n, n + 1);
-  resetSideWalks(c.buy, n);
-  resetSideWalks(c.sell, n);
+  // Each table is first written by its builder (see reserveSideWalks).
+  c.prevHigher.reserve(n);
+  c.prevLower.reserve(n);
+  c.nextHigher.reserve(n);
+  c.nextLower.reserve(n);
+  reserveSideWalks(c.buy, n);
+  reserveSideWalks(c.sell, n);
   const auto higher = [](int64_t candidate, int64_t value) { return candidate > value; };
   const auto lower = [](int64_t candidate, int64_t value) { return candidate < value; };
   // Beyond every 32-bit price.
@@ -159,10 +162,22 @@ void buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind,
   // and the walk tables of each side are derived on six more threads while
   // this one derives the zones.
   const std::function<void()> tasks[] = {
-      [&] { nearestBefore(bars.low, n, lower, kBelow, c.prevLower); },
-      [&] { nearestAfter(bars.low, n, lower, kBelow, c.nextLower); },
-      [&] { nearestBefore(bars.high, n, higher, kAbove, c.prevHigher); },
-      [&] { nearestAfter(bars.high, n, higher, kAbove, c.nextHigher); },
+      [&] {
+        c.prevLower.reset(n, 0);
+        nearestBefore(bars.low, n, lower, kBelow, c.prevLower);
+      },
+      [&] {
+        c.nextLower.reset(n, n + 1);
+        nearestAfter(bars.low, n, lower, kBelow, c.nextLower);
+      },
+      [&] {
+        c.prevHigher.reset(n, 0);
+        nearestBefore(bars.high, n, higher, kAbove, c.prevHigher);
+      },
+      [&] {
+        c.nextHigher.reset(n, n + 1);
+        nearestAfter(bars.high, n, higher, kAbove, c.nextHigher);
+      },
       [&] { buildSideWalks<false>(bars, ind, n, c.sell); },
       [&] { buildSideWalks<true>(bars, ind, n, c.buy); },
   };
