@@ -160,19 +160,19 @@ class Run {
         __builtin_prefetch(ahead16 + 26);
         if (i + 16 <= readyTo) __builtin_prefetch(pre + (i + 16 - from));
       }
-      if (!table.rowComputed(i)) {
+      int32_t* row = table.row(i);
+      if (row[sigcol::RowMark] == 0) {
         current_ = i;
         if (ahead && i > readyTo) {
           from = i;
           readyTo = ahead->readyThrough(i);
           if (readyTo >= i) pre = &ahead->inputs(i);
         }
-        int32_t* row = table.row(i);
-        const int32_t* prev = cells.row(i - 1);
         if (i <= readyTo) {
           // The other families, the AC state and their greying came ahead,
           // with what the rest of the row reads from the bars alone.
           const RowAhead& a = pre[i - from];
+          const int32_t* prev = cells.row(i - 1);
           balanceLineStopsFrom(in, cells, prev, row, i, a.bl, run, &blocks_);
           colourOnce();
           greyAgainstLines(in.ind, i, row, StopFamilies::BalanceLines);
@@ -180,22 +180,28 @@ class Run {
           fillRowFrom(in, prev, row, i, run, a.fill);
           exitRowFrom(in, prev, row, i, a.exit);
         } else {
-          entryStops(in, table, i, run, blocks_);
-          row[sigcol::ACState] = acStateCode(in.ind, i);
-          colourOnce();
-          greyAgainstLines(in.ind, i, row);
-          row[sigcol::RowMark] = -1;
-          fillRow(in, table, i, run);
-          exitRow(in, table, i);
+          wholeRow(in, table, i, run);
         }
         current_ = 0;
-        ledgerStep(row, run);
-      } else {
-        ledgerStep(table.row(i), run);
       }
+      ledgerStep(row, run);
       marks_.ledgerBar = i;
       marks_.ledgerPosition = run.position;
     }
+  }
+
+  // Every part of row i on this thread: the rows of short runs, and rows
+  // the threads could not compute ahead. Kept out of the loop above, which
+  // runs the other way on long runs.
+  [[gnu::noinline]] void wholeRow(const EngineInputs& in, SignalTable& table, int i, RunState& run) {
+    int32_t* row = table.row(i);
+    entryStops(in, table, i, run, blocks_);
+    row[sigcol::ACState] = acStateCode(in.ind, i);
+    colourOnce();
+    greyAgainstLines(in.ind, i, row);
+    row[sigcol::RowMark] = -1;
+    fillRow(in, table, i, run);
+    exitRow(in, table, i);
   }
 
   // After the run, whether it ended or failed.
