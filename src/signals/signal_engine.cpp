@@ -147,8 +147,12 @@ class Run {
   }
 
   // Rows i..last; i is left at the row that raised.
-  void rows(const EngineInputs& in, SignalTable& table, RunState& run, int& i, int last, StopsAhead* ahead) {
+  void rows(const EngineInputs& in, SignalTable& table, RunState& state, int& i, int last, StopsAhead* ahead) {
     const SignalTable& cells = table;
+    // The run state in this frame, where no write to a cell can change it:
+    // it stays in registers from row to row. What a failed run leaves in it
+    // is not read.
+    RunState run = state;
     // Rows from..readyTo came ahead; row r's inputs are pre[r - from].
     int from = i, readyTo = i - 1;
     const RowAhead* pre = nullptr;
@@ -180,7 +184,9 @@ class Run {
           fillRowFrom(in, prev, row, i, run, a.fill);
           exitRowFrom(in, prev, row, i, a.exit);
         } else {
-          wholeRow(in, table, i, run);
+          RunState whole = run;
+          wholeRow(in, table, i, whole);
+          run = whole;
         }
         current_ = 0;
       }
@@ -188,6 +194,7 @@ class Run {
       marks_.ledgerBar = i;
       marks_.ledgerPosition = run.position;
     }
+    state = run;
   }
 
   // Every part of row i on this thread: the rows of short runs, and rows
