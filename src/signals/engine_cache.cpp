@@ -90,8 +90,10 @@ void markBars(const std::array<BarMarks*, N>& marks, int from, int to, Conds con
   }
 }
 
-// REQUIRES: reserveSideWalks(t, n).
-template <bool Buy>
+// The tables of one side in two halves that share no table, for two
+// threads: the walks' breaks and the zero line (first), the rules'
+// patterns (second). REQUIRES: reserveSideWalks(t, n).
+template <bool Buy, bool First>
 void buildSideWalks(const PriceSeries& bars, const IndicatorSeries& ind, int n, SideWalkTables& t) {
   const int32_t* high = bars.high.data();
   const int32_t* low = bars.low.data();
@@ -100,24 +102,29 @@ void buildSideWalks(const PriceSeries& bars, const IndicatorSeries& ind, int n, 
   const auto ext = [=](int k) { return Buy ? int64_t{high[k]} : -int64_t{low[k]}; };
   const auto ao = [=](int k) { return Buy ? aov[k] : -aov[k]; };
   const auto ac = [=](int k) { return Buy ? acv[k] : -acv[k]; };
-  BarMarks* const all[] = {&t.aoBreak, &t.acBreak, &t.fall,  &t.saucer,     &t.notAbove3,      &t.three,
-                           &t.two,     &t.through, &t.below, &t.notBelowAc, &t.notAtOrAboveAc};
-  for (BarMarks* m : all) m->reset(n);
-  if (n >= 1) {
-    t.aoBreak.set(1, true);
-    t.acBreak.set(1, true);
+  const std::array<BarMarks*, 6> first = {&t.aoBreak, &t.acBreak, &t.fall, &t.below, &t.notBelowAc, &t.notAtOrAboveAc};
+  const std::array<BarMarks*, 5> second = {&t.saucer, &t.notAbove3, &t.three, &t.two, &t.through};
+  if constexpr (First) {
+    for (BarMarks* m : first) m->reset(n);
+    if (n >= 1) {
+      t.aoBreak.set(1, true);
+      t.acBreak.set(1, true);
+    }
+    markBars<3>({&t.aoBreak, &t.acBreak, &t.fall}, 2, n, [&](int k) {
+      const bool held = ext(k) <= ext(k - 1);
+      return std::array<bool, 3>{!(held & (ao(k) >= ao(k - 1))), !(held & (ac(k) >= ac(k - 1))),
+                                 !(ext(k - 1) <= ext(k))};
+    });
+    markBars<3>({&t.below, &t.notBelowAc, &t.notAtOrAboveAc}, 1, n, [&](int k) {
+      return std::array<bool, 3>{ao(k) < 0, !(ac(k) < 0), !(ac(k) >= 0)};
+    });
+    for (BarMarks* m : first) m->finish();
+    return;
   }
-  markBars<3>({&t.aoBreak, &t.acBreak, &t.fall}, 2, n, [&](int k) {
-    const bool held = ext(k) <= ext(k - 1);
-    return std::array<bool, 3>{!(held & (ao(k) >= ao(k - 1))), !(held & (ac(k) >= ac(k - 1))),
-                               !(ext(k - 1) <= ext(k))};
-  });
+  for (BarMarks* m : second) m->reset(n);
   markBars<2>({&t.notAbove3, &t.saucer}, 37, n, [&](int k) {
     const bool above3 = (ao(k) > 0) & (ao(k - 1) > 0) & (ao(k - 2) > 0);
     return std::array<bool, 2>{!above3, bool(above3 & (ao(k - 1) < ao(k)) & (ao(k - 1) < ao(k - 2)))};
-  });
-  markBars<3>({&t.below, &t.notBelowAc, &t.notAtOrAboveAc}, 1, n, [&](int k) {
-    return std::array<bool, 3>{ao(k) < 0, !(ac(k) < 0), !(ac(k) >= 0)};
   });
   markBars<1>({&t.three}, 8, n, [&](int k) {
     return std::array<bool, 1>{bool((ac(k) < 0) & (ac(k - 3) < ac(k - 2)) & (ac(k - 2) < ac(k - 1)) &
@@ -130,7 +137,7 @@ void buildSideWalks(const PriceSeries& bars, const IndicatorSeries& ind, int n, 
         ((ac(k) > 0) & (ac(k - 1) > 0) & (ac(k - 1) < ac(k)) & (ac(k - 2) < 0) & (ac(k - 3) > ac(k - 2)));
     return std::array<bool, 2>{two, through};
   });
-  for (BarMarks* m : all) m->finish();
+  for (BarMarks* m : second) m->finish();
 }
 
 }  // namespace
@@ -159,8 +166,8 @@ void buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind,
   // Beyond every 32-bit price.
   constexpr int64_t kAbove = int64_t{1} << 40, kBelow = -kAbove;
   // The tables share nothing: on a long history the four nearest-bar tables
-  // and the walk tables of each side are derived on six more threads while
-  // this one derives the zones.
+  // and the two halves of each side's walk tables are derived on eight more
+  // threads while this one derives the zones.
   const std::function<void()> tasks[] = {
       [&] {
         c.prevLower.reset(n, 0);
@@ -178,10 +185,12 @@ void buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind,
         c.nextHigher.reset(n, n + 1);
         nearestAfter(bars.high, n, higher, kAbove, c.nextHigher);
       },
-      [&] { buildSideWalks<false>(bars, ind, n, c.sell); },
-      [&] { buildSideWalks<true>(bars, ind, n, c.buy); },
+      [&] { buildSideWalks<false, true>(bars, ind, n, c.sell); },
+      [&] { buildSideWalks<false, false>(bars, ind, n, c.sell); },
+      [&] { buildSideWalks<true, true>(bars, ind, n, c.buy); },
+      [&] { buildSideWalks<true, false>(bars, ind, n, c.buy); },
   };
-  constexpr int kTasks = 6;
+  constexpr int kTasks = 8;
   std::exception_ptr failed[kTasks];
   std::thread threads[kTasks];
   if (n >= kSecondThreadFrom && std::thread::hardware_concurrency() > 1) {
