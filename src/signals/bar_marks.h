@@ -13,6 +13,16 @@ namespace hv {
 
 class BarMarks {
  public:
+  // Room for bars 0..n and their blocks, taken from the calling thread's
+  // allocator and not yet touched: a reset and finish for as many bars on
+  // another thread then write into it without taking memory of their own.
+  void reserve(int n) {
+    const size_t words = (static_cast<size_t>(n) >> 6) + 1;
+    bits_.clear();  // nothing copied into a larger block
+    before_.clear();
+    bits_.reserve(words);
+    before_.reserve(words);
+  }
   // Bars 0..n, none marked; the storage of an earlier use is kept.
   void reset(int n) {
     n_ = n;
@@ -20,6 +30,9 @@ class BarMarks {
   }
   // REQUIRES: 0 <= k <= n.
   void set(int k, bool marked) { bits_[static_cast<size_t>(k) >> 6] |= uint64_t{marked} << (k & 63); }
+  // Marks the bars of block w (bars 64w..64w+63) whose bits are set.
+  // REQUIRES: 0 <= w <= n / 64; no bit stands for a bar beyond n.
+  void setBlock(size_t w, uint64_t bits) { bits_[w] |= bits; }
   // After the marks: derives the blocks' latest marks (withEarliest: also
   // their earliest, for earliestAfter).
   void finish(bool withEarliest = false);

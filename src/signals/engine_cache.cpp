@@ -1,6 +1,7 @@
 #include "signals/engine_cache.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <exception>
 #include <functional>
@@ -14,18 +15,30 @@ namespace {
 // Histories from this many bars derive the two sides on two threads.
 constexpr int kSecondThreadFrom = 50000;
 
+// A bar on the stack of candidates below, with its value beside it: the
+// walk compares with the value at hand, not with one loaded from the bar.
+// The bottom of the stack is a bar that passes every value and stands for
+// none.
+struct Candidate {
+  int64_t value;
+  int32_t bar;
+};
+
 // The latest earlier bar whose value passes bar k's (strictly), 0 when
 // none, with a stack of candidates: each bar is pushed and popped once.
-// REQUIRES: out.reset(n, 0).
+// `beyond` passes every value. REQUIRES: out.reset(n, 0).
 template <typename Passes>
-void nearestBefore(const std::vector<int32_t>& v, int n, Passes passes, NearBars<false>& out) {
+void nearestBefore(const std::vector<int32_t>& v, int n, Passes passes, int64_t beyond, NearBars<false>& out) {
   out.set(0, 0);
-  std::vector<int32_t> stack;
+  std::vector<Candidate> stack;
   stack.reserve(64);
+  stack.push_back({beyond, 0});
+  const int32_t* values = v.data();
   for (int k = 1; k <= n; ++k) {
-    while (!stack.empty() && !passes(v[stack.back()], v[k])) stack.pop_back();
-    out.set(k, stack.empty() ? 0 : stack.back());
-    stack.push_back(k);
+    const int64_t x = values[k];
+    while (!passes(stack.back().value, x)) stack.pop_back();
+    out.set(k, stack.back().bar);
+    stack.push_back({x, k});
   }
   out.finish();
 }
@@ -33,13 +46,16 @@ void nearestBefore(const std::vector<int32_t>& v, int n, Passes passes, NearBars
 // The earliest later bar whose value passes bar k's (strictly), n + 1 when
 // none; bar 0 is compared as any other. REQUIRES: out.reset(n, n + 1).
 template <typename Passes>
-void nearestAfter(const std::vector<int32_t>& v, int n, Passes passes, NearBars<true>& out) {
-  std::vector<int32_t> stack;
+void nearestAfter(const std::vector<int32_t>& v, int n, Passes passes, int64_t beyond, NearBars<true>& out) {
+  std::vector<Candidate> stack;
   stack.reserve(64);
+  stack.push_back({beyond, n + 1});
+  const int32_t* values = v.data();
   for (int k = n; k >= 0; --k) {
-    while (!stack.empty() && !passes(v[stack.back()], v[k])) stack.pop_back();
-    out.set(k, stack.empty() ? n + 1 : stack.back());
-    stack.push_back(k);
+    const int64_t x = values[k];
+    while (!passes(stack.back().value, x)) stack.pop_back();
+    out.set(k, stack.back().bar);
+    stack.push_back({x, k});
   }
   out.finish();
 }
@@ -47,52 +63,81 @@ void nearestAfter(const std::vector<int32_t>& v, int n, Passes passes, NearBars<
 // One pass over the bars marks every table's bars of one side: each
 // "latest bar where ..." is the latest mark at or before k, and each rule's
 // entry is its latest pattern unless a break of its walk came after it.
-// The tables' storage for bars 0..n, allocated by the calling thread (the
+// The tables' storage for bars 0..n is allocated by the calling thread (the
 // builders below may run on other threads; memory they allocated would stay
-// with their threads' allocator pools once freed).
-void resetSideWalks(SideWalkTables& t, int n) {
+// with their threads' allocator pools once freed), and first written by the
+// builders, each on its own thread.
+void reserveSideWalks(SideWalkTables& t, int n) {
   BarMarks* const all[] = {&t.aoBreak, &t.acBreak, &t.fall,  &t.saucer,     &t.notAbove3,      &t.three,
                            &t.two,     &t.through, &t.below, &t.notBelowAc, &t.notAtOrAboveAc};
-  for (BarMarks* m : all) m->reset(n);
+  for (BarMarks* m : all) m->reserve(n);
 }
 
-// REQUIRES: resetSideWalks(t, n).
-template <bool Buy>
+// Marks bars from..to of each of `marks` where its condition holds, 64 bars
+// at a time: conds(k) gives the conditions of bar k in the order of the
+// marks, each worked out without branches.
+template <size_t N, typename Conds>
+void markBars(const std::array<BarMarks*, N>& marks, int from, int to, Conds conds) {
+  for (int k = from; k <= to;) {
+    const int base = k & ~63;
+    const int end = std::min(to, base + 63);
+    std::array<uint64_t, N> bits{};
+    for (; k <= end; ++k) {
+      const std::array<bool, N> c = conds(k);
+      for (size_t m = 0; m < N; ++m) bits[m] |= uint64_t{c[m]} << (k - base);
+    }
+    for (size_t m = 0; m < N; ++m) marks[m]->setBlock(static_cast<size_t>(base) >> 6, bits[m]);
+  }
+}
+
+// The tables of one side in two halves that share no table, for two
+// threads: the walks' breaks and the zero line (first), the rules'
+// patterns (second). REQUIRES: reserveSideWalks(t, n).
+template <bool Buy, bool First>
 void buildSideWalks(const PriceSeries& bars, const IndicatorSeries& ind, int n, SideWalkTables& t) {
-  const auto ext = [&](int k) { return Buy ? int64_t{bars.high[k]} : -int64_t{bars.low[k]}; };
-  const auto ao = [&](int k) { return Buy ? ind.AO[k] : -ind.AO[k]; };
-  const auto ac = [&](int k) { return Buy ? ind.AC[k] : -ind.AC[k]; };
-  BarMarks* const all[] = {&t.aoBreak, &t.acBreak, &t.fall,  &t.saucer,     &t.notAbove3,      &t.three,
-                           &t.two,     &t.through, &t.below, &t.notBelowAc, &t.notAtOrAboveAc};
-  if (n >= 1) {
-    t.aoBreak.set(1, true);
-    t.acBreak.set(1, true);
+  const int32_t* high = bars.high.data();
+  const int32_t* low = bars.low.data();
+  const float* aov = ind.AO.data();
+  const float* acv = ind.AC.data();
+  const auto ext = [=](int k) { return Buy ? int64_t{high[k]} : -int64_t{low[k]}; };
+  const auto ao = [=](int k) { return Buy ? aov[k] : -aov[k]; };
+  const auto ac = [=](int k) { return Buy ? acv[k] : -acv[k]; };
+  const std::array<BarMarks*, 6> first = {&t.aoBreak, &t.acBreak, &t.fall, &t.below, &t.notBelowAc, &t.notAtOrAboveAc};
+  const std::array<BarMarks*, 5> second = {&t.saucer, &t.notAbove3, &t.three, &t.two, &t.through};
+  if constexpr (First) {
+    for (BarMarks* m : first) m->reset(n);
+    if (n >= 1) {
+      t.aoBreak.set(1, true);
+      t.acBreak.set(1, true);
+    }
+    markBars<3>({&t.aoBreak, &t.acBreak, &t.fall}, 2, n, [&](int k) {
+      const bool held = ext(k) <= ext(k - 1);
+      return std::array<bool, 3>{!(held & (ao(k) >= ao(k - 1))), !(held & (ac(k) >= ac(k - 1))),
+                                 !(ext(k - 1) <= ext(k))};
+    });
+    markBars<3>({&t.below, &t.notBelowAc, &t.notAtOrAboveAc}, 1, n, [&](int k) {
+      return std::array<bool, 3>{ao(k) < 0, !(ac(k) < 0), !(ac(k) >= 0)};
+    });
+    for (BarMarks* m : first) m->finish();
+    return;
   }
-  for (int k = 2; k <= n; ++k) {
-    const bool held = ext(k) <= ext(k - 1);
-    t.aoBreak.set(k, !(held && ao(k) >= ao(k - 1)));
-    t.acBreak.set(k, !(held && ac(k) >= ac(k - 1)));
-    t.fall.set(k, !(ext(k - 1) <= ext(k)));
-  }
-  for (int k = 37; k <= n; ++k) {
-    const bool above3 = ao(k) > 0 && ao(k - 1) > 0 && ao(k - 2) > 0;
-    t.notAbove3.set(k, !above3);
-    t.saucer.set(k, above3 && ao(k - 1) < ao(k) && ao(k - 1) < ao(k - 2));
-  }
-  for (int k = 1; k <= n; ++k) {
-    t.below.set(k, ao(k) < 0);
-    t.notBelowAc.set(k, !(ac(k) < 0));
-    t.notAtOrAboveAc.set(k, !(ac(k) >= 0));
-  }
-  for (int k = 8; k <= n; ++k)
-    t.three.set(k, ac(k) < 0 && ac(k - 3) < ac(k - 2) && ac(k - 2) < ac(k - 1) && ac(k - 1) < ac(k) &&
-                       ac(k - 4) > ac(k - 3));
-  for (int k = 5; k <= n; ++k) {
-    t.two.set(k, ac(k - 2) > 0 && ac(k - 3) > ac(k - 2) && ac(k - 1) > ac(k - 2) && ac(k) > ac(k - 1));
-    t.through.set(k, (ac(k) > 0 && ac(k - 1) <= 0 && ac(k - 2) < ac(k - 1) && ac(k - 3) > ac(k - 2)) ||
-                         (ac(k) > 0 && ac(k - 1) > 0 && ac(k - 1) < ac(k) && ac(k - 2) < 0 && ac(k - 3) > ac(k - 2)));
-  }
-  for (BarMarks* m : all) m->finish();
+  for (BarMarks* m : second) m->reset(n);
+  markBars<2>({&t.notAbove3, &t.saucer}, 37, n, [&](int k) {
+    const bool above3 = (ao(k) > 0) & (ao(k - 1) > 0) & (ao(k - 2) > 0);
+    return std::array<bool, 2>{!above3, bool(above3 & (ao(k - 1) < ao(k)) & (ao(k - 1) < ao(k - 2)))};
+  });
+  markBars<1>({&t.three}, 8, n, [&](int k) {
+    return std::array<bool, 1>{bool((ac(k) < 0) & (ac(k - 3) < ac(k - 2)) & (ac(k - 2) < ac(k - 1)) &
+                                    (ac(k - 1) < ac(k)) & (ac(k - 4) > ac(k - 3)))};
+  });
+  markBars<2>({&t.two, &t.through}, 5, n, [&](int k) {
+    const bool two = (ac(k - 2) > 0) & (ac(k - 3) > ac(k - 2)) & (ac(k - 1) > ac(k - 2)) & (ac(k) > ac(k - 1));
+    const bool through =
+        ((ac(k) > 0) & (ac(k - 1) <= 0) & (ac(k - 2) < ac(k - 1)) & (ac(k - 3) > ac(k - 2))) |
+        ((ac(k) > 0) & (ac(k - 1) > 0) & (ac(k - 1) < ac(k)) & (ac(k - 2) < 0) & (ac(k - 3) > ac(k - 2)));
+    return std::array<bool, 2>{two, through};
+  });
+  for (BarMarks* m : second) m->finish();
 }
 
 }  // namespace
@@ -109,30 +154,43 @@ void buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind,
   c.numBars = n;
   c.tick = tick;
   c.highs = bars.high.data();
-  c.prevHigher.reset(n, 0);
-  c.prevLower.reset(n, 0);
-  c.nextHigher.reset(n, n + 1);
-  c.nextLower.reset(n, n + 1);
-  resetSideWalks(c.buy, n);
-  resetSideWalks(c.sell, n);
-  const auto higher = [](int32_t candidate, int32_t value) { return candidate > value; };
-  const auto lower = [](int32_t candidate, int32_t value) { return candidate < value; };
-  // The tables share nothing: on a long history the nearest bars and the
-  // walk tables of each side are derived on four more threads while this
-  // one derives the zones.
+  // Each table is first written by its builder (see reserveSideWalks).
+  c.prevHigher.reserve(n);
+  c.prevLower.reserve(n);
+  c.nextHigher.reserve(n);
+  c.nextLower.reserve(n);
+  reserveSideWalks(c.buy, n);
+  reserveSideWalks(c.sell, n);
+  const auto higher = [](int64_t candidate, int64_t value) { return candidate > value; };
+  const auto lower = [](int64_t candidate, int64_t value) { return candidate < value; };
+  // Beyond every 32-bit price.
+  constexpr int64_t kAbove = int64_t{1} << 40, kBelow = -kAbove;
+  // The tables share nothing: on a long history the four nearest-bar tables
+  // and the two halves of each side's walk tables are derived on eight more
+  // threads while this one derives the zones.
   const std::function<void()> tasks[] = {
       [&] {
-        nearestBefore(bars.low, n, lower, c.prevLower);
-        nearestAfter(bars.low, n, lower, c.nextLower);
+        c.prevLower.reset(n, 0);
+        nearestBefore(bars.low, n, lower, kBelow, c.prevLower);
       },
       [&] {
-        nearestBefore(bars.high, n, higher, c.prevHigher);
-        nearestAfter(bars.high, n, higher, c.nextHigher);
+        c.nextLower.reset(n, n + 1);
+        nearestAfter(bars.low, n, lower, kBelow, c.nextLower);
       },
-      [&] { buildSideWalks<false>(bars, ind, n, c.sell); },
-      [&] { buildSideWalks<true>(bars, ind, n, c.buy); },
+      [&] {
+        c.prevHigher.reset(n, 0);
+        nearestBefore(bars.high, n, higher, kAbove, c.prevHigher);
+      },
+      [&] {
+        c.nextHigher.reset(n, n + 1);
+        nearestAfter(bars.high, n, higher, kAbove, c.nextHigher);
+      },
+      [&] { buildSideWalks<false, true>(bars, ind, n, c.sell); },
+      [&] { buildSideWalks<false, false>(bars, ind, n, c.sell); },
+      [&] { buildSideWalks<true, true>(bars, ind, n, c.buy); },
+      [&] { buildSideWalks<true, false>(bars, ind, n, c.buy); },
   };
-  constexpr int kTasks = 4;
+  constexpr int kTasks = 8;
   std::exception_ptr failed[kTasks];
   std::thread threads[kTasks];
   if (n >= kSecondThreadFrom && std::thread::hardware_concurrency() > 1) {
@@ -159,9 +217,12 @@ void buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind,
     c.zone.assign(static_cast<size_t>(n) + 1, 0);
     const float* ao = ind.AO.data();
     const float* ac = ind.AC.data();
+    // Green and red exclude each other: the zone is their difference.
+    int8_t* zone = c.zone.data();
     for (int k = 40; k <= n; ++k) {
-      if (ao[k] > ao[k - 1] && ac[k] > ac[k - 1]) c.zone[k] = 1;
-      else if (ao[k] < ao[k - 1] && ac[k] < ac[k - 1]) c.zone[k] = -1;
+      const bool green = (ao[k] > ao[k - 1]) & (ac[k] > ac[k - 1]);
+      const bool red = (ao[k] < ao[k - 1]) & (ac[k] < ac[k - 1]);
+      zone[k] = static_cast<int8_t>(int{green} - int{red});
     }
     int64_t lo = 0, hi = 0;
     for (int k = 1; k <= n; ++k) {

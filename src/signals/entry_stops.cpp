@@ -256,47 +256,13 @@ BalanceLineCandidate balanceLineCandidateOf(const View<Buy>& v, int i) {
   return r;
 }
 
-// Bar i reaches the family's stop of row i-1 (buy: High(i) + tick at or
-// above it; sell: Low(i) - tick at or below it).
-template <bool Buy>
-void noteReached(const View<Buy>& v, const SignalTable& table, int column, int i, int& reachedBar) {
-  const int32_t previous = table(column, i - 1);
-  if (previous == 0) return;
-  const int32_t beyond = v.stop(v.ext(i));
-  if (Buy ? beyond >= previous : beyond <= previous) reachedBar = i;
-}
-
-// The candidate's stop once the run's state is known: 0 when a nearer
-// active stop stands between its reference bar and checkTo, or when the
-// reached bar is later than its reference bar.
-template <bool Buy>
-int32_t confirmedStop(const View<Buy>& v, const SignalTable& table, int column, const BalanceLineCandidate& cand,
-                      int reachedBar, StopColumnBlocks* blocks) {
-  int32_t stop = cand.stop;
-  if (stop != 0 && cand.checkTo > cand.ref &&
-      activeStopBelow(v, table, column, cand.ref + 1, cand.checkTo, v.mirror(stop), blocks))
-    stop = 0;
-  return cand.ref < reachedBar ? 0 : stop;
-}
-
 template <bool Buy>
 std::optional<int32_t> balanceLineStopOf(const View<Buy>& v, const SignalTable& table, int i, int& reachedBar,
                                          StopColumnBlocks* blocks) {
-  const int column = Buy ? sigcol::BLPlus : sigcol::BLMinus;
-  noteReached(v, table, column, i, reachedBar);
+  constexpr Side side = Buy ? Side::Long : Side::Short;
+  noteBalanceLineReached(v.in, side, table(Buy ? sigcol::BLPlus : sigcol::BLMinus, i - 1), i, reachedBar);
   if (i <= 7) return std::nullopt;
-  return confirmedStop(v, table, column, balanceLineCandidateOf(v, i), reachedBar, blocks);
-}
-
-// Writes the stop into row i's cell when there is one (none for i <= 7).
-template <bool Buy>
-void balanceLineStopFromOf(const View<Buy>& v, SignalTable& table, int i, const BalanceLineCandidate& cand,
-                           int& reachedBar, StopColumnBlocks* blocks) {
-  const int column = Buy ? sigcol::BLPlus : sigcol::BLMinus;
-  const SignalTable& cells = table;
-  noteReached(v, cells, column, i, reachedBar);
-  if (i <= 7) return;
-  table.row(i)[column] = confirmedStop(v, cells, column, cand, reachedBar, blocks);
+  return confirmedBalanceLineStop(v.in, table, side, balanceLineCandidateOf(v, i), reachedBar, blocks);
 }
 
 // Every rule below fires only from a bar s at or after validFrom (the bars
@@ -456,9 +422,18 @@ BalanceLineCandidate balanceLineCandidate(const EngineInputs& in, Side side, int
 
 void balanceLineStopsFrom(const EngineInputs& in, SignalTable& table, int i, const BalanceLineCandidate* cand,
                           RunState& run, StopColumnBlocks* blocks) {
-  if (!in.on.balanceLines) return;
-  balanceLineStopFromOf(View<true>{in}, table, i, cand[0], run.blPlusReached, blocks);
-  if (in.on.shorts) balanceLineStopFromOf(View<false>{in}, table, i, cand[1], run.blMinusReached, blocks);
+  const int32_t* prev = static_cast<const SignalTable&>(table).row(i - 1);
+  balanceLineStopsFrom(in, table, prev, table.row(i), i, cand, run, blocks);
+}
+
+bool nearerActiveStop(const EngineInputs& in, const SignalTable& table, Side side, const BalanceLineCandidate& cand,
+                      StopColumnBlocks* blocks) {
+  if (side == Side::Long) {
+    const View<true> v{in};
+    return activeStopBelow(v, table, sigcol::BLPlus, cand.ref + 1, cand.checkTo, v.mirror(cand.stop), blocks);
+  }
+  const View<false> v{in};
+  return activeStopBelow(v, table, sigcol::BLMinus, cand.ref + 1, cand.checkTo, v.mirror(cand.stop), blocks);
 }
 
 int64_t StopColumnBlocks::least(const SignalTable& table, int column, int s, int block) {

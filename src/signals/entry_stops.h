@@ -66,6 +66,40 @@ BalanceLineCandidate balanceLineCandidate(const EngineInputs& in, Side side, int
 // candidates (buy, sell).
 void balanceLineStopsFrom(const EngineInputs& in, SignalTable& table, int i, const BalanceLineCandidate* cand,
                           RunState& run, StopColumnBlocks* blocks = nullptr);
+// True when rows cand.ref+1 .. cand.checkTo of the side's column hold an
+// active stop nearer the price than cand.stop.
+bool nearerActiveStop(const EngineInputs& in, const SignalTable& table, Side side, const BalanceLineCandidate& cand,
+                      StopColumnBlocks* blocks);
+// Bar i reaches `previous`, the side's stop of row i-1 (buy: High(i) +
+// tick at or above it; sell: Low(i) - tick at or below it): reachedBar
+// becomes i.
+inline void noteBalanceLineReached(const EngineInputs& in, Side side, int32_t previous, int i, int& reachedBar) {
+  if (previous == 0) return;
+  if (side == Side::Long ? checkedPrice(int64_t{in.bars.high[i]} + in.tick) >= previous
+                         : checkedPrice(int64_t{in.bars.low[i]} - in.tick) <= previous)
+    reachedBar = i;
+}
+// The candidate's stop once the run's state is known: 0 when a nearer
+// active stop stands between its reference bar and checkTo, or when the
+// reached bar is later than its reference bar.
+inline int32_t confirmedBalanceLineStop(const EngineInputs& in, const SignalTable& table, Side side,
+                                        const BalanceLineCandidate& cand, int reachedBar, StopColumnBlocks* blocks) {
+  int32_t stop = cand.stop;
+  if (stop != 0 && cand.checkTo > cand.ref && nearerActiveStop(in, table, side, cand, blocks)) stop = 0;
+  return cand.ref < reachedBar ? 0 : stop;
+}
+// balanceLineStopsFrom on the cells of rows i-1 (`prev`) and i (`row`) of
+// `table`, which the check for a nearer active stop reads.
+inline void balanceLineStopsFrom(const EngineInputs& in, const SignalTable& table, const int32_t* prev, int32_t* row,
+                                 int i, const BalanceLineCandidate* cand, RunState& run, StopColumnBlocks* blocks) {
+  if (!in.on.balanceLines) return;
+  noteBalanceLineReached(in, Side::Long, prev[sigcol::BLPlus], i, run.blPlusReached);
+  if (i > 7) row[sigcol::BLPlus] = confirmedBalanceLineStop(in, table, Side::Long, cand[0], run.blPlusReached, blocks);
+  if (!in.on.shorts) return;
+  noteBalanceLineReached(in, Side::Short, prev[sigcol::BLMinus], i, run.blMinusReached);
+  if (i > 7)
+    row[sigcol::BLMinus] = confirmedBalanceLineStop(in, table, Side::Short, cand[1], run.blMinusReached, blocks);
+}
 
 // AO+ / AO-: saucer (buy from bar 37, sell from bar 38), twin troughs or
 // peaks (from 37), zero-line cross (from 36); the stop is one tick beyond

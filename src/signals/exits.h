@@ -6,6 +6,10 @@
 // ledger afterwards keeps only the exits that closed a position.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
 #include "chart/signal_table.h"
 #include "signals/engine_inputs.h"
 
@@ -27,5 +31,55 @@ struct ExitInputs {
 };
 ExitInputs exitInputs(const EngineInputs& in, const int32_t* row, int i);
 void exitRowFrom(const EngineInputs& in, SignalTable& table, int i, const ExitInputs& pre);
+
+// The opposite-direction exit of a long position: the highest greyed sell
+// stop of the previous bar (`prev`, row i-1), moved a tick under that bar's
+// low when it is not below it, where this bar reaches it (at the open when
+// it opens beyond). None when no stop is greyed or the bar does not reach it.
+inline std::optional<int32_t> oppositeLongExit(const EngineInputs& in, const int32_t* prev, int i) {
+  const auto& b = in.bars;
+  int64_t l = 0;
+  for (int column : {sigcol::FMinus, sigcol::AOMinus, sigcol::ACMinus}) {
+    const int64_t greyed = -int64_t{prev[column]};
+    l = greyed > l ? greyed : l;
+  }
+  if (l >= b.low[i - 1]) l = checkedPrice(int64_t{b.low[i - 1]} - in.tick);
+  if (b.low[i] > l) l = 0;
+  if (l <= 0) return std::nullopt;
+  return b.open[i] < l ? b.open[i] : static_cast<int32_t>(l);
+}
+
+// The same for a short position: the lowest greyed buy stop, a tick over
+// the previous bar's high when it is not above it.
+inline std::optional<int32_t> oppositeShortExit(const EngineInputs& in, const int32_t* prev, int i) {
+  const auto& b = in.bars;
+  int64_t l = 0;
+  for (int column : {sigcol::FPlus, sigcol::AOPlus, sigcol::ACPlus}) {
+    const int64_t greyed = -int64_t{prev[column]};
+    l = greyed > 0 && (l == 0 || greyed < l) ? greyed : l;
+  }
+  if (l > 0 && l <= b.high[i - 1]) l = checkedPrice(int64_t{b.high[i - 1]} + in.tick);
+  if (b.high[i] < l) l = 0;
+  if (l <= 0) return std::nullopt;
+  return b.open[i] > l ? b.open[i] : static_cast<int32_t>(l);
+}
+
+// exitRowFrom on the cells of rows i-1 (`prev`) and i (`row`).
+inline void exitRowFrom(const EngineInputs& in, const int32_t* prev, int32_t* row, int i, const ExitInputs& pre) {
+  int32_t longExit = pre.longExit;
+  if (in.on.opposite)
+    if (const std::optional<int32_t> p = oppositeLongExit(in, prev, i)) longExit = std::max(longExit, *p);
+  row[sigcol::LongExit] = longExit;
+
+  int32_t shortExit = pre.shortExit;
+  if (in.on.shorts) {
+    const auto offerShort = [&shortExit](int32_t p) { shortExit = shortExit == 0 || p < shortExit ? p : shortExit; };
+    if (in.on.opposite)
+      if (const std::optional<int32_t> p = oppositeShortExit(in, prev, i)) offerShort(*p);
+    // Offering the close a second time changes nothing.
+    if (pre.shortClose) offerShort(in.bars.close[i]);
+  }
+  row[sigcol::ShortExit] = shortExit;
+}
 
 }  // namespace hv

@@ -16,6 +16,13 @@ namespace hv {
 template <bool Later>
 class NearBars {
  public:
+  // Room for bars 0..n, taken from the calling thread's allocator and not
+  // yet touched: a reset for as many bars on another thread then writes
+  // into it without taking memory of its own.
+  void reserve(int n) {
+    dist_.clear();  // nothing copied into a larger block
+    dist_.reserve(static_cast<size_t>(n) + 1);
+  }
   // Bars 0..n; `none` is what a bar with no such bar reads. The storage of
   // an earlier use is kept.
   void reset(int n, int none) {

@@ -5,14 +5,11 @@ namespace hv {
 int32_t acStateCode(const IndicatorSeries& ind, int i) {
   if (i <= 40) return 0;
   const float ac = ind.AC[i], prev = ind.AC[i - 1], prev2 = ind.AC[i - 2];
-  int32_t code = 0;
-  if (ac < 0 && prev < 0) code = 1;
-  else if (ac > 0 && prev > 0) code = 2;
-  else if (ac < 0) code = 3;
-  else if (ac > 0) code = 4;
-  if (ac > prev) code += prev > prev2 ? 10 : 30;
-  else if (ac < prev) code += prev < prev2 ? 20 : 40;
-  return code;
+  // Both parts chosen without branches (the signs follow the bars): below
+  // zero on both bars 1, only on this one 3; above zero 2 and 4.
+  const int32_t position = ac > 0 ? (prev > 0 ? 2 : 4) : ac < 0 ? (prev < 0 ? 1 : 3) : 0;
+  const int32_t movement = ac > prev ? (prev > prev2 ? 10 : 30) : ac < prev ? (prev < prev2 ? 20 : 40) : 0;
+  return position + movement;
 }
 
 BarColourSet readBarColourSet(const PPV& ppv) {
@@ -28,42 +25,32 @@ BarColourSet readBarColourSet(const PPV& ppv) {
 void colourBars(const PriceSeries& bars, const IndicatorSeries& ind, const BarColourSet& colours,
                 BarColours& out) {
   const int n = bars.numBars();
-  for (int k = 1; k <= n && k <= 38; ++k) out[k] = colours.neutral;
+  if (n < 1) return;
+  // The bars' colours lie one after another: bars 1 and n are checked once
+  // for all of them.
+  int32_t* const colour = &out[1] - 1;
+  static_cast<void>(out[n]);
+  const float* acs = ind.AC.data();
+  const float* aos = ind.AO.data();
+  for (int k = 1; k <= n && k <= 38; ++k) colour[k] = colours.neutral;
   for (int k = 39; k <= n; ++k) {
-    const float ac = ind.AC[k], acPrev = ind.AC[k - 1], ao = ind.AO[k], aoPrev = ind.AO[k - 1];
-    if (ac > acPrev && ao > aoPrev) out[k] = colours.bullish;
-    else if (ac < acPrev && ao < aoPrev) out[k] = colours.bearish;
-    else out[k] = colours.neutral;
+    const float ac = acs[k], acPrev = acs[k - 1], ao = aos[k], aoPrev = aos[k - 1];
+    const bool bullish = (ac > acPrev) & (ao > aoPrev), bearish = (ac < acPrev) & (ao < aoPrev);
+    colour[k] = bullish ? colours.bullish : bearish ? colours.bearish : colours.neutral;
   }
   if (!colours.squatOn) return;
+  const int32_t* volume = bars.volume.data();
+  const int32_t* high = bars.high.data();
+  const int32_t* low = bars.low.data();
   for (int k = 2; k <= n; ++k) {
-    const int32_t v = bars.volume[k], vPrev = bars.volume[k - 1];
-    if (v > vPrev && v != 0 && vPrev != 0) {
-      const double rangePrev = (double(bars.high[k - 1]) - double(bars.low[k - 1])) / double(vPrev);
-      const double range = (double(bars.high[k]) - double(bars.low[k])) / double(v);
-      if (rangePrev > range) out[k] = colours.squat;
-    }
+    const int32_t v = volume[k], vPrev = volume[k - 1];
+    const bool rose = (v > vPrev) & (v != 0) & (vPrev != 0);
+    // Worked out for every bar, with 1 for a volume of 0, and kept where
+    // the volume rose.
+    const double rangePrev = (double(high[k - 1]) - double(low[k - 1])) / double(vPrev == 0 ? 1 : vPrev);
+    const double range = (double(high[k]) - double(low[k])) / double(v == 0 ? 1 : v);
+    colour[k] = rose & (rangePrev > range) ? colours.squat : colour[k];
   }
-}
-
-void greyAgainstLines(const IndicatorSeries& ind, int i, int32_t* row, StopFamilies families) {
-  const double teeth = ind.Teeth[i + 1], lips = ind.Lips[i + 1], jaw = ind.Jaw[i + 1];
-  const auto grey = [row](int column, auto wrongSide) {
-    int32_t& cell = row[column];
-    if (cell < 0) cell = 0;
-    if (cell > 0 && wrongSide(double(cell))) cell = -cell;
-  };
-  const auto above = [&](double s) { return lips > s || teeth > s || jaw > s; };
-  const auto below = [&](double s) { return lips < s || teeth < s || jaw < s; };
-  if (families != StopFamilies::AllButBalanceLines) {
-    grey(sigcol::BLPlus, above);
-    grey(sigcol::BLMinus, below);
-  }
-  if (families == StopFamilies::BalanceLines) return;
-  grey(sigcol::FPlus, [&](double s) { return teeth > s; });
-  for (int column : {sigcol::AOPlus, sigcol::ACPlus}) grey(column, above);
-  grey(sigcol::FMinus, [&](double s) { return teeth < s; });
-  for (int column : {sigcol::AOMinus, sigcol::ACMinus}) grey(column, below);
 }
 
 }  // namespace hv

@@ -38,6 +38,24 @@ void colourBars(const PriceSeries& bars, const IndicatorSeries& ind, const BarCo
 // others). A stop equal to a line stays active. REQUIRES: lines hold i+1.
 // Each cell is greyed on its own, so the families may be greyed apart.
 enum class StopFamilies { All, BalanceLines, AllButBalanceLines };
-void greyAgainstLines(const IndicatorSeries& ind, int i, int32_t* row, StopFamilies families = StopFamilies::All);
+inline void greyAgainstLines(const IndicatorSeries& ind, int i, int32_t* row,
+                             StopFamilies families = StopFamilies::All) {
+  const double teeth = ind.Teeth[i + 1], lips = ind.Lips[i + 1], jaw = ind.Jaw[i + 1];
+  const auto grey = [row](int column, auto wrongSide) {
+    const int32_t cell = row[column] < 0 ? 0 : row[column];
+    row[column] = (cell > 0) & wrongSide(double(cell)) ? -cell : cell;
+  };
+  const auto above = [&](double s) { return (lips > s) | (teeth > s) | (jaw > s); };
+  const auto below = [&](double s) { return (lips < s) | (teeth < s) | (jaw < s); };
+  if (families != StopFamilies::AllButBalanceLines) {
+    grey(sigcol::BLPlus, above);
+    grey(sigcol::BLMinus, below);
+  }
+  if (families == StopFamilies::BalanceLines) return;
+  grey(sigcol::FPlus, [&](double s) { return teeth > s; });
+  for (int column : {sigcol::AOPlus, sigcol::ACPlus}) grey(column, above);
+  grey(sigcol::FMinus, [&](double s) { return teeth < s; });
+  for (int column : {sigcol::AOMinus, sigcol::ACMinus}) grey(column, below);
+}
 
 }  // namespace hv

@@ -126,7 +126,7 @@ class Run {
     const EngineInputs in{doc_.series, doc_.indicators, doc_.TickSize, readSignalSwitches(doc_.ppv), *marks_.cache,
                           fractals};
     // On a long run the families that need no earlier row are computed
-    // ahead on a second thread.
+    // ahead on more threads.
     std::optional<StopsAhead> ahead;
     if (in.cache.stopsFit && StopsAhead::worthIt(last - first + 1)) ahead.emplace(in, table, first, last);
     int i = first;
@@ -147,43 +147,68 @@ class Run {
   }
 
   // Rows i..last; i is left at the row that raised.
-  void rows(const EngineInputs& in, SignalTable& table, RunState& run, int& i, int last, StopsAhead* ahead) {
+  void rows(const EngineInputs& in, SignalTable& table, RunState& state, int& i, int last, StopsAhead* ahead) {
+    const SignalTable& cells = table;
+    // The run state in this frame, where no write to a cell can change it:
+    // it stays in registers from row to row. What a failed run leaves in it
+    // is not read.
+    RunState run = state;
+    // Rows from..readyTo came ahead; row r's inputs are pre[r - from].
+    int from = i, readyTo = i - 1;
+    const RowAhead* pre = nullptr;
     for (; i <= last; ++i) {
       if (i + 16 <= last) {
-        const int32_t* ahead16 = static_cast<const SignalTable&>(table).row(i + 16);
+        const int32_t* ahead16 = cells.row(i + 16);
         __builtin_prefetch(ahead16);
         __builtin_prefetch(ahead16 + 16);
         __builtin_prefetch(ahead16 + 26);
-        if (ahead) __builtin_prefetch(&ahead->inputs(i + 16));
+        if (i + 16 <= readyTo) __builtin_prefetch(pre + (i + 16 - from));
       }
-      if (!table.rowComputed(i)) {
+      int32_t* row = table.row(i);
+      if (row[sigcol::RowMark] == 0) {
         current_ = i;
-        int32_t* row = table.row(i);
-        if (ahead && ahead->ready(i)) {
+        if (ahead && i > readyTo) {
+          from = i;
+          readyTo = ahead->readyThrough(i);
+          if (readyTo >= i) pre = &ahead->inputs(i);
+        }
+        if (i <= readyTo) {
           // The other families, the AC state and their greying came ahead,
           // with what the rest of the row reads from the bars alone.
-          const RowAhead& pre = ahead->inputs(i);
-          balanceLineStopsFrom(in, table, i, pre.bl, run, &blocks_);
+          const RowAhead& a = pre[i - from];
+          const int32_t* prev = cells.row(i - 1);
+          balanceLineStopsFrom(in, cells, prev, row, i, a.bl, run, &blocks_);
           colourOnce();
           greyAgainstLines(in.ind, i, row, StopFamilies::BalanceLines);
           row[sigcol::RowMark] = -1;
-          fillRowFrom(in, table, i, run, pre.fill);
-          exitRowFrom(in, table, i, pre.exit);
+          fillRowFrom(in, prev, row, i, run, a.fill);
+          exitRowFrom(in, prev, row, i, a.exit);
         } else {
-          entryStops(in, table, i, run, blocks_);
-          row[sigcol::ACState] = acStateCode(in.ind, i);
-          colourOnce();
-          greyAgainstLines(in.ind, i, row);
-          row[sigcol::RowMark] = -1;
-          fillRow(in, table, i, run);
-          exitRow(in, table, i);
+          RunState whole = run;
+          wholeRow(in, table, i, whole);
+          run = whole;
         }
         current_ = 0;
       }
-      ledgerStep(table.row(i), run);
+      ledgerStep(row, run);
       marks_.ledgerBar = i;
       marks_.ledgerPosition = run.position;
     }
+    state = run;
+  }
+
+  // Every part of row i on this thread: the rows of short runs, and rows
+  // the threads could not compute ahead. Kept out of the loop above, which
+  // runs the other way on long runs.
+  [[gnu::noinline]] void wholeRow(const EngineInputs& in, SignalTable& table, int i, RunState& run) {
+    int32_t* row = table.row(i);
+    entryStops(in, table, i, run, blocks_);
+    row[sigcol::ACState] = acStateCode(in.ind, i);
+    colourOnce();
+    greyAgainstLines(in.ind, i, row);
+    row[sigcol::RowMark] = -1;
+    fillRow(in, table, i, run);
+    exitRow(in, table, i);
   }
 
   // After the run, whether it ended or failed.

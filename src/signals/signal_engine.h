@@ -17,7 +17,7 @@
 //
 // The run never yields to the event loop, so nothing can re-create the
 // table or the series under it. A long run computes its fractal, AO and AC
-// stops ahead on a second thread (stops_ahead.h); the cells are those of
+// stops ahead on more threads (stops_ahead.h); the cells are those of
 // the row-by-row order. A run-time error ends the run with the
 // trace "Chart: Sys_OV_CalcTrades"; the row being computed stays unmarked.
 // An overflow (a stop price beyond the 32-bit range) is reported once per

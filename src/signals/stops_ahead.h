@@ -1,5 +1,5 @@
 // The entry stops of the fractal, AO and AC families computed ahead of the
-// engine's run on more threads, each taking every few blocks of rows, with
+// engine's run on more threads, each taking the next block of rows, with
 // the row's AC state and the greying of those six stops against the lines.
 // They read only the bars, the indicators and the engine cache, and write
 // only their own columns; the balance-line family and everything after it
@@ -12,6 +12,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -39,57 +40,71 @@ struct RowAhead {
 class StopsAhead {
  public:
   // Starts on the uncomputed rows first..last. REQUIRES: in.cache.stopsFit;
-  // the table and inputs stay as they are until stop().
+  // the table and inputs stay as they are until the object is destroyed.
   StopsAhead(const EngineInputs& in, SignalTable& table, int first, int last);
   ~StopsAhead();
   StopsAhead(const StopsAhead&) = delete;
   StopsAhead& operator=(const StopsAhead&) = delete;
 
-  // Worth a second thread: the run computes this many rows or more, and the
+  // Worth more threads: the run computes this many rows or more, and the
   // machine has a second processor.
   static bool worthIt(int rows);
+  // For tests: true makes every run compute its rows one by one on its own
+  // thread, as short runs do (the two give the same cells).
+  static void useRowByRowRuns(bool on);
 
   // Waits until row i has its six stops (greyed against the lines) and its
-  // AC state. False when the thread could not
-  // compute them (the caller computes every family of the row itself).
-  bool ready(int i);
+  // AC state, and gives the last row r of row i's block such that rows i..r
+  // have them (i - 1 when row i has not: the threads could not compute it,
+  // and the caller computes every family of the row itself). While the
+  // block is not finished the caller's thread computes later blocks that no
+  // thread has taken, rather than wait.
+  int readyThrough(int i);
+  bool ready(int i) { return readyThrough(i) >= i; }
   // After ready(i) gave true: the rest of row i's inputs (the balance-line
   // candidates as their switches say, left empty when off). Kept for the
-  // last few blocks the run asked for only.
+  // last few blocks the run asked for only; the rows of a block lie one
+  // after another.
   const RowAhead& inputs(int i) const { return ring_[slot(i)]; }
 
-  // Ends the thread early and waits for it. After a failed run: clears the
-  // six columns of the rows after `reached` that are still unmarked (the
-  // run never reached them, so they hold nothing).
+  // Ends the threads early and waits for them. After a failed run: clears
+  // the six columns of the rows after `reached` that are still unmarked
+  // (the run never reached them, so they hold nothing).
   void abandon(int reached);
 
  private:
-  static constexpr int kMostThreads = 3;
-  void work(int t);
-  void join();
-  int threadOf(int i) const;
+  static constexpr int kMostThreads = 6;
+  static constexpr int kBlock = 1024;  // rows taken at a time: the run waits for a block, not a row
+  int blockOf(int i) const { return (i - first_) / kBlock; }
   size_t slot(int i) const {
     const int k = i - first_;
     return static_cast<size_t>((k / kBlock) % ringBlocks_) * kBlock + static_cast<size_t>(k % kBlock);
   }
-  static constexpr int kBlock = 2048;  // rows published at a time: the run waits for a block, not a row
-
+  void work();
+  // Takes the next block when its slots are free (below `limit`, a block
+  // the run has not finished yet cannot be overwritten) and computes it;
+  // false when there is none to take.
+  bool takeBlock(int limit);
+  void computeBlock(int block);
+  void join();
 
   const EngineInputs& in_;
   SignalTable& table_;
   const int first_, last_;
+  const int blocks_;  // blocks 0..blocks_-1
   int threads_ = 0;
-  // Per thread: its blocks' rows up to done_ are finished; the row at which
-  // it stopped on an error (0 none).
-  std::atomic<int> done_[kMostThreads];
-  std::atomic<int> failedAt_[kMostThreads];
   std::atomic<bool> cancel_{false};
-  // The blocks the threads may fill before the run has finished with the
+  // The next block to take; the threads and the run take blocks in order.
+  std::atomic<int> next_{0};
+  // Per block: 1 once finished; the row at which it stopped on an error (0
+  // none): its rows from there on are not computed.
+  std::unique_ptr<std::atomic<int>[]> done_;
+  std::unique_ptr<std::atomic<int>[]> failedAt_;
+  // The blocks that may be filled before the run has finished with the
   // earlier ones: the run has finished blocks below consumed_.
   int ringBlocks_ = 0;
   std::vector<RowAhead> ring_;
   std::atomic<int> consumed_{0};
-  int known_[kMostThreads] = {};  // done_ as the run last read it
   std::thread thread_[kMostThreads];
 };
 

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "chart/chart_document.h"
 #include "chart/chart_fixtures.h"
 #include "chart/indicators.h"
 #include "signals/signal_engine.h"
+#include "signals/stops_ahead.h"
 #include "support/scoped_services.h"
 
 namespace hv {
@@ -64,6 +66,76 @@ TEST(LongRun, CellsAreThoseOfTheRowByRowEngine) {
   for (int last = 5000; last <= kBars; last += 5000) runTo(steps, last);
   EXPECT_EQ(digest(whole), 5602691617647125819u);
   EXPECT_EQ(digest(steps), 2955031857987277164u);
+  EXPECT_TRUE(reports.entries().empty());
+}
+
+// A long history with flat stretches every `gap` bars (`flat` bars long,
+// every tenth bar of a stretch a little lower when `dips`) and the switches
+// 100..108 from the bits of `switches`.
+struct Shape {
+  int bars;
+  uint32_t seed;
+  int flat, gap;
+  bool dips;
+  uint32_t switches;
+};
+
+// Every cell and bar colour after runs to `stops` in turn, the rows
+// computed ahead on other threads (staged) or one by one on the run's
+// thread.
+std::vector<int32_t> cellsAfterRuns(const Shape& shape, const std::vector<int>& stops, bool staged) {
+  ChartDocument doc;
+  doc.series = test::walkBars(shape.bars, shape.seed);
+  PriceSeries& s = doc.series;
+  for (int at = shape.gap / 2; shape.flat > 0 && at + shape.flat <= shape.bars; at += shape.gap)
+    for (int k = at; k < at + shape.flat; ++k) {
+      s.open[k] = s.high[k] = s.low[k] = s.close[k] = s.close[at];
+      if (shape.dips && (k - at) % 10 == 9) s.low[k] = s.close[k] = s.close[at] - 10;
+    }
+  calcBarIndicators(doc.series, doc.indicators);
+  Sys_OV_CalcFractal(doc.series, shape.bars, doc.indicators);
+  doc.TickSize = 1;
+  doc.ppv = PPV(kPPVCount);
+  const std::pair<int, int32_t> colours[] = {{91, 65280}, {92, 8421504}, {93, 255}, {94, 16711680}, {95, 1}};
+  for (auto [item, value] : colours) doc.ppv[item] = value;
+  for (int item = 100; item <= 108; ++item) doc.ppv[item] = int32_t((shape.switches >> (item - 100)) & 1u);
+  doc.ppv[ppv::FirstVisibleBar] = int32_t{1};
+  doc.signalTable.recreate(shape.bars);
+  StopsAhead::useRowByRowRuns(!staged);
+  for (int last : stops) runTo(doc, last);
+  StopsAhead::useRowByRowRuns(false);
+  std::vector<int32_t> out;
+  for (int bar = 1; bar <= doc.signalTable.numBars(); ++bar)
+    for (int c = 0; c < SignalTable::kColumns; ++c) out.push_back(doc.signalTable(c, bar));
+  for (int bar = 1; bar <= doc.barColours.numBars(); ++bar) out.push_back(doc.barColours[bar]);
+  return out;
+}
+
+// Long runs compute the rows ahead on other threads and the rest of each
+// row in one step on the run's thread: on random walks with flat stretches,
+// with switches on and off, in one run and in two long runs (the second
+// resuming the ledger), every cell and colour is that of the row-by-row
+// steps.
+TEST(LongRun, StagedRowsAreThoseOfTheRowByRowSteps) {
+  if (!StopsAhead::worthIt(25000)) GTEST_SKIP() << "one processor: no run is staged";
+  test::ReportCapture reports;
+  constexpr uint32_t kAll = 0x1FF;
+  const Shape shapes[] = {
+      {25000, 11, 0, 0, false, kAll},       {25000, 12, 40, 900, true, kAll},
+      {25000, 13, 300, 5000, false, kAll},  {25000, 14, 5, 60, true, 0x03F},
+      {25000, 15, 30, 700, false, kAll & ~1u}, {25000, 16, 30, 700, true, kAll & ~4u},
+      {25000, 17, 12, 400, true, 0x1C0 | 4u},
+  };
+  for (const Shape& shape : shapes)
+    for (const std::vector<int>& stops : {std::vector<int>{25000}, std::vector<int>{3000, 25000}}) {
+      SCOPED_TRACE(::testing::Message() << "seed " << shape.seed << " runs " << stops.size());
+      const std::vector<int32_t> rowByRow = cellsAfterRuns(shape, stops, false);
+      const std::vector<int32_t> staged = cellsAfterRuns(shape, stops, true);
+      ASSERT_EQ(rowByRow.size(), staged.size());
+      for (size_t k = 0; k < rowByRow.size(); ++k)
+        ASSERT_EQ(rowByRow[k], staged[k]) << "bar " << k / SignalTable::kColumns + 1 << " column "
+                                          << k % SignalTable::kColumns;
+    }
   EXPECT_TRUE(reports.entries().empty());
 }
 
