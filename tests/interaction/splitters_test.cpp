@@ -58,7 +58,7 @@ TEST_F(SplittersTest, SplitterZoneEndsAtTheLowestShownPane) {
   // Kinds 4 to 6 hidden, RSI at the last position with no height: the
   // splitters above still work.
   layout({0.5f, 0.3f, 0.2f, 0, 0, 0});
-  const int gap = bottom(1) + 2;
+  const double gap = bottom(1) + 2;
   struct Case {
     double x, y;
     bool over;
@@ -77,7 +77,7 @@ TEST_F(SplittersTest, SplitterZoneEndsAtTheLowestShownPane) {
 TEST_F(SplittersTest, SearchFindsTheShownNeighboursAndLimitsTheLine) {
   // Kind 2 hidden between 1 and 3; kind 3 shown at position 3.
   layout({0.5f, 0, 0.5f, 0, 0, 0});
-  const int gap = bottom(1) + 2;
+  const double gap = bottom(1) + 2;
   const auto panes = findSplitterPanes(view, gap);
   ASSERT_TRUE(panes);
   EXPECT_EQ(panes->upper, 1);
@@ -104,7 +104,7 @@ TEST_F(SplittersTest, ReleaseMovesTheShareOrHidesAPaneTooLow) {
   };
   for (const Case& c : cases) {
     layout({0.5f, 0.3f, 0.2f, 0, 0, 0});
-    const int gap = bottom(1) + 2;
+    const double gap = bottom(1) + 2;
     const double area = bottom(3) - top(1);
     const double y = c.y < 0 ? gap + 36 : c.y;
     ASSERT_TRUE(releaseSplitter(view, kHeight, gap, y)) << c.what;
@@ -127,7 +127,7 @@ TEST_F(SplittersTest, TwoTinyPanesLoseOnlyOne) {
   // Both neighbours under 6 pixels: the upper one goes, the lower one keeps
   // both shares and stays shown.
   layout({0.004f, 0.004f, 0.992f, 0, 0, 0});
-  const int gap = bottom(1) + 2;
+  const double gap = bottom(1) + 2;
   ASSERT_TRUE(releaseSplitter(view, kHeight, gap, top(1)));
   EXPECT_FALSE(shown(1));
   EXPECT_TRUE(shown(2));
