@@ -149,7 +149,8 @@ std::shared_ptr<const SignalEngineCache> buildSignalEngineCache(const PriceSerie
   return c;
 }
 
-void buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind, int32_t tick, SignalEngineCache& c) {
+void buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind, int32_t tick, SignalEngineCache& c,
+                            const std::function<void()>& meanwhile) {
   const int n = bars.numBars();
   c.numBars = n;
   c.tick = tick;
@@ -233,6 +234,7 @@ void buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind,
     c.stopsFit = hi + t <= std::numeric_limits<int32_t>::max() && lo - t >= std::numeric_limits<int32_t>::min();
     for (int k = 0; k < kTasks; ++k)
       if (!threads[k].joinable()) tasks[k]();
+    if (meanwhile) meanwhile();
   } catch (...) {
     joinAll();
     throw;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -92,7 +93,10 @@ void buildFractalWalkTables(const IndicatorSeries& ind, int top, FractalWalkTabl
 // REQUIRES: AO and AC hold bars 0..NumBars.
 std::shared_ptr<const SignalEngineCache> buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind,
                                                                 int32_t tick);
-// The same, derived into `c`, whose vectors keep their storage.
-void buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind, int32_t tick, SignalEngineCache& c);
+// The same, derived into `c`, whose vectors keep their storage. `meanwhile`
+// (when given) runs on the calling thread while other threads derive the
+// tables, before the call returns.
+void buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind, int32_t tick, SignalEngineCache& c,
+                            const std::function<void()>& meanwhile = {});
 
 }  // namespace hv

@@ -105,24 +105,25 @@ class Run {
         }
       }
     }
-    if (!marks_.cacheCurrent || !marks_.cache || !marks_.cache->builtFor(doc_.series, doc_.TickSize)) {
-      marks_.cacheCurrent = false;
-      // Derived into the storage of the table's earlier data set unless
-      // another table shares it.
-      if (!marks_.cache || marks_.cache.use_count() > 1) marks_.cache = std::make_shared<SignalEngineCache>();
-      buildSignalEngineCache(doc_.series, doc_.indicators, doc_.TickSize, *marks_.cache);
-      marks_.cacheCurrent = true;
-    }
-
     // A run of many rows searches the fractal flags through tables of its
     // own (the flags change with the last visible bar).
     const FractalWalkTables* fractals = nullptr;
-    if (last - first + 1 >= kFractalTablesFrom) {
+    const auto fractalTables = [&] {
+      if (last - first + 1 < kFractalTablesFrom) return;
       // Kept between runs so that their memory is not touched afresh each time.
       thread_local FractalWalkTables storage;
       buildFractalWalkTables(doc_.indicators, last - 2, storage);
       fractals = &storage;
+    };
+    if (!marks_.cacheCurrent || !marks_.cache || !marks_.cache->builtFor(doc_.series, doc_.TickSize)) {
+      marks_.cacheCurrent = false;
+      // Derived into the storage of the table's earlier data set unless
+      // another table shares it; the fractal tables meanwhile.
+      if (!marks_.cache || marks_.cache.use_count() > 1) marks_.cache = std::make_shared<SignalEngineCache>();
+      buildSignalEngineCache(doc_.series, doc_.indicators, doc_.TickSize, *marks_.cache, fractalTables);
+      marks_.cacheCurrent = true;
     }
+    if (!fractals) fractalTables();
     const EngineInputs in{doc_.series, doc_.indicators, doc_.TickSize, readSignalSwitches(doc_.ppv), *marks_.cache,
                           fractals};
     // On a long run the families that need no earlier row are computed
