@@ -207,6 +207,24 @@ int64_t PixelCanvas::nextColumnStart(int64_t i, int64_t end) const {
   return k;
 }
 
+std::vector<int64_t> PixelCanvas::columnStarts(int64_t first, int64_t last) const {
+  std::vector<int64_t> starts;
+  for (int64_t i = first; i <= last; i = nextColumnStart(i, last)) starts.push_back(i);
+  starts.push_back(last + 1);
+  return starts;
+}
+
+size_t PixelCanvas::inColumnParts(size_t n, int64_t bars,
+                                  const std::function<void(size_t part, size_t c0, size_t c1)>& work) {
+  const size_t parts = bars >= kPartsFrom ? std::max<size_t>((n + kColumnsPerPart - 1) / kColumnsPerPart, 1) : 1;
+  const size_t perPart = std::max<size_t>((n + parts - 1) / parts, 1);
+  runParts(static_cast<int>(parts), [&](int part) {
+    const size_t c0 = static_cast<size_t>(part) * perPart;
+    work(static_cast<size_t>(part), std::min(n, c0), std::min(n, c0 + perPart));
+  });
+  return perPart;
+}
+
 void PixelCanvas::fillRows(int x, int top, int bottom, Colour colour) {
   top = std::max(top, 0);
   bottom = std::min(bottom, h_ - 1);
@@ -273,20 +291,13 @@ void PixelCanvas::span(int x0, int y0, int x1, int y1, Colour c, bool lastPixel)
 void PixelCanvas::polyline(const std::vector<float>& v, int64_t a, int64_t b, Colour colour) {
   if (b <= a) return;
   const float* p = v.data();
-  // Each column's first point, and one past the last.
-  std::vector<int64_t> starts;
-  for (int64_t i = a; i <= b; i = nextColumnStart(i, b)) starts.push_back(i);
-  starts.push_back(b + 1);
+  const std::vector<int64_t> starts = columnStarts(a, b);
   const size_t n = starts.size() - 1;
   // What each column draws depends on its points alone: the columns are
   // worked out in parts at once, then drawn in order.
   std::vector<PolylineColumn> columns(n);
-  const size_t parts = b - a + 1 >= kPartsFrom ? (n + kColumnsPerPart - 1) / kColumnsPerPart : 1;
-  const size_t perPart = (n + parts - 1) / parts;
-  runParts(static_cast<int>(parts), [&](int part) {
-    for (size_t c = part * perPart; c < std::min(n, (part + 1) * perPart); ++c) {
-      columns[c] = polylineColumn(p, starts[c], starts[c + 1]);
-    }
+  inColumnParts(n, b - a + 1, [&](size_t, size_t c0, size_t c1) {
+    for (size_t c = c0; c < c1; ++c) columns[c] = polylineColumn(p, starts[c], starts[c + 1]);
   });
   int prevX = 0, prevRow = 0;
   bool prevInside = false;

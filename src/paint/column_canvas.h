@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <functional>
 #include <vector>
 
 #include "paint/paint_pass.h"
@@ -59,11 +60,15 @@ class PixelCanvas {
   Colour& at(int x, int y) { return pixels_[static_cast<size_t>(x) * static_cast<size_t>(h_) + static_cast<size_t>(y)]; }
   static constexpr Colour kUntouched = 0xFFFFFFFFu;  // no valid colour has this value
 
-  // Drawings of this many bars or points or more work their columns out in
-  // parts of kColumnsPerPart columns at once (base/parallel_parts.h) and
-  // then draw them in order.
-  static constexpr int64_t kPartsFrom = 4096;
-  static constexpr size_t kColumnsPerPart = 64;
+  // Each column's first bar position from first to last (the positions
+  // of one column being those before the next one's), then last + 1.
+  std::vector<int64_t> columnStarts(int64_t first, int64_t last) const;
+  // Runs work(part, c0, c1) for the columns c0..c1 - 1 of each part of a
+  // drawing's n columns and `bars` bars or points: drawings of kPartsFrom
+  // or more in parts of kColumnsPerPart at once (base/parallel_parts.h),
+  // smaller ones in one part. Answers the columns per part: column c lies
+  // in part c / answer.
+  static size_t inColumnParts(size_t n, int64_t bars, const std::function<void(size_t part, size_t c0, size_t c1)>& work);
 
   // For drawings that fill columns in parts at once: marks the canvas drawn
   // into beforehand, so that fillUntouched then writes only the pixels and
@@ -83,6 +88,8 @@ class PixelCanvas {
 
  private:
   static constexpr double kFar = 1.0e6;
+  static constexpr int64_t kPartsFrom = 4096;
+  static constexpr size_t kColumnsPerPart = 64;
   bool inside(double dx, double dy) const { return dx >= -2 && dx <= w_ + 1 && dy >= -2 && dy <= h_ + 1; }
   void span(int x0, int y0, int x1, int y1, Colour c, bool lastPixel);
   // Rows top..bottom (within the pane) of column x are drawn into.

@@ -13,7 +13,6 @@
 #include <xmmintrin.h>
 #endif
 
-#include "base/parallel_parts.h"
 #include "base/runtime_error.h"
 #include "base/variant.h"
 #include "chart/ppv.h"
@@ -264,20 +263,15 @@ bool drawLayers(PaintPass& pass, Surface& pane, int64_t first, int64_t last,
   if (first > last || layers.empty()) return true;
   PixelCanvas canvas(pane);
   const HistogramColumns<T> columns(canvas, last, layers);
-  // Each column's first bar, and one past the last.
-  std::vector<int64_t> starts;
-  for (int64_t i = first; i <= last; i = canvas.nextColumnStart(i, last)) starts.push_back(i);
-  starts.push_back(last + 1);
+  const std::vector<int64_t> starts = canvas.columnStarts(first, last);
   const size_t n = starts.size() - 1;
-  const size_t parts = last - first + 1 >= PixelCanvas::kPartsFrom ? (n + PixelCanvas::kColumnsPerPart - 1) / PixelCanvas::kColumnsPerPart : 1;
-  const size_t perPart = (n + parts - 1) / parts;
-  // Per part, its columns' runs one after another; ends[c] is where the
-  // runs of column c end.
-  std::vector<std::vector<Run>> runs(parts);
+  // Per part (there are no more parts than columns), its columns' runs one
+  // after another; ends[c] is where the runs of column c end.
+  std::vector<std::vector<Run>> runs(n);
   std::vector<uint32_t> ends(n);
-  runParts(static_cast<int>(parts), [&](int part) {
-    std::vector<Run>& out = runs[static_cast<size_t>(part)];
-    for (size_t c = part * perPart; c < std::min(n, (part + 1) * perPart); ++c) {
+  const size_t perPart = PixelCanvas::inColumnParts(n, last - first + 1, [&](size_t part, size_t c0, size_t c1) {
+    std::vector<Run>& out = runs[part];
+    for (size_t c = c0; c < c1; ++c) {
       const int x = canvas.column(static_cast<double>(starts[c]));
       if (x >= 0 && x < canvas.width()) columns.runsOf(starts[c], starts[c + 1], out);
       ends[c] = static_cast<uint32_t>(out.size());

@@ -34,7 +34,6 @@ int64_t& partsFrom() {
   static int64_t bars = kPartsFromBars;
   return bars;
 }
-int64_t partsFromBars() { return partsFrom(); }
 
 // The whole values whose rows lie in a range of rows. The rows' edges are
 // found on the forward mapping (which alone decides); those of the rows of
@@ -206,9 +205,7 @@ class DenseBars {
     // The first bar of each column from the first bar's column on; every
     // column between has one, as a bar is less than half a pixel wide.
     firstColumn_ = canvas_.column(first);
-    starts_.clear();
-    for (int64_t i = first; i <= last; i = canvas_.nextColumnStart(i, last)) starts_.push_back(i);
-    starts_.push_back(int64_t{last} + 1);
+    starts_ = canvas_.columnStarts(first, last);
     lastColumn_ = firstColumn_ + static_cast<int>(starts_.size()) - 2;
 
     const RowValues values(canvas_);
@@ -222,7 +219,7 @@ class DenseBars {
       counted = through;
       return on;
     };
-    if (int64_t{last} - first + 1 >= partsFromBars() && to >= from) {
+    if (int64_t{last} - first + 1 >= partsFrom() && to >= from) {
       // Each column is painted from the bars alone: the columns are painted
       // in parts at once, then counted in order. A pass that stops at
       // column x leaves the columns after it untouched, as one that paints
