@@ -5,7 +5,11 @@
 // meanwhile (the caller waits, so nothing it owns changes).
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <exception>
 #include <functional>
+#include <memory>
 
 namespace hv {
 
@@ -19,5 +23,44 @@ int partThreads();
 // once the running ones are done. A call made while another is running
 // (from a part, or from another thread) runs its parts on its own thread.
 void runParts(int parts, const std::function<void(int)>& part);
+
+// Parts worked out beside the caller while it uses the ones already done:
+// the helpers start on them at once, in order, and await(k) returns when
+// part k is done (taking the parts up to k itself when no helper has).
+// The caller must not change what the parts read until they are all done:
+// finish() waits for them, and so does the event loop, as long as the
+// object lives (finishPartsBeside). When a part throws, the parts not yet
+// started are skipped and await or finish throws the first exception.
+// Leaving the object's scope waits for the parts that are running and
+// skips the rest. Used where runParts is (one call at a time; a second
+// object, or one made from a part, runs its parts in place as awaited).
+class PartsBeside {
+ public:
+  PartsBeside(int parts, std::function<void(int)> part);
+  ~PartsBeside();
+  PartsBeside(const PartsBeside&) = delete;
+  PartsBeside& operator=(const PartsBeside&) = delete;
+
+  void await(int k);
+  void finish();
+
+ private:
+  friend void finishPartsBeside();
+  void settle();
+
+  std::function<void(int)> part_;
+  int parts_;
+  bool helped_ = false;  // the helpers take parts; else they run here as awaited
+  std::unique_ptr<std::atomic<uint8_t>[]> done_;  // with helpers: per part, whether it has run
+  int ranHere_ = 0;      // without helpers: the parts run so far
+  bool ranFirst_ = false;  // with helpers: the first part, which is the caller's own
+  bool settled_ = false;  // every part has run or been skipped
+  std::exception_ptr error_;  // the first failure, once settled
+  PartsBeside* outer_ = nullptr;
+};
+
+// Finishes the parts the calling thread has running beside it (called
+// before the event loop runs: what they read may change there).
+void finishPartsBeside();
 
 }  // namespace hv

@@ -214,16 +214,35 @@ std::vector<int64_t> PixelCanvas::columnStarts(int64_t first, int64_t last) cons
   return starts;
 }
 
+namespace {
+
+// A drawing's n columns of `bars` bars or points in parts: how many, and
+// the columns per part.
+std::pair<size_t, size_t> columnParts(size_t n, int64_t bars, int64_t partsFrom, size_t columnsPerPart) {
+  const size_t parts = bars >= partsFrom ? std::max<size_t>((n + columnsPerPart - 1) / columnsPerPart, 1) : 1;
+  return {parts, std::max<size_t>((n + parts - 1) / parts, 1)};
+}
+
+}  // namespace
+
 size_t PixelCanvas::inColumnParts(size_t n, int64_t bars,
                                   const std::function<void(size_t part, size_t c0, size_t c1)>& work) {
-  const size_t parts = bars >= kPartsFrom ? std::max<size_t>((n + kColumnsPerPart - 1) / kColumnsPerPart, 1) : 1;
-  const size_t perPart = std::max<size_t>((n + parts - 1) / parts, 1);
+  const auto [parts, perPart] = columnParts(n, bars, kPartsFrom, kColumnsPerPart);
   runParts(static_cast<int>(parts), [&](int part) {
     const size_t c0 = static_cast<size_t>(part) * perPart;
     work(static_cast<size_t>(part), std::min(n, c0), std::min(n, c0 + perPart));
   });
   return perPart;
 }
+
+PixelCanvas::ColumnPartsBeside::ColumnPartsBeside(size_t n, int64_t bars,
+                                                  std::function<void(size_t part, size_t c0, size_t c1)> work)
+    : perPart_(columnParts(n, bars, kPartsFrom, kColumnsPerPart).second),
+      parts_(static_cast<int>(columnParts(n, bars, kPartsFrom, kColumnsPerPart).first),
+             [n, perPart = perPart_, work = std::move(work)](int part) {
+               const size_t c0 = static_cast<size_t>(part) * perPart;
+               work(static_cast<size_t>(part), std::min(n, c0), std::min(n, c0 + perPart));
+             }) {}
 
 void PixelCanvas::fillRows(int x, int top, int bottom, Colour colour) {
   top = std::max(top, 0);
@@ -294,14 +313,15 @@ void PixelCanvas::polyline(const std::vector<float>& v, int64_t a, int64_t b, Co
   const std::vector<int64_t> starts = columnStarts(a, b);
   const size_t n = starts.size() - 1;
   // What each column draws depends on its points alone: the columns are
-  // worked out in parts at once, then drawn in order.
+  // worked out in parts beside the drawing, which takes them in order.
   std::vector<PolylineColumn> columns(n);
-  inColumnParts(n, b - a + 1, [&](size_t, size_t c0, size_t c1) {
+  ColumnPartsBeside parts(n, b - a + 1, [&](size_t, size_t c0, size_t c1) {
     for (size_t c = c0; c < c1; ++c) columns[c] = polylineColumn(p, starts[c], starts[c + 1]);
   });
   int prevX = 0, prevRow = 0;
   bool prevInside = false;
   for (size_t c = 0; c < n; ++c) {
+    parts.await(c);
     const int64_t i = starts[c], last = starts[c + 1] - 1;
     const PolylineColumn& col = columns[c];
     if (!col.inside) {

@@ -19,6 +19,7 @@
 #include <functional>
 #include <vector>
 
+#include "base/parallel_parts.h"
 #include "paint/paint_pass.h"
 #include "platform/raster_line.h"
 #include "platform/surface.h"
@@ -69,6 +70,21 @@ class PixelCanvas {
   // smaller ones in one part. Answers the columns per part: column c lies
   // in part c / answer.
   static size_t inColumnParts(size_t n, int64_t bars, const std::function<void(size_t part, size_t c0, size_t c1)>& work);
+  // The same parts worked out beside the caller, which takes each column
+  // as it is ready: column c is worked out once await(c) has returned.
+  // Leaving the scope waits for the parts that are running (PartsBeside).
+  class ColumnPartsBeside {
+   public:
+    ColumnPartsBeside(size_t n, int64_t bars, std::function<void(size_t part, size_t c0, size_t c1)> work);
+    void await(size_t c) { parts_.await(static_cast<int>(c / perPart_)); }
+    void finish() { parts_.finish(); }
+    // Columns per part: column c lies in part c / perPart().
+    size_t perPart() const { return perPart_; }
+
+   private:
+    size_t perPart_;
+    PartsBeside parts_;
+  };
 
   // For drawings that fill columns in parts at once: marks the canvas drawn
   // into beforehand, so that fillUntouched then writes only the pixels and

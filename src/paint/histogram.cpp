@@ -269,7 +269,7 @@ bool drawLayers(PaintPass& pass, Surface& pane, int64_t first, int64_t last,
   // after another; ends[c] is where the runs of column c end.
   std::vector<std::vector<Run>> runs(n);
   std::vector<uint32_t> ends(n);
-  const size_t perPart = PixelCanvas::inColumnParts(n, last - first + 1, [&](size_t part, size_t c0, size_t c1) {
+  PixelCanvas::ColumnPartsBeside parts(n, last - first + 1, [&](size_t part, size_t c0, size_t c1) {
     std::vector<Run>& out = runs[part];
     for (size_t c = c0; c < c1; ++c) {
       const int x = canvas.column(static_cast<double>(starts[c]));
@@ -277,7 +277,9 @@ bool drawLayers(PaintPass& pass, Surface& pane, int64_t first, int64_t last,
       ends[c] = static_cast<uint32_t>(out.size());
     }
   });
+  const size_t perPart = parts.perPart();
   for (size_t c = 0; c < n; ++c) {
+    parts.await(c);
     const std::vector<Run>& out = runs[c / perPart];
     const int x = canvas.column(static_cast<double>(starts[c]));
     for (uint32_t r = c % perPart == 0 ? 0 : ends[c - 1]; r < ends[c]; ++r) {

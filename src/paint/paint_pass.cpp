@@ -12,6 +12,9 @@ void PaintPass::yieldOnce() {
   if (!yields_) return;
   bool stands = true;
   if (view_.yieldAndCheck) {
+    // The chart's check yields through the program's gated yield; any
+    // other may change what parts worked out beside the pass read.
+    if (!yield_detail::gated) finishPartsBeside();
     stands = view_.yieldAndCheck();
   } else {
     yieldToEvents();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -294,26 +295,33 @@ bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarR
   const double lift[2] = {height, 0.0};
   const Colour colours[2] = {up, down};
   const std::string_view glyphs[2] = {kGlyphFractalUp, kGlyphFractalDown};
-  // Long ranges have their marks picked in parts at once, a run of
-  // stretches to a part, each stretch's marks after the one before.
+  // Long ranges have their marks picked in parts beside the writing, a
+  // run of stretches to a part, each stretch's marks after the one before.
   const int64_t firstBar = r.first + 1;
   const int64_t stretches = bothEnd > firstBar ? (bothEnd - firstBar + kStretch - 1) / kStretch : 0;
-  std::vector<std::vector<uint32_t>> partCodes;
+  // A part's marks: each one's code (as pickMarks gives it) and the price
+  // it is placed at, read there rather than here.
+  struct Picked {
+    uint32_t code;
+    int32_t price;
+  };
+  std::vector<std::vector<Picked>> partMarks;
   std::vector<uint32_t> stretchEnds;
   int64_t perPart = 0;
+  std::optional<PartsBeside> beside;
   if (gMarkGroups && bothEnd - firstBar >= kMarksInPartsFrom) {
     perPart = kStretchesPerPart;
     const int64_t parts = (stretches + perPart - 1) / perPart;
-    partCodes.resize(static_cast<size_t>(parts));
+    partMarks.resize(static_cast<size_t>(parts));
     stretchEnds.resize(static_cast<size_t>(stretches));
-    runParts(static_cast<int>(parts), [&](int part) {
-      std::vector<uint32_t>& codes = partCodes[static_cast<size_t>(part)];
+    beside.emplace(static_cast<int>(parts), [&, perPart](int part) {
+      std::vector<Picked>& marks = partMarks[static_cast<size_t>(part)];
       uint32_t picked[MarkGroup::kFree];
       for (int64_t t = part * perPart; t < std::min(stretches, (part + 1) * perPart); ++t) {
         const int64_t i = firstBar + t * kStretch;
         const size_t n = pickMarks(upFlags, downFlags, from, i, std::min(bothEnd, i + kStretch), picked);
-        codes.insert(codes.end(), picked, picked + n);
-        stretchEnds[static_cast<size_t>(t)] = static_cast<uint32_t>(codes.size());
+        for (size_t m = 0; m < n; ++m) marks.push_back({picked[m], from[picked[m] & 1][picked[m] >> 1]});
+        stretchEnds[static_cast<size_t>(t)] = static_cast<uint32_t>(marks.size());
       }
     });
   }
@@ -321,22 +329,27 @@ bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarR
   int64_t i = firstBar;
   for (int64_t t = 0; gMarkGroups && i < bothEnd; ++t) {
     const int64_t end = std::min(bothEnd, i + kStretch);
-    const uint32_t* picked = pickedHere;
-    size_t n;
-    if (perPart > 0) {
-      const std::vector<uint32_t>& codes = partCodes[static_cast<size_t>(t / perPart)];
-      const uint32_t begin = t % perPart == 0 ? 0 : stretchEnds[static_cast<size_t>(t - 1)];
-      picked = codes.data() + begin;
-      n = stretchEnds[static_cast<size_t>(t)] - begin;
-    } else {
-      n = pickMarks(upFlags, downFlags, from, i, end, pickedHere);
-    }
     // As upMark and downMark place them.
     Surface::TextAt* out = group.free();
-    for (size_t m = 0; m < n; ++m) {
-      const auto bar = static_cast<int32_t>(picked[m] >> 1);
-      const uint32_t kind = picked[m] & 1;
-      out[m] = {bar - halfWidth, static_cast<double>(from[kind][bar]) - lift[kind], colours[kind], glyphs[kind]};
+    size_t n;
+    if (perPart > 0) {
+      beside->await(static_cast<int>(t / perPart));
+      const std::vector<Picked>& marks = partMarks[static_cast<size_t>(t / perPart)];
+      const uint32_t begin = t % perPart == 0 ? 0 : stretchEnds[static_cast<size_t>(t - 1)];
+      n = stretchEnds[static_cast<size_t>(t)] - begin;
+      for (size_t m = 0; m < n; ++m) {
+        const Picked& p = marks[begin + m];
+        const uint32_t kind = p.code & 1;
+        out[m] = {static_cast<int32_t>(p.code >> 1) - halfWidth, static_cast<double>(p.price) - lift[kind],
+                  colours[kind], glyphs[kind]};
+      }
+    } else {
+      n = pickMarks(upFlags, downFlags, from, i, end, pickedHere);
+      for (size_t m = 0; m < n; ++m) {
+        const auto bar = static_cast<int32_t>(pickedHere[m] >> 1);
+        const uint32_t kind = pickedHere[m] & 1;
+        out[m] = {bar - halfWidth, static_cast<double>(from[kind][bar]) - lift[kind], colours[kind], glyphs[kind]};
+      }
     }
     if (!group.added(n)) return false;
     i = end;

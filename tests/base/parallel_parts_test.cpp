@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <numeric>
 #include <stdexcept>
+#include <thread>
 #include <vector>
+
+#include "platform/yield.h"
 
 namespace hv {
 namespace {
@@ -42,6 +46,77 @@ TEST(ParallelParts, ACallFromAPartRunsItsPartsInPlace) {
   runParts(4, [&](int k) { runParts(5, [&](int j) { inner[static_cast<size_t>(k)][static_cast<size_t>(j)] = k * 10 + j; }); });
   for (int k = 0; k < 4; ++k)
     for (int j = 0; j < 5; ++j) EXPECT_EQ(inner[static_cast<size_t>(k)][static_cast<size_t>(j)], k * 10 + j);
+}
+
+
+TEST(PartsBeside, EachPartIsDoneWhenAwaitedAndTheYieldFinishesTheRest) {
+  for (int parts : {0, 1, 2, 3, 7, 64}) {
+    for (int round = 0; round < 10; ++round) {
+      std::vector<int> value(static_cast<size_t>(parts), 0);
+      std::vector<std::atomic<int>> runs(static_cast<size_t>(parts));
+      PartsBeside beside(parts, [&](int k) {
+        value[static_cast<size_t>(k)] = k + 1;
+        ++runs[static_cast<size_t>(k)];
+      });
+      for (int k = 0; k < parts / 2; ++k) {
+        beside.await(k);
+        EXPECT_EQ(value[static_cast<size_t>(k)], k + 1);
+      }
+      // A yield finishes what is left before the events run.
+      std::function<void()> old = installYield([&] {
+        for (int k = 0; k < parts; ++k) EXPECT_EQ(runs[static_cast<size_t>(k)].load(), 1) << parts << " " << k;
+      });
+      yieldToEvents();
+      installYield(std::move(old));
+      for (int k = 0; k < parts; ++k) beside.await(k);
+      beside.finish();
+      for (int k = 0; k < parts; ++k) EXPECT_EQ(runs[static_cast<size_t>(k)].load(), 1);
+    }
+  }
+}
+
+TEST(PartsBeside, AFailingPartIsThrownByAwaitAndFinishAndTheHelpersServeAgain) {
+  for (int round = 0; round < 10; ++round) {
+    PartsBeside beside(40, [&](int k) {
+      if (k == 5) throw std::runtime_error("part 5");
+    });
+    EXPECT_THROW(
+        {
+          for (int k = 0; k < 40; ++k) beside.await(k);
+        },
+        std::runtime_error);
+    EXPECT_THROW(beside.finish(), std::runtime_error);
+  }
+  std::vector<int> runs(10, 0);
+  runParts(10, [&](int k) { runs[static_cast<size_t>(k)] = k + 1; });
+  EXPECT_EQ(runs, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST(PartsBeside, LeavingTheScopeWaitsForTheRunningPartsAndSkipsTheRest) {
+  std::atomic<int> ran{0};
+  {
+    PartsBeside beside(64, [&](int) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      ++ran;
+    });
+    beside.await(0);
+  }
+  const int after = ran.load();
+  EXPECT_GE(after, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(ran.load(), after);
+}
+
+TEST(PartsBeside, BesideAnotherJobThePartsRunInPlaceAsAwaited) {
+  std::vector<int> order;
+  runParts(2, [&](int k) {
+    if (k != 0) return;
+    PartsBeside inner(4, [&](int j) { order.push_back(j); });
+    inner.await(1);
+    order.push_back(-1);
+    inner.finish();
+  });
+  EXPECT_EQ(order, (std::vector<int>{0, 1, -1, 2, 3}));
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ void installQtPlatform(QApplication& app) {
 
   installSettingsStore(std::make_unique<QtSettingsStore>());
   initProgramFolder();
-  installYield(qtYieldToEvents);
+  installGatedYield(qtYieldToEvents);
   installErrorReporter(std::make_unique<QtErrorReporter>());
   installMessageHandler(showQtMessageBox);
   installInputBoxHandler(showQtInputBox);
