@@ -13,9 +13,12 @@
 #include <QUrl>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
 #include <new>
 #include <vector>
 
+#include "base/parallel_parts.h"
 #include "platform/error_reporter.h"
 #include "platform/qt/qt_error_reporter.h"
 #include "platform/qt/qt_help.h"
@@ -31,12 +34,6 @@
 
 namespace hv {
 namespace {
-
-QWidget* topLevel(const QString& name) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == name && w->isVisible()) return w;
-  return nullptr;
-}
 
 void writeFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
@@ -237,6 +234,23 @@ TEST(Yield, RunsPendingEventsAtMostOnceIn15Milliseconds) {
   QThread::msleep(20);
   qtYieldToEvents();
   EXPECT_EQ(ran, 2);
+}
+
+TEST(Yield, PartsBesideTheCallerAreDoneBeforeTheEventsRunAndOnlyThen) {
+  QThread::msleep(20);
+  std::vector<std::atomic<int>> runs(32);
+  PartsBeside beside(32, [&](int k) {
+    QThread::usleep(100);
+    ++runs[static_cast<size_t>(k)];
+  });
+  beside.await(0);
+  int unfinished = -1;
+  QMetaObject::invokeMethod(qApp, [&] {
+    unfinished = static_cast<int>(std::count_if(runs.begin(), runs.end(), [](const std::atomic<int>& n) { return n.load() != 1; }));
+  }, Qt::QueuedConnection);
+  qtYieldToEvents();
+  EXPECT_EQ(unfinished, 0);
+  beside.finish();
 }
 
 TEST(MessageBoxes, QuestionsDefaultToNoAndUntitledBoxesShowTheProgram) {
