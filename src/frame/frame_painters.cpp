@@ -431,7 +431,12 @@ void drawRadarBox(ChartView& view) {
     const ChartDocument& doc = *view.doc;
     const double first = item(doc.ppv, ppv::FirstVisibleBar);
     const double last = item(doc.ppv, ppv::LastVisibleBar);
-    if (first == 1 && last == doc.NumBars()) return;
+    // Every bar visible: no box, but the count still follows the range (a
+    // zoom reset draws no radar bars that would update it).
+    if (first == 1 && last == doc.NumBars()) {
+      ShowVisibleBarCount(view);
+      return;
+    }
     Surface& r = *rp;
     r.setAutoRedraw(false);
     const double top = doc.YScaleMax.size() > 1 ? doc.YScaleMax[1] : 0;

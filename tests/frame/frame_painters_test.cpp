@@ -159,13 +159,14 @@ TEST_F(FrameTest, RadarBoxSitsOnTheVisibleBars) {
     drawRadarBox(view);
     const auto fills = radar.opsOf(SurfaceOp::Kind::FilledBox);
     ASSERT_EQ(fills.size(), c.drawn ? 1u : 0u);
+    // The count follows the range whether or not a box is drawn.
+    EXPECT_EQ(view.VisibleBarCount, " " + std::to_string(c.last - c.first + 1) + "/10 ");
     if (!c.drawn) continue;
     EXPECT_EQ(fills[0].x1, c.first - 0.5);
     EXPECT_EQ(fills[0].x2, c.last + 0.5);
     EXPECT_EQ(fills[0].y1, 90);
     EXPECT_EQ(fills[0].drawMode, drawmode::MaskPen);
     EXPECT_EQ(radar.opsOf(SurfaceOp::Kind::Box)[0].drawMode, drawmode::CopyPen);
-    EXPECT_EQ(view.VisibleBarCount, " " + std::to_string(c.last - c.first + 1) + "/10 ");
   }
   // Held back during a drag.
   radar.clearOps();
