@@ -203,9 +203,10 @@ void runParts(int parts, const std::function<void(int)>& part) {
 
 PartsBeside::PartsBeside(int parts, std::function<void(int)> part) : part_(std::move(part)), parts_(std::max(parts, 0)) {
   Helpers& h = helpers();
+  // The flags are taken first: a claim is given back only by close.
+  if (parts_ > 1) done_ = std::make_unique<std::atomic<uint8_t>[]>(static_cast<size_t>(parts_));
   if (parts_ > 1 && h.claim()) {
     helped_ = true;
-    done_ = std::make_unique<std::atomic<uint8_t>[]>(static_cast<size_t>(parts_));
     // The first part is the caller's own: it needs it first, and a helper
     // still waking would hold it up.
     h.open(parts_, part_, done_.get(), 1);
