@@ -1,11 +1,11 @@
 #include "base/parallel_parts.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
-#include <chrono>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

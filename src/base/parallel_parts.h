@@ -50,12 +50,15 @@ class PartsBeside {
 
   std::function<void(int)> part_;
   int parts_;
-  bool helped_ = false;  // the helpers take parts; else they run here as awaited
-  std::unique_ptr<std::atomic<uint8_t>[]> done_;  // with helpers: per part, whether it has run
-  int ranHere_ = 0;      // without helpers: the parts run so far
-  bool ranFirst_ = false;  // with helpers: the first part, which is the caller's own
-  bool settled_ = false;  // every part has run or been skipped
-  std::exception_ptr error_;  // the first failure, once settled
+  // With helpers, the parts are theirs but the first, and a flag per part
+  // tells that it has run; without, they run here as awaited.
+  bool helped_ = false;
+  std::unique_ptr<std::atomic<uint8_t>[]> done_;
+  bool ranFirst_ = false;
+  int ranHere_ = 0;
+  // Every part has run or been skipped; the first failure, if any.
+  bool settled_ = false;
+  std::exception_ptr error_;
   PartsBeside* outer_ = nullptr;
 };
 
