@@ -226,8 +226,12 @@ TEST(CompressSeries, LongGroupsMatchTheBarByBarComparison) {
         const DateTime x = std::max(0.0, source.dates[i * 100]);
         const int64_t target = referenceUnit(unit, x) + (i % 3);
         const double b = unitBoundary(unit, target);
-        if (b < kDateNumberLimit) EXPECT_GE(referenceUnit(unit, b), target);
-        if (b > 0.0) EXPECT_LT(referenceUnit(unit, std::nextafter(b, 0.0)), target);
+        if (b < kDateNumberLimit) {
+          EXPECT_GE(referenceUnit(unit, b), target);
+        }
+        if (b > 0.0) {
+          EXPECT_LT(referenceUnit(unit, std::nextafter(b, 0.0)), target);
+        }
       }
     }
   }

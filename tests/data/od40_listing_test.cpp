@@ -113,7 +113,9 @@ TEST_F(Od40ListingTest, FailuresEndTheListingAsEachSays) {
     GetDirOD40(folder, table, count);
     EXPECT_EQ(count, k.count);
     EXPECT_EQ(c.messages, k.messages);
-    if (k.count) EXPECT_EQ(table.at(1, dircol::Format), "OD40");
+    if (k.count) {
+      EXPECT_EQ(table.at(1, dircol::Format), "OD40");
+    }
     EXPECT_EQ(host->values.back(), 0.0f);
     EXPECT_EQ(reportCount(), 0u);
   }

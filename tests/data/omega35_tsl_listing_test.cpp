@@ -195,7 +195,9 @@ TEST_F(ListingTest, ATradeStationFileThatFailsHidesNoOther) {
     GetDirTSL(f, t, n);
     ASSERT_EQ(n, c.rows);
     EXPECT_EQ(t.at(1, dircol::E), "3");
-    if (c.rows == 2) EXPECT_EQ(t.at(2, dircol::E), c.records);
+    if (c.rows == 2) {
+      EXPECT_EQ(t.at(2, dircol::E), c.records);
+    }
   }
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(reportCount(), 0u);

@@ -59,7 +59,9 @@ TEST(FooterRightTest, FallsBackToTheVersionAndThenToNothing) {
   for (const Case& c : cases) {
     const FooterPiece p = footerRightPiece(notice, 1000, c.leftEnd, width);
     EXPECT_EQ(p.text, c.text);
-    if (!p.text.empty()) EXPECT_GT(p.x, c.leftEnd);
+    if (!p.text.empty()) {
+      EXPECT_GT(p.x, c.leftEnd);
+    }
   }
 }
 
@@ -112,7 +114,9 @@ TEST_F(PrintTest, WithoutTheColourOptionThePagePrintsBlackBesidesWhiteFills) {
         EXPECT_EQ(op.colour, 0xFFFFFFu);
       } else if (op.kind == SurfaceOp::Kind::Line || op.kind == SurfaceOp::Kind::Box ||
                  op.kind == SurfaceOp::Kind::Print) {
-        if (!colour) EXPECT_EQ(op.colour, 0u) << op.text;
+        if (!colour) {
+          EXPECT_EQ(op.colour, 0u) << op.text;
+        }
         coloured |= op.colour == 0x3366CC;
       }
     }

@@ -156,7 +156,7 @@ TEST(ASCIIFastPaths, DigitDatesReadAsTheGeneralRuleReadsThem) {
     texts.push_back(randomText(random, "0123456789-/ a", 10));
   }
   // Runs of one month with days of every size, for the month memo.
-  char text[16];
+  char text[40];
   for (int head : {2024, 1999, 9999, 99, 9912})
     for (int middle = 0; middle <= 13; ++middle)
       for (int tail = 0; tail <= 99; ++tail) {

@@ -33,7 +33,9 @@ TEST(StatusPanels, TextsComeFirstPanelsThreeAndFourBeforeTheOthers) {
     SCOPED_TRACE(c.name);
     const StatusPanelWidths w = statusPanelWidths(c.available, kDesign, c.text);
     EXPECT_EQ(w, c.widths);
-    if (c.available > 0) EXPECT_EQ(std::accumulate(w.begin(), w.end(), 0), c.available);
+    if (c.available > 0) {
+      EXPECT_EQ(std::accumulate(w.begin(), w.end(), 0), c.available);
+    }
   }
 }
 

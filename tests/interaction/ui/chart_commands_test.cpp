@@ -69,7 +69,9 @@ TEST_F(ChartCommandsTest, SettingsCommandsActOnTheChartAndItsSecurity) {
   for (const char* name : {"MMnuSetTickSize", "mnuNonDecimal", "mnuSetLoadMultiplier"})
     EXPECT_TRUE(item(c, name)->isEnabled()) << name;
   for (QAction* a : in->chartMenu()->actions())
-    if (a->objectName() == "MnuOVSetTickSize" || a->objectName() == "puNonDecimal") EXPECT_TRUE(a->isEnabled());
+    if (a->objectName() == "MnuOVSetTickSize" || a->objectName() == "puNonDecimal") {
+      EXPECT_TRUE(a->isEnabled());
+    }
 
   // Tick size: stored for "ACME-ACME" in the chart's units, the price pane redrawn.
   const double divisor = CDbl(c->document().ppv[ppv::PriceDivisor]);

@@ -73,8 +73,9 @@ void expectWholeCaptions(QWidget& window) {
     }
     for (QObject* o : c->parent()->children()) {
       auto* s = qobject_cast<QWidget*>(o);
-      if (s && s != c && !s->isWindow())
+      if (s && s != c && !s->isWindow()) {
         EXPECT_FALSE(c->geometry().intersects(s->geometry())) << "runs into " << s->objectName().toStdString();
+      }
     }
   }
 }
