@@ -129,7 +129,10 @@ int StopsAhead::readyThrough(int i) {
   const int block = blockOf(i);
   if (consumed_.load(std::memory_order_relaxed) < block) {
     consumed_.store(block, std::memory_order_release);
-    consumed_.notify_all();
+    if (block - wokenAt_ >= kWakeEvery) {
+      wokenAt_ = block;
+      consumed_.notify_all();
+    }
   }
   while (done_[block].load(std::memory_order_acquire) == 0) {
     // Rather than wait, take the next free block (row i's own when no
