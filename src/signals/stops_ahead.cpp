@@ -50,6 +50,7 @@ StopsAhead::StopsAhead(const EngineInputs& in, SignalTable& table, int first, in
   // next blocks free when it runs again, so that the run rarely waits (about
   // 2 MB with six threads).
   ringBlocks_ = 8 * threads_;
+  wakeEvery_ = std::max(1, ringBlocks_ / 6);
   ring_.resize(static_cast<size_t>(ringBlocks_) * kBlock);
   done_.reset(new std::atomic<int>[static_cast<size_t>(blocks_)]);
   failedAt_.reset(new std::atomic<int>[static_cast<size_t>(blocks_)]);
@@ -129,7 +130,7 @@ int StopsAhead::readyThrough(int i) {
   const int block = blockOf(i);
   if (consumed_.load(std::memory_order_relaxed) < block) {
     consumed_.store(block, std::memory_order_release);
-    if (block - wokenAt_ >= kWakeEvery) {
+    if (block - wokenAt_ >= wakeEvery_) {
       wokenAt_ = block;
       consumed_.notify_all();
     }

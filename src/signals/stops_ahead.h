@@ -105,10 +105,11 @@ class StopsAhead {
   int ringBlocks_ = 0;
   std::vector<RowAhead> ring_;
   std::atomic<int> consumed_{0};
-  // The threads waiting for room are woken when the run has finished this
-  // many blocks since the last wake-up, not after every block: each wake-up
-  // is a system call on the run's thread, and every waiting thread wakes.
-  static constexpr int kWakeEvery = 8;
+  // The threads waiting for room are woken when the run has finished a
+  // sixth of the ring since the last wake-up, not after every block: each
+  // wake-up is a system call on the run's thread, and every waiting thread
+  // wakes.
+  int wakeEvery_ = 1;
   int wokenAt_ = 0;  // consumed_ at the last wake-up (the run's thread only)
   std::thread thread_[kMostThreads];
 };
