@@ -231,10 +231,7 @@ void PartsBeside::await(int k) {
     return;
   }
   Helpers& h = helpers();
-  if (!ranFirst_) {
-    ranFirst_ = true;
-    if (!h.failed()) h.run(0);
-  }
+  runFirstHere();
   const std::atomic<uint8_t>& done = done_[static_cast<size_t>(k)];
   while (done.load(std::memory_order_acquire) == 0 && !h.failed()) {
     if (!h.taken(k)) {
@@ -245,6 +242,13 @@ void PartsBeside::await(int k) {
   }
   if (h.failed()) settle();
   if (error_) std::rethrow_exception(error_);
+}
+
+void PartsBeside::runFirstHere() {
+  if (ranFirst_) return;
+  ranFirst_ = true;
+  Helpers& h = helpers();
+  if (!h.failed()) h.run(0);
 }
 
 void PartsBeside::settle() {
@@ -259,10 +263,7 @@ void PartsBeside::settle() {
     return;
   }
   Helpers& h = helpers();
-  if (!ranFirst_) {
-    ranFirst_ = true;
-    if (!h.failed()) h.run(0);
-  }
+  runFirstHere();
   h.take();
   error_ = h.error();
   h.close(false);

@@ -47,6 +47,8 @@ class PartsBeside {
  private:
   friend void finishPartsBeside();
   void settle();
+  // With helpers: runs the first part here, once.
+  void runFirstHere();
 
   std::function<void(int)> part_;
   int parts_;

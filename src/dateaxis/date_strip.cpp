@@ -36,6 +36,15 @@ bool itemsChanged(const PPV& now, const PPV& saved) {
   return false;
 }
 
+// The cache's index is that of this data generation, bar count and number
+// of period units.
+void noteIndexBuilt(DateAxisCache& c, uint64_t generation, int bars, size_t units) {
+  c.indexBuilt = true;
+  c.indexGeneration = generation;
+  c.indexBars = bars;
+  c.indexUnits = units;
+}
+
 void updateLists(DateAxisCache& c, const ChartView& view, int first, int last, int32_t margin) {
   const ChartDocument& doc = *view.doc;
   const int n = doc.NumBars();
@@ -50,10 +59,7 @@ void updateLists(DateAxisCache& c, const ChartView& view, int first, int last, i
   if (!c.indexBuilt || c.indexGeneration != view.dataGeneration || c.indexBars != n || c.indexUnits != units) {
     c.indexBuilt = false;
     buildBoundaryIndex(doc.series.dates, n, period, c.index);
-    c.indexBuilt = true;
-    c.indexGeneration = view.dataGeneration;
-    c.indexBars = n;
-    c.indexUnits = units;
+    noteIndexBuilt(c, view.dataGeneration, n, units);
   }
   // The key is written only once the lists are whole: a failed build is
   // retried on the next drawing.
@@ -151,10 +157,7 @@ void adoptBoundaryIndex(ChartView& view, PreparedBoundaryIndex&& prepared) {
   if (!view.dateAxisCache) view.dateAxisCache = std::make_shared<DateAxisCache>();
   DateAxisCache& c = *view.dateAxisCache;
   c.index = std::move(prepared.index);
-  c.indexBuilt = true;
-  c.indexGeneration = view.dataGeneration;
-  c.indexBars = prepared.bars;
-  c.indexUnits = prepared.units;
+  noteIndexBuilt(c, view.dataGeneration, prepared.bars, prepared.units);
 }
 
 void DrawDates(ChartView& view) {

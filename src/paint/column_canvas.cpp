@@ -15,7 +15,6 @@
 #include <immintrin.h>
 #endif
 
-#include "base/parallel_parts.h"
 
 namespace hv {
 
@@ -214,35 +213,22 @@ std::vector<int64_t> PixelCanvas::columnStarts(int64_t first, int64_t last) cons
   return starts;
 }
 
-namespace {
-
-// A drawing's n columns of `bars` bars or points in parts: how many, and
-// the columns per part.
-std::pair<size_t, size_t> columnParts(size_t n, int64_t bars, int64_t partsFrom, size_t columnsPerPart) {
-  const size_t parts = bars >= partsFrom ? std::max<size_t>((n + columnsPerPart - 1) / columnsPerPart, 1) : 1;
+PixelCanvas::ColumnPartsBeside::Plan PixelCanvas::ColumnPartsBeside::plan(size_t n, int64_t bars) {
+  const size_t parts = bars >= kPartsFrom ? std::max<size_t>((n + kColumnsPerPart - 1) / kColumnsPerPart, 1) : 1;
   return {parts, std::max<size_t>((n + parts - 1) / parts, 1)};
-}
-
-}  // namespace
-
-size_t PixelCanvas::inColumnParts(size_t n, int64_t bars,
-                                  const std::function<void(size_t part, size_t c0, size_t c1)>& work) {
-  const auto [parts, perPart] = columnParts(n, bars, kPartsFrom, kColumnsPerPart);
-  runParts(static_cast<int>(parts), [&](int part) {
-    const size_t c0 = static_cast<size_t>(part) * perPart;
-    work(static_cast<size_t>(part), std::min(n, c0), std::min(n, c0 + perPart));
-  });
-  return perPart;
 }
 
 PixelCanvas::ColumnPartsBeside::ColumnPartsBeside(size_t n, int64_t bars,
                                                   std::function<void(size_t part, size_t c0, size_t c1)> work)
-    : perPart_(columnParts(n, bars, kPartsFrom, kColumnsPerPart).second),
-      parts_(static_cast<int>(columnParts(n, bars, kPartsFrom, kColumnsPerPart).first),
-             [n, perPart = perPart_, work = std::move(work)](int part) {
-               const size_t c0 = static_cast<size_t>(part) * perPart;
-               work(static_cast<size_t>(part), std::min(n, c0), std::min(n, c0 + perPart));
-             }) {}
+    : ColumnPartsBeside(n, plan(n, bars), std::move(work)) {}
+
+PixelCanvas::ColumnPartsBeside::ColumnPartsBeside(size_t n, Plan p,
+                                                  std::function<void(size_t part, size_t c0, size_t c1)> work)
+    : perPart_(p.perPart),
+      parts_(static_cast<int>(p.parts), [n, perPart = p.perPart, work = std::move(work)](int part) {
+        const size_t c0 = static_cast<size_t>(part) * perPart;
+        work(static_cast<size_t>(part), std::min(n, c0), std::min(n, c0 + perPart));
+      }) {}
 
 void PixelCanvas::fillRows(int x, int top, int bottom, Colour colour) {
   top = std::max(top, 0);

@@ -64,24 +64,27 @@ class PixelCanvas {
   // Each column's first bar position from first to last (the positions
   // of one column being those before the next one's), then last + 1.
   std::vector<int64_t> columnStarts(int64_t first, int64_t last) const;
-  // Runs work(part, c0, c1) for the columns c0..c1 - 1 of each part of a
-  // drawing's n columns and `bars` bars or points: drawings of kPartsFrom
-  // or more in parts of kColumnsPerPart at once (base/parallel_parts.h),
-  // smaller ones in one part. Answers the columns per part: column c lies
-  // in part c / answer.
-  static size_t inColumnParts(size_t n, int64_t bars, const std::function<void(size_t part, size_t c0, size_t c1)>& work);
-  // The same parts worked out beside the caller, which takes each column
-  // as it is ready: column c is worked out once await(c) has returned.
+  // Works out work(part, c0, c1) for the columns c0..c1 - 1 of each part
+  // of a drawing's n columns and `bars` bars or points beside the caller,
+  // which takes each column as it is ready: column c is worked out once
+  // await(c) has returned. Drawings of kPartsFrom or more go in parts of
+  // kColumnsPerPart on the helper threads, smaller ones in one part.
   // Leaving the scope waits for the parts that are running (PartsBeside).
   class ColumnPartsBeside {
    public:
     ColumnPartsBeside(size_t n, int64_t bars, std::function<void(size_t part, size_t c0, size_t c1)> work);
     void await(size_t c) { parts_.await(static_cast<int>(c / perPart_)); }
-    void finish() { parts_.finish(); }
     // Columns per part: column c lies in part c / perPart().
     size_t perPart() const { return perPart_; }
 
    private:
+    // The parts of n columns of `bars` bars: how many, and the columns each.
+    struct Plan {
+      size_t parts, perPart;
+    };
+    static Plan plan(size_t n, int64_t bars);
+    ColumnPartsBeside(size_t n, Plan plan, std::function<void(size_t part, size_t c0, size_t c1)> work);
+
     size_t perPart_;
     PartsBeside parts_;
   };
