@@ -153,10 +153,6 @@ class SignalTable {
     return &cells_[index(0, bar)];
   }
   const int32_t* row(int bar) const { return &cells_[index(0, bar)]; }
-  // The same for the signal engine's helper threads, which write cells of
-  // rows the engine's run has not reached yet: leaves the write count to
-  // the run, whose own accesses to every row it computes change the stamp.
-  int32_t* rowUncounted(int bar) { return &cells_[index(0, bar)]; }
 
   // True once the engine has computed the row (column 0 not 0).
   bool rowComputed(int bar) const { return (*this)(0, bar) != 0; }

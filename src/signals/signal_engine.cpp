@@ -129,14 +129,9 @@ class Run {
     // On a long run the families that need no earlier row are computed
     // ahead on more threads.
     std::optional<StopsAhead> ahead;
-    if (in.cache.stopsFit && StopsAhead::worthIt(last - first + 1)) ahead.emplace(in, table, first, last);
+    if (in.cache.stopsFit && StopsAhead::worthIt(last - first + 1)) ahead.emplace(in, first, last);
     int i = first;
-    try {
-      rows(in, table, run, i, last, ahead ? &*ahead : nullptr);
-    } catch (...) {
-      if (ahead) ahead->abandon(i);
-      throw;
-    }
+    rows(in, table, run, i, last, ahead ? &*ahead : nullptr);
     // Once every row of the table is reconciled no later run on it reads the
     // derived data, and the next table derives its own: its memory goes back
     // to the allocator for the chart's drawing to reuse.
@@ -177,6 +172,7 @@ class Run {
           // The other families, the AC state and their greying came ahead,
           // with what the rest of the row reads from the bars alone.
           const RowAhead& a = pre[i - from];
+          a.writeCells(row);
           const int32_t* prev = cells.row(i - 1);
           balanceLineStopsFrom(in, cells, prev, row, i, a.bl, run, &blocks_);
           colourOnce();

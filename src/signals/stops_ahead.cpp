@@ -11,9 +11,6 @@ namespace {
 
 constexpr int kLeastRows = 20000;
 
-constexpr int kColumns[] = {sigcol::FPlus,   sigcol::FMinus,  sigcol::AOPlus, sigcol::AOMinus,
-                            sigcol::ACPlus,  sigcol::ACMinus, sigcol::ACState};
-
 std::atomic<bool> gRowByRow{false};
 
 }  // namespace
@@ -40,8 +37,8 @@ bool StopsAhead::worthIt(int rows) {
 
 void StopsAhead::useRowByRowRuns(bool on) { gRowByRow.store(on, std::memory_order_relaxed); }
 
-StopsAhead::StopsAhead(const EngineInputs& in, SignalTable& table, int first, int last)
-    : in_(in), table_(table), first_(first), last_(last), blocks_((last - first) / kBlock + 1) {
+StopsAhead::StopsAhead(const EngineInputs& in, int first, int last)
+    : in_(in), first_(first), last_(last), blocks_((last - first) / kBlock + 1) {
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   threads_ = std::clamp(cores - 1, 1, kMostThreads);
   // The threads' share of a row's work is about three times the run's own:
@@ -106,20 +103,22 @@ void StopsAhead::computeBlock(int block) {
   RowAhead* const slots = &ring_[slot(from)];  // the block's slots lie one after another
   int r = from;
   try {
-    // A row is marked only by the run, after it has asked for the row.
-    for (; r <= to; ++r)
-      if (!table_.rowComputed(r)) {
-        int32_t* row = table_.rowUncounted(r);
-        fractalStops(in_, row, r);
-        oscillatorStops(in_, row, r);
-        row[sigcol::ACState] = acStateCode(in_.ind, r);
-        greyAgainstLines(in_.ind, r, row, StopFamilies::AllButBalanceLines);
-        RowAhead& a = slots[r - from];
-        if (r > 7 && on.balanceLines) a.bl[0] = balanceLineCandidate(in_, Side::Long, r);
-        if (r > 7 && on.balanceLines && on.shorts) a.bl[1] = balanceLineCandidate(in_, Side::Short, r);
-        a.fill = fillInputs(in_, r);
-        a.exit = exitInputs(in_, row, r);
-      }
+    // Every row from zeros: an uncomputed row holds zeros, or what its
+    // computation gives again (a row a failed run left half way). Rows the
+    // run has computed already are skipped by the run.
+    for (; r <= to; ++r) {
+      int32_t row[SignalTable::kColumns] = {};
+      fractalStops(in_, row, r);
+      oscillatorStops(in_, row, r);
+      row[sigcol::ACState] = acStateCode(in_.ind, r);
+      greyAgainstLines(in_.ind, r, row, StopFamilies::AllButBalanceLines);
+      RowAhead& a = slots[r - from];
+      for (int k = 0; k < 7; ++k) a.cells[k] = row[RowAhead::kColumns[k]];
+      if (r > 7 && on.balanceLines) a.bl[0] = balanceLineCandidate(in_, Side::Long, r);
+      if (r > 7 && on.balanceLines && on.shorts) a.bl[1] = balanceLineCandidate(in_, Side::Short, r);
+      a.fill = fillInputs(in_, r);
+      a.exit = exitInputs(in_, row, r);
+    }
   } catch (...) {
     failedAt_[block].store(r, std::memory_order_relaxed);
   }
@@ -144,21 +143,6 @@ int StopsAhead::readyThrough(int i) {
   const int end = std::min(last_, first_ + (block + 1) * kBlock - 1);
   const int failed = failedAt_[block].load(std::memory_order_relaxed);
   return failed == 0 ? end : std::min(end, failed - 1);
-}
-
-void StopsAhead::abandon(int reached) {
-  cancel_.store(true, std::memory_order_relaxed);
-  consumed_.store(blocks_, std::memory_order_release);
-  consumed_.notify_all();
-  join();
-  // Every block taken may have been written, wholly or in part.
-  const int taken = std::min(next_.load(std::memory_order_relaxed), blocks_);
-  const int written = std::min(last_, first_ + taken * kBlock - 1);
-  for (int r = std::max(reached + 1, first_); r <= written; ++r) {
-    if (table_.rowComputed(r)) continue;
-    int32_t* row = table_.row(r);
-    for (int c : kColumns) row[c] = 0;
-  }
 }
 
 }  // namespace hv

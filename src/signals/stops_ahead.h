@@ -1,10 +1,14 @@
 // The entry stops of the fractal, AO and AC families computed ahead of the
 // engine's run on more threads, each taking the next block of rows, with
 // the row's AC state and the greying of those six stops against the lines.
-// They read only the bars, the indicators and the engine cache, and write
-// only their own columns; the balance-line family and everything after it
-// in a row read earlier rows and the run state, and stay on the run's
-// thread. The run asks for each row before it computes the rest of it.
+// They read only the bars, the indicators and the engine cache, and hand
+// their cells to the run beside the rest of the row's inputs: the table's
+// rows are written by the run's thread alone, so that it never reads a
+// row another processor has just written (a transfer between processors'
+// caches on every row, which took the run more time than the row's work).
+// The balance-line family and everything after it in a row read earlier
+// rows and the run state, and stay on the run's thread. The run asks for
+// each row before it computes the rest of it.
 //
 // Used only when no stop price can leave the 32-bit range (the cache's
 // stopsFit): the six families then raise nothing, so whether a family ran
@@ -32,16 +36,26 @@ void oscillatorStops(const EngineInputs& in, int32_t* row, int i);
 
 // What the run's thread reads of a row computed ahead.
 struct RowAhead {
+  // F+, F-, AO+, AO-, AC+, AC- greyed against the lines, and the AC state.
+  int32_t cells[7];
   BalanceLineCandidate bl[2];  // buy, sell
   FillInputs fill;
   ExitInputs exit;
+
+  // Writes the cells into their columns of the row.
+  void writeCells(int32_t* row) const {
+    for (int k = 0; k < 7; ++k) row[kColumns[k]] = cells[k];
+  }
+  static constexpr int kColumns[7] = {sigcol::FPlus,  sigcol::FMinus,  sigcol::AOPlus, sigcol::AOMinus,
+                                      sigcol::ACPlus, sigcol::ACMinus, sigcol::ACState};
 };
 
 class StopsAhead {
  public:
-  // Starts on the uncomputed rows first..last. REQUIRES: in.cache.stopsFit;
-  // the table and inputs stay as they are until the object is destroyed.
-  StopsAhead(const EngineInputs& in, SignalTable& table, int first, int last);
+  // Starts on rows first..last. REQUIRES: in.cache.stopsFit; the inputs
+  // stay as they are until the object is destroyed, which ends the threads
+  // early when the run has not asked for every row.
+  StopsAhead(const EngineInputs& in, int first, int last);
   ~StopsAhead();
   StopsAhead(const StopsAhead&) = delete;
   StopsAhead& operator=(const StopsAhead&) = delete;
@@ -61,16 +75,11 @@ class StopsAhead {
   // thread has taken, rather than wait.
   int readyThrough(int i);
   bool ready(int i) { return readyThrough(i) >= i; }
-  // After ready(i) gave true: the rest of row i's inputs (the balance-line
-  // candidates as their switches say, left empty when off). Kept for the
-  // last few blocks the run asked for only; the rows of a block lie one
-  // after another.
+  // After ready(i) gave true: row i's cells and the rest of its inputs
+  // (the balance-line candidates as their switches say, left empty when
+  // off), for an uncomputed row. Kept for the last few blocks the run asked
+  // for only; the rows of a block lie one after another.
   const RowAhead& inputs(int i) const { return ring_[slot(i)]; }
-
-  // Ends the threads early and waits for them. After a failed run: clears
-  // the six columns of the rows after `reached` that are still unmarked
-  // (the run never reached them, so they hold nothing).
-  void abandon(int reached);
 
  private:
   static constexpr int kMostThreads = 6;
@@ -89,7 +98,6 @@ class StopsAhead {
   void join();
 
   const EngineInputs& in_;
-  SignalTable& table_;
   const int first_, last_;
   const int blocks_;  // blocks 0..blocks_-1
   int threads_ = 0;
