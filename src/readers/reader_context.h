@@ -124,6 +124,13 @@ class ReaderContext {
     if (showProgress) progress(position);
     return bars_;
   }
+  // Bars bars()+1 .. bars()+count stored at once, by readers that decode
+  // parts of a file at the same time. Error 9 when the arrays cannot hold
+  // them.
+  void addBars(int64_t count) {
+    if (count < 0 || count > capacity_ - bars_) barsFull();
+    bars_ += static_cast<int>(count);
+  }
   // After bar k is decoded: the bar repair and the end-date stop. False when
   // reading ends (bar k stays).
   bool endBar(int k) {

@@ -40,14 +40,22 @@ RecordReader::RecordReader(int fd, int64_t size) : fd_(fd), size_(size) {}
 RecordReader::RecordReader(std::string bytes)
     : size_(static_cast<int64_t>(bytes.size())), window_(std::move(bytes)) {}
 
+RecordReader RecordReader::sharing() const {
+  if (fd_ < 0) return RecordReader(window_);
+  RecordReader r(fd_, size_);
+  r.ownsFd_ = false;
+  return r;
+}
+
 RecordReader::RecordReader(RecordReader&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
+      ownsFd_(other.ownsFd_),
       size_(other.size_),
       window_(std::move(other.window_)),
       windowStart_(other.windowStart_) {}
 
 RecordReader::~RecordReader() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0 && ownsFd_) ::close(fd_);
 }
 
 int64_t RecordReader::wholeRecords(int64_t first, int64_t recordSize) const {

@@ -53,6 +53,11 @@ class RecordReader {
   RecordReader(const RecordReader&) = delete;
   ~RecordReader();
 
+  // A reader of the same open file with a window of its own, for reading
+  // parts of the file at once (one reader a part); valid while this one
+  // lives, which keeps the file open.
+  RecordReader sharing() const;
+
   // The file's length when it was opened.
   int64_t size() const { return size_; }
   // True when bytes pos .. pos+width-1 (0-based) lie inside the file.
@@ -87,6 +92,7 @@ class RecordReader {
   size_t readAt(int64_t pos, char* out, size_t n) const;
 
   int fd_ = -1;  // -1: the window holds the whole file
+  bool ownsFd_ = true;
   int64_t size_ = 0;
   mutable std::string window_;
   mutable int64_t windowStart_ = 0;

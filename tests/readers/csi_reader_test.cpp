@@ -99,31 +99,57 @@ TEST(CsiReader, ReadsBarsPassesOverFlaggedRecordsAndNotesTheFraction) {
 TEST(CsiReader, QuietLoadsGiveWhatRecordByRecordLoadsGive) {
   // With no progress, no yield and no end date the reader passes over
   // flagged records without the per-record steps and reuses the month's
-  // dates; the bars must be those of a load with progress shown. Dates of
-  // five, six and seven digits, days past the month's end, flagged records
-  // and zero prices (repaired) are mixed in.
-  std::vector<CsiBar> bars = csiDaily(3000);
-  for (size_t i = 0; i < bars.size(); ++i) {
-    if (i % 17 == 3) bars[i].flag = 9;
-    if (i % 23 == 7) bars[i].o = 0;
-    if (i % 29 == 11) bars[i].date = 1000000.0f + bars[i].date;
-    if (i % 31 == 13) bars[i].date = static_cast<float>(50100 + i % 40);  // 05/01 and days beyond
-    if (i % 37 == 17) bars[i].date = 991231.5f;  // no whole number
+  // dates, and reads long files in parts at once; the bars must be those of
+  // a load with progress shown. Dates of five, six and seven digits, days
+  // past the month's end, flagged records and zero prices (repaired) are
+  // mixed in; the long file also has a long stretch of flagged records (a
+  // part with no bar) and zero prices dense enough to meet every part's
+  // first and last bars.
+  for (const int n : {3000, 90000}) {
+    std::vector<CsiBar> bars = csiDaily(n);
+    for (size_t i = 0; i < bars.size(); ++i) {
+      if (i % 17 == 3) bars[i].flag = 9;
+      if (i % 23 == 7) bars[i].o = 0;
+      if (i % 29 == 11) bars[i].date = 1000000.0f + bars[i].date;
+      if (i % 31 == 13) bars[i].date = static_cast<float>(50100 + i % 40);  // 05/01 and days beyond
+      if (i % 37 == 17) bars[i].date = 991231.5f;  // no whole number
+      if (n > 3000) {
+        if (i >= 30000 && i < 52000) bars[i].flag = 9;
+        if (i % 5 == 1) bars[i].c = 0;
+        if (i % 7 == 2) bars[i].h = 0;
+        if (i % 4 == 3) bars[i].l = 0;
+      }
+    }
+    TempFolder dir;
+    dir.write("F001.DTA", csiFile(bars));
+    ReaderHarness h;
+    LoadRequest shownRequest = csiRequest(dir, "F001.DTA", "-2");
+    PriceSeries shown, quiet;
+    LoadFileCSI(shownRequest, shown, true);
+    const std::function<void()> harnessYield = installYield({});
+    LoadRequest quietRequest = csiRequest(dir, "F001.DTA", "-2");
+    LoadFileCSI(quietRequest, quiet, false);
+    installYield(harnessYield);
+    ASSERT_GT(shown.closeUBound(), n * 5 / 8) << n;
+    EXPECT_TRUE(test::sameBars(quiet, shown)) << n;
+    EXPECT_EQ(shown.dates[1], dateSerial(1995, 1, 1)) << n;
+    EXPECT_TRUE(h.reports().empty()) << n;
   }
+}
+
+TEST(CsiReader, AQuietLoadInPartsReportsABadPriceNearTheEnd) {
+  std::vector<CsiBar> bars = csiDaily(90000);
+  bars[89990].h = 214749;  // beyond 32 bits once scaled
   TempFolder dir;
   dir.write("F001.DTA", csiFile(bars));
   ReaderHarness h;
-  LoadRequest shownRequest = csiRequest(dir, "F001.DTA", "-2");
-  PriceSeries shown, quiet;
-  LoadFileCSI(shownRequest, shown, true);
   const std::function<void()> harnessYield = installYield({});
-  LoadRequest quietRequest = csiRequest(dir, "F001.DTA", "-2");
-  LoadFileCSI(quietRequest, quiet, false);
+  LoadRequest r = csiRequest(dir, "F001.DTA", "2");
+  PriceSeries s;
+  LoadFileCSI(r, s, false);
   installYield(harnessYield);
-  ASSERT_GT(shown.closeUBound(), 2500);
-  EXPECT_TRUE(test::sameBars(quiet, shown));
-  EXPECT_EQ(shown.dates[1], dateSerial(1995, 1, 1));
-  EXPECT_TRUE(h.reports().empty());
+  EXPECT_EQ(s.closeUBound(), 0);
+  EXPECT_TRUE(h.reportedOnce("frmLoadWindow: LoadFileCSI", err::Overflow));
 }
 
 TEST(CsiReader, TheFractionNotedForANameWithSeparatorsIsTheOneTheSelectionFinds) {
