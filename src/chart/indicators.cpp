@@ -10,6 +10,7 @@
 #endif
 
 #include "base/checked.h"
+#include "base/parallel_parts.h"
 #include "base/runtime_error.h"
 #include "platform/error_reporting.h"
 
@@ -385,15 +386,19 @@ inline float rsiValue(double rs) { return single(100.0 - 100.0 / (1.0 + rs)); }
 // Bars first..last of the recurrence, one after the other: each adds the
 // closes of the up and of the down bars among its last n bars, newest first,
 // to u and d, then divides them by n.
+inline void rsiStep(const int32_t* o, const int32_t* c, int n, int i, RsiState& s) {
+  for (int j = i; j > i - n; --j) {
+    if (c[j] > o[j]) s.u += c[j];
+    if (c[j] < o[j]) s.d += c[j];
+  }
+  if (s.u > 0) s.u /= n;
+  if (s.d > 0) s.d /= n;
+  updateRS(s.u, s.d, s.rs);
+}
+
 void rsiBars(const int32_t* o, const int32_t* c, int n, int first, int last, RsiState& s, float* r) {
   for (int i = first; i <= last; ++i) {
-    for (int j = i; j > i - n; --j) {
-      if (c[j] > o[j]) s.u += c[j];
-      if (c[j] < o[j]) s.d += c[j];
-    }
-    if (s.u > 0) s.u /= n;
-    if (s.d > 0) s.d /= n;
-    updateRS(s.u, s.d, s.rs);
+    rsiStep(o, c, n, i, s);
     r[i] = rsiValue(s.rs);
   }
 }
@@ -559,6 +564,42 @@ void rsiStreams(const int32_t* o, const int32_t* c, int n, int first, int last, 
   rsiBars(o, c, n, from[0] + K * len, last, state, r);
 }
 
+// Bars first..last in parts at once, each part's stretches side by side as
+// above. A part but the first starts from a state guessed over the warm-up
+// bars before it (from the zero state); once every part is done, a part
+// whose guessed state is not, bit for bit, the one the part before ended in
+// is computed again from that one, in order.
+constexpr int kRsiPartBars = kStreams * 4096;
+
+void rsiParts(const int32_t* o, const int32_t* c, int n, int first, int last, RsiState& state, float* r) {
+  const int bars = last - first + 1;
+  const int parts = std::min(4 * partThreads(), bars / kRsiPartBars);
+  if (parts < 2) {
+    rsiStreams(o, c, n, first, last, state, r);
+    return;
+  }
+  const auto from = [&](int p) { return first + static_cast<int>(int64_t{bars} * p / parts); };
+  std::vector<RsiState> guessed(static_cast<size_t>(parts)), ended(static_cast<size_t>(parts));
+  runParts(parts, [&](int p) {
+    RsiState s = state;
+    if (p > 0) {
+      s = {};
+      for (int i = from(p) - rsiWarmUp(n); i < from(p); ++i) rsiStep(o, c, n, i, s);
+    }
+    guessed[static_cast<size_t>(p)] = s;
+    rsiStreams(o, c, n, from(p), from(p + 1) - 1, s, r);
+    ended[static_cast<size_t>(p)] = s;
+  });
+  for (int p = 1; p < parts; ++p) {
+    const auto k = static_cast<size_t>(p);
+    if (guessed[k] == ended[k - 1]) continue;
+    RsiState s = ended[k - 1];
+    rsiStreams(o, c, n, from(p), from(p + 1) - 1, s, r);
+    ended[k] = s;
+  }
+  state = ended.back();
+}
+
 void rsi(const PriceSeries& bars, const Variant& lengthItem, IndicatorSeries& out) {
   const int numBars = bars.numBars();
   // Every element from the length on is written below, so a series that
@@ -595,7 +636,7 @@ void rsi(const PriceSeries& bars, const Variant& lengthItem, IndicatorSeries& ou
   r[n] = rsiValue(rs);
   RsiState state{u, d, rs};
   if (rsiStreamsPay(n, numBars - n)) {
-    rsiStreams(o, c, n, n + 1, numBars, state, r);
+    rsiParts(o, c, n, n + 1, numBars, state, r);
   } else {
     rsiBars(o, c, n, n + 1, numBars, state, r);
   }

@@ -348,8 +348,8 @@ TEST(Indicators, RsiLengthsAndSpecialSeries) {
 // flat stretches (every price equal, so no bar is up or down and the RSI's
 // carried values only decay), prices too large for the medians to be
 // singles, and a history that crosses that size. Long enough for the RSI to
-// run its stretches side by side, and for flat stretches to fall on their
-// seams.
+// run its stretches side by side and in parts at once, and for flat
+// stretches to fall on their seams.
 TEST(Indicators, LongHistoriesMatchPlainReferenceBitForBit) {
   const int n = 120000;
   auto flat = [](PriceSeries b, int every, int len) {
