@@ -4,6 +4,7 @@
 #include "readers/decoders.h"
 #include "readers/reader_context.h"
 #include "readers/readers.h"
+#include "readers/record_parts.h"
 #include "readers/record_reader.h"
 
 #include <algorithm>
@@ -42,6 +43,75 @@ unsigned wholeVolumesOfFour(__m128 v, __m128i& out) {
 }
 #endif
 
+// One bar's prices, date and volume from its record, one at a time.
+void decodeBar(const char* rec, PriceSeries& s, int k) {
+  s.open[k] = fixedPriceOfSingle(leF32(rec + 2));
+  s.high[k] = fixedPriceOfSingle(leF32(rec + 6));
+  s.low[k] = fixedPriceOfSingle(leF32(rec + 10));
+  s.close[k] = fixedPriceOfSingle(leF32(rec + 14));
+  s.dates[k] = kDayZero + le16(rec);
+  s.volume[k] = wholeVolume(leF32(rec + 18));
+}
+
+constexpr int64_t kGroupsPerRead = 512;
+
+// Records r..to of a quiet read in parts into the bars after k; true when a
+// price stored is 0. Four records at a time where their prices and volumes
+// convert together, else one at a time (which raises the errors in the
+// records' order).
+bool readPart(const RecordReader& own, int64_t r, int64_t to, PriceSeries& s, int& k) {
+  bool zero = false;
+#if defined(__SSE2__)
+  __m128i anyZero = _mm_setzero_si128();
+  while (r + 3 <= to) {
+    const int64_t groups = std::min<int64_t>((to - r + 1) / 4, kGroupsPerRead);
+    const char* group = own.bytes(recordStart(r), 4 * kRecordSize * groups).data();
+    for (int64_t g = 0; g < groups; ++g, r += 4, group += 4 * kRecordSize) {
+      __m128 open = _mm_loadu_ps(reinterpret_cast<const float*>(group + 2));
+      __m128 high = _mm_loadu_ps(reinterpret_cast<const float*>(group + kRecordSize + 2));
+      __m128 low = _mm_loadu_ps(reinterpret_cast<const float*>(group + 2 * kRecordSize + 2));
+      __m128 close = _mm_loadu_ps(reinterpret_cast<const float*>(group + 3 * kRecordSize + 2));
+      _MM_TRANSPOSE4_PS(open, high, low, close);
+      const auto at = [group](int j, int offset) { return group + j * kRecordSize + offset; };
+      __m128i o, h, l, c, volumes;
+      const unsigned decided = fixedPricesOfFourSingles(open, o) & fixedPricesOfFourSingles(high, h) &
+                               fixedPricesOfFourSingles(low, l) & fixedPricesOfFourSingles(close, c) &
+                               wholeVolumesOfFour(_mm_setr_ps(leF32(at(0, 18)), leF32(at(1, 18)),
+                                                              leF32(at(2, 18)), leF32(at(3, 18))),
+                                                  volumes);
+      if (decided != 0xFu) {
+        for (int j = 0; j < 4; ++j) {
+          decodeBar(at(j, 0), s, ++k);
+          zero |= zeroPrice(s, k);
+        }
+        continue;
+      }
+      const auto k0 = static_cast<size_t>(k + 1);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(s.open.data() + k0), o);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(s.high.data() + k0), h);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(s.low.data() + k0), l);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(s.close.data() + k0), c);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(s.volume.data() + k0), volumes);
+      const __m128i days = _mm_setr_epi32(le16(at(0, 0)), le16(at(1, 0)), le16(at(2, 0)), le16(at(3, 0)));
+      const __m128d dayZero = _mm_set1_pd(kDayZero);
+      double* const dates = s.dates.data() + k0;
+      _mm_storeu_pd(dates, _mm_add_pd(dayZero, _mm_cvtepi32_pd(days)));
+      _mm_storeu_pd(dates + 2, _mm_add_pd(dayZero, _mm_cvtepi32_pd(_mm_unpackhi_epi64(days, days))));
+      const __m128i none = _mm_setzero_si128();
+      anyZero = _mm_or_si128(anyZero, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(o, none), _mm_cmpeq_epi32(h, none)),
+                                                   _mm_or_si128(_mm_cmpeq_epi32(l, none), _mm_cmpeq_epi32(c, none))));
+      k += 4;
+    }
+  }
+  zero |= _mm_movemask_epi8(anyZero) != 0;
+#endif
+  for (; r <= to; ++r) {
+    decodeBar(own.bytes(recordStart(r), kRecordSize).data(), s, ++k);
+    zero |= zeroPrice(s, k);
+  }
+  return zero;
+}
+
 void loadKRFile(std::string_view traceName, LoadRequest& request, PriceSeries& series, bool showProgress) {
   runReader(traceName, request, series, showProgress, {}, [](ReaderContext& ctx) {
     ctx.normaliseDates();
@@ -52,6 +122,15 @@ void loadKRFile(std::string_view traceName, LoadRequest& request, PriceSeries& s
     ctx.start(static_cast<double>(n));
     PriceSeries& s = ctx.series;
     const int64_t first = ctx.startRecord(static_cast<double>(n), [&](int64_t r) { return recordDate(file, r); });
+    const bool quiet = !ctx.showProgress && !yield_detail::installed && !AbortLoading() &&
+                       !(ctx.steps.endDateStop && ctx.window().barCount == 0 && ctx.window().end);
+    if (quiet && worthReadingInParts(ctx, first, n)) {
+      readRecordsInParts(ctx, file, first, n, [&s](const RecordReader& own, int64_t from, int64_t to, int& k) {
+        return readPart(own, from, to, s, k);
+      });
+      ctx.finish();
+      return;
+    }
     // One bar's prices one at a time (the last records, and those the
     // four-at-a-time test leaves undecided).
     const auto prices = [&s](const char* rec, int k) {
@@ -75,9 +154,6 @@ void loadKRFile(std::string_view traceName, LoadRequest& request, PriceSeries& s
     // progress, no yield, no end date), the four bars are done at once;
     // otherwise each bar is finished in turn, so that errors, the end-date
     // stop and the abort come at the same bar as one record at a time.
-    const bool quiet = !ctx.showProgress && !yield_detail::installed && !AbortLoading() &&
-                       !(ctx.steps.endDateStop && ctx.window().barCount == 0 && ctx.window().end);
-    constexpr int64_t kGroupsPerRead = 512;
     while (r + 3 <= n) {
       const int64_t groups = std::min<int64_t>((n - r + 1) / 4, kGroupsPerRead);
       if (ctx.bars() + 4 * groups > ctx.capacity()) break;

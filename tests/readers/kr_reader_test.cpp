@@ -101,51 +101,63 @@ TEST(KrReader, ShippedSamplePricesComeBackAsWritten) {
 
 TEST(KrReader, FourRecordsAtOnceGiveWhatOneAtATimeGives) {
   // Loaded quietly (no progress, no yield) the reader takes four records at
-  // a time; with progress shown, one at a time. Prices above 1024, of five
-  // decimals, ending in half a ten-thousandth, negative and zero (bars
-  // repaired) come out the same both ways, and each as one price alone.
-  ByteWriter w;
+  // a time, and long files in parts at once; with progress shown, one at a
+  // time. Prices above 1024, of five decimals, ending in half a
+  // ten-thousandth, negative and zero (bars repaired) come out the same both
+  // ways, and each as one price alone. The long file has them in its first
+  // records only, and zero prices (which four at a time can take) dense
+  // enough to meet every part's first and last bars.
   const float odd[] = {1158.18f, 20.123456f, 0.03125f, -3.5f, 0.0f, 0.00004f, 99999.99f, 512.07f};
   // Volumes ending in a half, the largest singles either side of 2^23, and
   // the ends of the 32-bit range.
   const float volumes[] = {1234.5f, 1235.5f, 8388607.5f, 16777215.0f, 2147483520.0f, -2147483648.0f};
-  constexpr int kRecords = 1003;
-  for (int i = 0; i < kRecords; ++i) {
-    const float p = 10.0f + 0.01f * static_cast<float>(i % 700);
-    KrBar b{static_cast<int16_t>(1 + i), p, p + 0.5f, p - 0.5f, p + 0.25f, 100.0f + static_cast<float>(i)};
-    if (i % 7 == 3) b.high = odd[i % 8];
-    if (i % 11 == 5) b.close = odd[(i / 11) % 8];
-    if (i % 13 == 6) b.open = 0.0f;
-    if (i % 19 == 2) b.volume = volumes[(i / 19) % 6];
-    krRecord(w, b);
+  for (const int records : {1003, 90003}) {
+    ByteWriter w;
+    for (int i = 0; i < records; ++i) {
+      const float p = 10.0f + 0.01f * static_cast<float>(i % 700);
+      KrBar b{static_cast<int16_t>(1 + i % 30000), p, p + 0.5f, p - 0.5f, p + 0.25f, 100.0f + static_cast<float>(i % 5000)};
+      if (i < 1003 && i % 7 == 3) b.high = odd[i % 8];
+      if (i < 1003 && i % 11 == 5) b.close = odd[(i / 11) % 8];
+      if (i % 13 == 6) b.open = 0.0f;
+      if (i < 1003 && i % 19 == 2) b.volume = volumes[(i / 19) % 6];
+      if (records > 1003 && i % 5 == 1) b.close = 0.0f;
+      if (records > 1003 && i % 9 == 4) b.low = 0.0f;
+      krRecord(w, b);
+    }
+    TempFolder dir;
+    dir.write("MIX.PRO", w.bytes());
+    ReaderHarness h;
+    LoadRequest shown = ReaderHarness::request(dir.path(), "MIX.PRO");
+    const PriceSeries one = load(shown, true);
+    const std::function<void()> harnessYield = installYield({});
+    LoadRequest quiet = ReaderHarness::request(dir.path(), "MIX.PRO");
+    const PriceSeries four = load(quiet, false);
+    installYield(harnessYield);
+    ASSERT_EQ(one.closeUBound(), records);
+    EXPECT_TRUE(test::sameBars(four, one)) << records;
+    EXPECT_EQ(one.high[4], fixedPriceOfSingle(odd[3]));
+    EXPECT_EQ(one.close[6], fixedPriceOfSingle(odd[0]));
+    EXPECT_EQ(one.open[7], one.close[6]) << "a zero open takes the previous close";
+    EXPECT_EQ(one.volume[3], 1234);
+    EXPECT_EQ(one.volume[22], 1236);
+    EXPECT_TRUE(h.reports().empty());
   }
-  TempFolder dir;
-  dir.write("MIX.PRO", w.bytes());
-  ReaderHarness h;
-  LoadRequest shown = ReaderHarness::request(dir.path(), "MIX.PRO");
-  const PriceSeries one = load(shown, true);
-  const std::function<void()> harnessYield = installYield({});
-  LoadRequest quiet = ReaderHarness::request(dir.path(), "MIX.PRO");
-  const PriceSeries four = load(quiet, false);
-  installYield(harnessYield);
-  ASSERT_EQ(one.closeUBound(), kRecords);
-  EXPECT_TRUE(test::sameBars(four, one));
-  EXPECT_EQ(one.high[4], fixedPriceOfSingle(odd[3]));
-  EXPECT_EQ(one.close[6], fixedPriceOfSingle(odd[0]));
-  EXPECT_EQ(one.open[7], one.close[6]) << "a zero open takes the previous close";
-  EXPECT_EQ(one.volume[3], 1234);
-  EXPECT_EQ(one.volume[22], 1236);
-  EXPECT_TRUE(h.reports().empty());
 
-  // A damaged record (NaN bytes) fails the load the same way both ways.
-  ByteWriter bad;
-  for (int i = 0; i < 9; ++i) krRecord(bad, {static_cast<int16_t>(1 + i), 1.0f, i == 6 ? NAN : 1.0f, 1.0f, 1.0f, 0.0f});
-  dir.write("BAD.PRO", bad.bytes());
-  installYield({});
-  LoadRequest damaged = ReaderHarness::request(dir.path(), "BAD.PRO");
-  EXPECT_EQ(load(damaged, false).closeUBound(), 0);
-  installYield(harnessYield);
-  EXPECT_TRUE(h.reportedOnce("frmLoadWindow: LoadFileKR", 6));
+  // A damaged record (NaN bytes) fails the load the same way both ways, in
+  // a short file and near the end of a long one.
+  for (const int records : {9, 90000}) {
+    ByteWriter bad;
+    for (int i = 0; i < records; ++i)
+      krRecord(bad, {static_cast<int16_t>(1 + i % 30000), 1.0f, i == records - 3 ? NAN : 1.0f, 1.0f, 1.0f, 0.0f});
+    TempFolder dir;
+    dir.write("BAD.PRO", bad.bytes());
+    ReaderHarness h;
+    const std::function<void()> harnessYield = installYield({});
+    LoadRequest damaged = ReaderHarness::request(dir.path(), "BAD.PRO");
+    EXPECT_EQ(load(damaged, false).closeUBound(), 0) << records;
+    installYield(harnessYield);
+    EXPECT_TRUE(h.reportedOnce("frmLoadWindow: LoadFileKR", 6)) << records;
+  }
 }
 
 TEST(KrReader, BarCountStartsNearTheEnd) {
