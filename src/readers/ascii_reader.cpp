@@ -6,14 +6,18 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "base/parallel_parts.h"
 #include "base/paths.h"
 #include "base/runtime_error.h"
 #include "base/text.h"
 #include "base/variant.h"
 #include "platform/message_box.h"
+#include "platform/yield.h"
 #include "readers/ascii_definitions.h"
 #include "readers/ascii_layout.h"
 #include "readers/ascii_lines.h"
@@ -242,6 +246,179 @@ class RowReader {
   bool straight_ = false;
 };
 
+// Reads of this many rows or more, with no progress, no yield and nothing
+// that can abort them, read their rows in parts at once: the file is taken
+// in blocks of whole lines, each cut at line ends into segments; the
+// segments' lines are counted, then read at once, each row into the bar its
+// place among the rows gives. The first thing in the file's order that ends
+// the reading (a date of unknown format, an error, the end date, the rows
+// counted) ends it as a read row by row would.
+constexpr int64_t kRowsInPartsFrom = 65536;
+constexpr size_t kPartsBlock = 4 << 20;
+constexpr size_t kSegment = 128 << 10;
+
+// The rows of the file's data rows of a quiet read, as the loop in readASCII
+// reads them; n is the last bar read.
+class RowsInParts {
+ public:
+  RowsInParts(const ASCIILayout& layout, int32_t pivot, PriceSeries& series, int64_t count, bool endStop,
+              DateTime endLimit)
+      : layout_(layout), pivot_(pivot), series_(series), count_(count), endStop_(endStop), endLimit_(endLimit) {}
+
+  // False when a row's date is of unknown format: lineNo and badDate say
+  // which.
+  bool read(const std::string& path, int& n) {
+    ASCIILineReader lines(path, kPartsBlock);
+    std::string_view block;
+    while (lines.nextBlock(block)) {
+      cut(block);
+      // Each segment's lines, then where its first line falls.
+      runParts(static_cast<int>(segments_.size()), [&](int k) { tally(segments_[static_cast<size_t>(k)]); });
+      for (Segment& g : segments_) {
+        g.lineNo = lineNo_;
+        g.row = row_;
+        g.n = n;
+        lineNo_ += g.lines;
+        row_ += g.nonEmpty;
+        // Bars for the rows at or after the start row.
+        const int64_t firstData = std::max<int64_t>(g.lineNo + 1, layout_.StartRow);
+        const int64_t lastLine = g.lineNo + g.lines;
+        if (lastLine >= firstData) n += static_cast<int>(dataRowsFrom(g, firstData));
+      }
+      runParts(static_cast<int>(segments_.size()), [&](int k) { readSegment(segments_[static_cast<size_t>(k)]); });
+      for (const Segment& g : segments_) {
+        if (g.end == End::None) continue;
+        n = g.endBar;
+        switch (g.end) {
+          case End::Error: std::rethrow_exception(g.error);
+          case End::BadDate:
+            lineNo = g.endLine;
+            badDate = g.badDate;
+            return false;
+          default: return true;
+        }
+      }
+    }
+    return true;
+  }
+
+  int64_t lineNo = 0;
+  std::string badDate;
+
+ private:
+  enum class End { None, Stop, BadDate, Error };
+  struct Segment {
+    std::string_view text;
+    int64_t lines = 0, nonEmpty = 0;
+    // Before the segment: the physical lines, the non-empty lines and the
+    // last bar.
+    int64_t lineNo = 0, row = 0;
+    int n = 0;
+    // Empty non-empty lines before the start row: the segment's data rows
+    // are its non-empty lines from there on.
+    std::vector<int64_t> emptyAt;
+    End end = End::None;
+    int endBar = 0;
+    int64_t endLine = 0;
+    std::string badDate;
+    std::exception_ptr error;
+  };
+
+  void cut(std::string_view block) {
+    segments_.clear();
+    size_t from = 0;
+    while (from < block.size()) {
+      size_t to = block.size();
+      if (block.size() - from > kSegment) {
+        if (const void* cr = std::memchr(block.data() + from + kSegment, '\r', block.size() - from - kSegment)) {
+          to = static_cast<size_t>(static_cast<const char*>(cr) - block.data()) + 1;
+          if (to < block.size() && block[to] == '\n') ++to;
+        }
+      }
+      Segment g;
+      g.text = block.substr(from, to - from);
+      segments_.push_back(std::move(g));
+      from = to;
+    }
+  }
+
+  static void tally(Segment& g) {
+    const LineTally t = tallyLines(g.text);
+    if (t.plain) {
+      g.lines = t.lines;
+      g.nonEmpty = t.nonEmpty;
+      return;
+    }
+    g.lines = g.nonEmpty = 0;
+    size_t pos = 0;
+    std::string_view line;
+    while (nextLine(g.text, pos, line)) {
+      ++g.lines;
+      g.nonEmpty += !line.empty();
+    }
+  }
+
+  // The segment's data rows: its non-empty lines from physical line
+  // firstData on (walked only when the start row falls inside it).
+  int64_t dataRowsFrom(const Segment& g, int64_t firstData) const {
+    const int64_t counted = std::min(g.nonEmpty, std::max<int64_t>(count_ - g.row, 0));
+    if (firstData == g.lineNo + 1) return counted;
+    int64_t rows = 0, row = g.row, lineNo = g.lineNo;
+    size_t pos = 0;
+    std::string_view line;
+    while (nextLine(g.text, pos, line)) {
+      ++lineNo;
+      if (line.empty()) continue;
+      if (++row > count_) break;
+      if (lineNo >= firstData) ++rows;
+    }
+    return rows;
+  }
+
+  void readSegment(Segment& g) {
+    RowReader rows(layout_, pivot_, series_);
+    int64_t lineNo = g.lineNo, row = g.row;
+    int n = g.n;
+    try {
+      size_t pos = 0;
+      std::string_view line;
+      while (nextLine(g.text, pos, line)) {
+        ++lineNo;
+        if (line.empty()) continue;
+        if (++row > count_) {
+          g.end = End::Stop;
+          break;
+        }
+        if (lineNo < layout_.StartRow) continue;
+        const int i = ++n;
+        if (!rows.read(line, i)) {
+          g.end = End::BadDate;
+          g.endLine = lineNo;
+          g.badDate = std::string(rows.badDate);
+          break;
+        }
+        if (endStop_ && series_.dates[static_cast<size_t>(i)] > endLimit_) {
+          g.end = End::Stop;
+          break;
+        }
+      }
+    } catch (...) {
+      g.end = End::Error;
+      g.error = std::current_exception();
+    }
+    g.endBar = n;
+  }
+
+  const ASCIILayout& layout_;
+  int32_t pivot_;
+  PriceSeries& series_;
+  const int64_t count_;
+  const bool endStop_;
+  const DateTime endLimit_;
+  std::vector<Segment> segments_;
+  int64_t lineNo_ = 0, row_ = 0;
+};
+
 void readASCII(ReaderContext& ctx) {
   LoadRequest& request = ctx.request;
   PriceSeries& series = ctx.series;
@@ -272,6 +449,20 @@ void readASCII(ReaderContext& ctx) {
   const LoadWindow& window = ctx.window();
   const bool endStop = window.barCount == 0 && window.end.has_value();
   const DateTime endLimit = endStop ? *window.end + 1.0 : 0.0;
+  const bool quiet = !ctx.showProgress && !yield_detail::installed && !AbortLoading();
+  if (quiet && count >= kRowsInPartsFrom) {
+    RowsInParts parts(layout, pivot, series, count, endStop, endLimit);
+    if (!parts.read(path, n)) {
+      showMessageBox("ASCII File Date Format Error", "Date of unknown format. File: " +
+                                                         CStr(request[lr::SecurityName]) + "  Row: " +
+                                                         std::to_string(parts.lineNo) + "  Date: " + parts.badDate);
+      throw QuietEmpty{};
+    }
+    series.resize(n);
+    repairPrices(series, n);
+    setProgress(0);
+    return;
+  }
   RowReader rows(layout, pivot, series);
   RowProgress progress(count);
   ASCIILineReader lines(path);

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "ascii_fixtures.h"
 #include "base/paths.h"
 #include "fixture_writer.h"
 #include "platform/message_box.h"
+#include "platform/yield.h"
 #include "reader_harness.h"
 #include "readers/ascii_definitions.h"
 #include "readers/ascii_layout.h"
 #include "readers/readers.h"
+#include "support/same_bars.h"
 
 namespace hv {
 namespace {
@@ -333,6 +338,76 @@ TEST_F(AsciiReader, ABarOfFewStepsShowsAfterEveryLineWhatEveryRowGivenShows) {
     EXPECT_LE(h.host().values.size(), steps < 900 ? 20u : 902u);
     EXPECT_EQ(h.host().values.at(1), 1.0f);
     EXPECT_EQ(h.host().values.back(), 0.0f);
+  }
+}
+
+// A long file read quietly (no progress, no yield) is read in parts at
+// once; the bars and the messages must be those of a read with progress
+// shown, row by row. The file spans more than one of the reader's blocks,
+// with blank lines, lines ending in a return alone, zero prices (repaired)
+// and a header; the cases put the start row, the end date, a date of
+// unknown format and a price out of range deep inside it.
+TEST_F(AsciiReader, LongQuietReadsInPartsGiveWhatRowByRowReadsGive) {
+  constexpr int kLines = 150000;
+  // Digit dates "yyyymmdd", or month-name dates "dd-Mmm-yy" when one of
+  // them is to be of unknown format.
+  const auto text = [](int badDateAt, int overflowAt) {
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::string t = "Date,Open,High,Low,Close,Volume\r\n";
+    for (int i = 0; i < kLines; ++i) {
+      const DateParts d = dateParts(dateSerial(1700, 1, 1) + i);
+      const int p = i == overflowAt ? 300000 : 2000 + i % 997;
+      char date[16], line[96];
+      if (badDateAt < 0) std::snprintf(date, sizeof date, "%04d%02d%02d", d.year, d.month, d.day);
+      else std::snprintf(date, sizeof date, "%02d-%s-%02d", d.day, kMonths[d.month - 1], d.year % 100);
+      std::snprintf(line, sizeof line, "%s,%d.%02d,%d.5,%d.25,%d,%d", i == badDateAt ? "32-Foo-03" : date, p,
+                    i % 100, p + 1, p - 1, i % 13 == 4 ? 0 : p, 100 + i % 5000);
+      t += line;
+      t += i % 7 == 3 ? "\r" : "\r\n";
+      if (i % 1000 == 500) t += "\r\n";
+    }
+    return t;
+  };
+  struct Case {
+    const char* name;
+    int startRow;
+    const char* lastDate;  // or empty
+    int badDateAt, overflowAt;
+  };
+  const Case cases[] = {
+      {"whole file", 2, "", -1, -1},
+      {"start row and end date deep in the file", 5000, "1 Jan 1900", -1, -1},
+      {"a date of unknown format", 2, "", 120000, -1},
+      {"a price out of range", 2, "", -1, 110000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("long.txt", text(c.badDateAt, c.overflowAt));
+    const ASCIIType def =
+        asciiDefinition({Date, Open, High, Low, Close, Volume}, c.startRow, c.badDateAt < 0 ? 3 : 6);
+    PriceSeries loaded[2];
+    std::vector<MessageRequest> said[2];
+    for (int quiet = 0; quiet < 2; ++quiet) {
+      messages.clear();
+      asciiTypeTable().definitions = {def};
+      request = test::ReaderHarness::request(dir.path(), "long.txt", "ASCII");
+      request[lr::SecurityName] = "ibm";
+      request[lr::ListText2] = "0";
+      if (*c.lastDate) request[lr::LastDate] = c.lastDate;
+      const std::function<void()> harnessYield = quiet ? installYield({}) : std::function<void()>{};
+      LoadFileASCII(request, loaded[quiet], !quiet);
+      if (quiet) installYield(harnessYield);
+      said[quiet] = messages;
+    }
+    EXPECT_TRUE(test::sameBars(loaded[1], loaded[0]));
+    ASSERT_EQ(said[1].size(), said[0].size());
+    for (size_t m = 0; m < said[0].size(); ++m) {
+      EXPECT_EQ(said[1][m].title, said[0][m].title);
+      EXPECT_EQ(said[1][m].text, said[0][m].text);
+    }
+    if (c.badDateAt < 0 && c.overflowAt < 0) EXPECT_GT(loaded[0].closeUBound(), c.startRow > 2 ? 1000 : kLines - 1);
+    else EXPECT_EQ(said[0].size(), 1u);
   }
 }
 
