@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/parallel_parts.h"
 #include "base/runtime_error.h"
 
 namespace hv {
@@ -111,6 +112,8 @@ constexpr std::array<uint32_t, 1440> kTimeKeys = [] {
   return keys;
 }();
 
+using UnitLists = std::array<std::vector<int32_t>, kTimeUnitCount>;
+
 // The boundaries of the time units, gathered for a block of bars without a
 // branch per bar and then appended to the index's lists.
 constexpr int kBlock = 1024;
@@ -127,31 +130,19 @@ struct TimeBoundaries {
     bars[3][count[3]] = bar;
     count[3] += (changed & kHourField) != 0;
   }
-  void appendTo(BoundaryIndex& index) {
+  void appendTo(UnitLists& lists) {
     for (size_t u = 0; u < 4; ++u) {
-      index.bars[u].insert(index.bars[u].end(), bars[u], bars[u] + count[u]);
+      lists[u].insert(lists[u].end(), bars[u], bars[u] + count[u]);
       count[u] = 0;
     }
   }
 };
 
-}  // namespace
-
-void buildBoundaryIndex(std::span<const DateTime> dates, int numBars, std::string_view period, BoundaryIndex& index,
-                        FirstBar firstBar) {
-  for (std::vector<int32_t>& list : index.bars) list.clear();
-  index.firstBar = firstBar;
-  const int start = firstBar == FirstBar::OpensPeriod ? 1 : 2;
-  const std::span<const TimeUnit> units = unitsOfPeriod(period);
-  if (units.empty() || numBars < start) return;
-  if (dates.size() <= static_cast<size_t>(numBars)) raise(err::SubscriptOutOfRange);
-
-  uint32_t wantedDays = 0, wantedTime = 0;
-  const uint32_t fields[4] = {kMinuteField, kFiveMinuteField, kQuarterHourField, kHourField};
-  for (TimeUnit u : units) {
-    if (u >= U::Day) wantedDays |= 1u << idx(u);
-    else wantedTime |= fields[idx(u)];
-  }
+// The boundaries among bars from..to (each compared with the bar before it)
+// appended to lists, for the units whose day bits (Day and up) or time
+// fields are wanted.
+void boundariesOf(const DateTime* dates, int from, int to, uint32_t wantedDays, uint32_t wantedTime,
+                  UnitLists& lists) {
   // Each bar's date is split once, a block of bars at a time in a loop of
   // its own; the calendar keys are then worked out only when the day
   // changes, and the time keys are read from a table by minute of the day.
@@ -170,7 +161,7 @@ void buildBoundaryIndex(std::span<const DateTime> dates, int numBars, std::strin
     minute = static_cast<int32_t>((s + 0.5) * (1.0 / 60.0));
   };
   auto inRange = [](DateTime v) { return v > -657435.0 && v < 2958466.0; };
-  const DateTime before = dates[static_cast<size_t>(start - 1)];
+  const DateTime before = dates[from - 1];
   if (!inRange(before)) raiseDateOverflow();
   int32_t days[kBlock], minutes[kBlock];
   DayKeys prev, cur;
@@ -179,9 +170,9 @@ void buildBoundaryIndex(std::span<const DateTime> dates, int numBars, std::strin
   fillDayKeys(day1, prev);
   uint32_t prevTime = kTimeKeys[static_cast<size_t>(minute1)];
   TimeBoundaries time;
-  for (int from = start; from <= numBars; from += kBlock) {
-    const int count = std::min(kBlock, numBars - from + 1);
-    const DateTime* d = dates.data() + from;
+  for (int at = from; at <= to; at += kBlock) {
+    const int count = std::min(kBlock, to - at + 1);
+    const DateTime* d = dates + at;
     bool outside = false;
     for (int k = 0; k < count; ++k) {
       const double v = d[k];
@@ -191,18 +182,61 @@ void buildBoundaryIndex(std::span<const DateTime> dates, int numBars, std::strin
     }
     if (outside) raiseDateOverflow();
     for (int k = 0; k < count; ++k) {
-      const int32_t i = from + k;
+      const int32_t i = at + k;
       const uint32_t timeKeys = kTimeKeys[static_cast<size_t>(minutes[k])];
       time.add(i, (timeKeys ^ prevTime) & wantedTime);
       prevTime = timeKeys;
       if (days[k] != prev.dayNo) {
         fillDayKeys(days[k], cur);
         for (size_t u = idx(U::Day); u < kTimeUnitCount; ++u)
-          if (cur.keys[u] != prev.keys[u] && (wantedDays >> u & 1) != 0) index.bars[u].push_back(i);
+          if (cur.keys[u] != prev.keys[u] && (wantedDays >> u & 1) != 0) lists[u].push_back(i);
         prev = cur;
       }
     }
-    time.appendTo(index);
+    time.appendTo(lists);
+  }
+}
+
+// Series of this many bars or more are gone through in parts at once, of
+// about kPartBars bars each.
+constexpr int kPartedFrom = 131072;
+constexpr int kPartBars = 65536;
+
+}  // namespace
+
+void buildBoundaryIndex(std::span<const DateTime> dates, int numBars, std::string_view period, BoundaryIndex& index,
+                        FirstBar firstBar) {
+  for (std::vector<int32_t>& list : index.bars) list.clear();
+  index.firstBar = firstBar;
+  const int start = firstBar == FirstBar::OpensPeriod ? 1 : 2;
+  const std::span<const TimeUnit> units = unitsOfPeriod(period);
+  if (units.empty() || numBars < start) return;
+  if (dates.size() <= static_cast<size_t>(numBars)) raise(err::SubscriptOutOfRange);
+
+  uint32_t wantedDays = 0, wantedTime = 0;
+  const uint32_t fields[4] = {kMinuteField, kFiveMinuteField, kQuarterHourField, kHourField};
+  for (TimeUnit u : units) {
+    if (u >= U::Day) wantedDays |= 1u << idx(u);
+    else wantedTime |= fields[idx(u)];
+  }
+  const int bars = numBars - start + 1;
+  if (bars < kPartedFrom) {
+    boundariesOf(dates.data(), start, numBars, wantedDays, wantedTime, index.bars);
+    return;
+  }
+  // Each part's lists of its own, joined in order.
+  const int parts = (bars + kPartBars - 1) / kPartBars;
+  const auto partFrom = [&](int p) { return start + static_cast<int>(int64_t{bars} * p / parts); };
+  std::vector<UnitLists> lists(static_cast<size_t>(parts));
+  runParts(parts, [&](int p) {
+    boundariesOf(dates.data(), partFrom(p), partFrom(p + 1) - 1, wantedDays, wantedTime,
+                 lists[static_cast<size_t>(p)]);
+  });
+  for (size_t u = 0; u < kTimeUnitCount; ++u) {
+    size_t total = 0;
+    for (const UnitLists& l : lists) total += l[u].size();
+    index.bars[u].reserve(total);
+    for (const UnitLists& l : lists) index.bars[u].insert(index.bars[u].end(), l[u].begin(), l[u].end());
   }
 }
 

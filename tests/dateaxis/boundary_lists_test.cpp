@@ -184,6 +184,38 @@ TEST(BoundaryLists, IndexEqualsAScanOfTheKeys) {
   }
 }
 
+// A long series' index is worked out in parts at once: it must be the
+// index of shorter stretches worked out in one go, joined.
+TEST(BoundaryLists, AnIndexBuiltInPartsJoinsTheIndexesOfItsStretches) {
+  constexpr int kBars = 200000, kHead = 130000, kTailFrom = 70000;
+  std::vector<DateTime> dates{0.0};
+  uint32_t seed = 777;
+  DateTime d = at(1890, 12, 30, 23, 50);
+  const double steps[] = {0.0, 0.5 / 86400, 1.0 / 1440, 5.0 / 1440, 15.0 / 1440, 1.0 / 24, 1.0, 7.0, 31.0, 366.0};
+  for (int i = 0; i < kBars; ++i) {
+    dates.push_back(d);
+    seed = seed * 1664525u + 1013904223u;
+    d += steps[(seed >> 8) % std::size(steps)];
+    if (d > at(9000, 1, 1)) d = at(1890, 12, 30, 23, 50);
+  }
+  for (const char* period : {"n", "d", "y"}) {
+    SCOPED_TRACE(period);
+    const BoundaryIndex whole = buildBoundaryIndex(dates, kBars, period);
+    const BoundaryIndex head = buildBoundaryIndex(dates, kHead, period);
+    const BoundaryIndex tail =
+        buildBoundaryIndex(std::span<const DateTime>(dates).subspan(kTailFrom), kBars - kTailFrom, period);
+    for (size_t u = 0; u < kTimeUnitCount; ++u) {
+      std::vector<int32_t> joined = head.bars[u];
+      for (int32_t b : tail.bars[u])
+        if (b + kTailFrom > kHead) joined.push_back(b + kTailFrom);
+      EXPECT_EQ(whole.bars[u], joined) << "unit " << u;
+    }
+  }
+  // A date out of range in a later part raises as in one go.
+  dates[kBars - 10] = std::nan("");
+  EXPECT_EQ(errorOf([&] { buildBoundaryIndex(dates, kBars, "d"); }), 6);
+}
+
 TEST(BoundaryLists, BadRangesAndDatesRaise) {
   const std::vector<DateTime> dates = barDates({at(2005, 3, 1), at(2005, 3, 2)});
   EXPECT_EQ(errorOf([&] { screenLists(dates, 2, "d", 0, 2); }), 9);
