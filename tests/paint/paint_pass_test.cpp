@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "chart/chart_document.h"
+#include "chart/chart_view.h"
+#include "paint/paint_pass.h"
+#include "platform/yield.h"
+
+namespace hv {
+namespace {
+
+// Many steps counted at once leave the counter where as many single steps
+// leave it, with no yield installed (the steps are then counted in one go)
+// as with one (each yield taken in turn); a pass whose redraw was aborted
+// stops at the first yield either way.
+TEST(PaintPass, StepsAtOnceLeaveTheCounterAsSingleSteps) {
+  ChartDocument doc;
+  for (const bool installed : {false, true}) {
+    int yields = 0;
+    const std::function<void()> before = installYield(installed ? std::function<void()>([&] { ++yields; }) : nullptr);
+    for (const int32_t counter : {0, 5, 25, 26, 30}) {
+      for (const int64_t n : {0, 1, 20, 21, 25, 26, 27, 52, 53, 1000}) {
+        SCOPED_TRACE(testing::Message() << "installed " << installed << " counter " << counter << " n " << n);
+        ChartView one, many;
+        one.doc = many.doc = &doc;
+        one.DoEventsCounter = many.DoEventsCounter = counter;
+        PaintPass singly(one), atOnce(many);
+        for (int64_t k = 0; k < n; ++k) ASSERT_TRUE(singly.step());
+        EXPECT_TRUE(atOnce.steps(n));
+        EXPECT_EQ(many.DoEventsCounter, one.DoEventsCounter);
+
+        ChartView aborted;
+        aborted.doc = &doc;
+        aborted.DoEventsCounter = counter;
+        aborted.AbortRedraw = -1;
+        PaintPass stopped(aborted);
+        EXPECT_EQ(stopped.steps(n), n == 0 || n < 26 - counter) << "only a yield looks at the abort";
+      }
+    }
+    installYield(before);
+    EXPECT_EQ(yields > 0, installed);
+  }
+}
+
+}  // namespace
+}  // namespace hv
