@@ -41,6 +41,15 @@ unsigned wholeVolumesOfFour(__m128 v, __m128i& out) {
   out = _mm_cvttps_epi32(r);
   return static_cast<unsigned>(_mm_movemask_ps(inRange));
 }
+
+// The stored prices of four records one after another, a price to a vector.
+void pricesOfFour(const char* group, __m128& open, __m128& high, __m128& low, __m128& close) {
+  open = _mm_loadu_ps(reinterpret_cast<const float*>(group + 2));
+  high = _mm_loadu_ps(reinterpret_cast<const float*>(group + kRecordSize + 2));
+  low = _mm_loadu_ps(reinterpret_cast<const float*>(group + 2 * kRecordSize + 2));
+  close = _mm_loadu_ps(reinterpret_cast<const float*>(group + 3 * kRecordSize + 2));
+  _MM_TRANSPOSE4_PS(open, high, low, close);
+}
 #endif
 
 // One bar's prices, date and volume from its record, one at a time.
@@ -67,11 +76,8 @@ bool readPart(const RecordReader& own, int64_t r, int64_t to, PriceSeries& s, in
     const int64_t groups = std::min<int64_t>((to - r + 1) / 4, kGroupsPerRead);
     const char* group = own.bytes(recordStart(r), 4 * kRecordSize * groups).data();
     for (int64_t g = 0; g < groups; ++g, r += 4, group += 4 * kRecordSize) {
-      __m128 open = _mm_loadu_ps(reinterpret_cast<const float*>(group + 2));
-      __m128 high = _mm_loadu_ps(reinterpret_cast<const float*>(group + kRecordSize + 2));
-      __m128 low = _mm_loadu_ps(reinterpret_cast<const float*>(group + 2 * kRecordSize + 2));
-      __m128 close = _mm_loadu_ps(reinterpret_cast<const float*>(group + 3 * kRecordSize + 2));
-      _MM_TRANSPOSE4_PS(open, high, low, close);
+      __m128 open, high, low, close;
+      pricesOfFour(group, open, high, low, close);
       const auto at = [group](int j, int offset) { return group + j * kRecordSize + offset; };
       __m128i o, h, l, c, volumes;
       const unsigned decided = fixedPricesOfFourSingles(open, o) & fixedPricesOfFourSingles(high, h) &
@@ -159,11 +165,8 @@ void loadKRFile(std::string_view traceName, LoadRequest& request, PriceSeries& s
       if (ctx.bars() + 4 * groups > ctx.capacity()) break;
       const char* group = file.bytes(recordStart(r), 4 * kRecordSize * groups).data();
       for (int64_t g = 0; g < groups; ++g, r += 4, group += 4 * kRecordSize) {
-        __m128 open = _mm_loadu_ps(reinterpret_cast<const float*>(group + 2));
-        __m128 high = _mm_loadu_ps(reinterpret_cast<const float*>(group + kRecordSize + 2));
-        __m128 low = _mm_loadu_ps(reinterpret_cast<const float*>(group + 2 * kRecordSize + 2));
-        __m128 close = _mm_loadu_ps(reinterpret_cast<const float*>(group + 3 * kRecordSize + 2));
-        _MM_TRANSPOSE4_PS(open, high, low, close);
+        __m128 open, high, low, close;
+        pricesOfFour(group, open, high, low, close);
         const auto k0 = static_cast<size_t>(ctx.bars() + 1);
         // The arrays' places, taken once: the vector stores below may alias
         // anything, which would have them fetched again after each.
