@@ -1,5 +1,9 @@
 #include "base/parallel_parts.h"
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -50,8 +54,7 @@ void spinUntil(Done done) {
 class Helpers {
  public:
   Helpers() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    const int helpers = std::clamp(static_cast<int>(cores) - 1, 0, kMostHelpers);
+    const int helpers = std::clamp(usableProcessors() - 1, 0, kMostHelpers);
     for (int t = 0; t < helpers; ++t) threads_.emplace_back([this] { serve(); });
   }
   ~Helpers() {
@@ -185,6 +188,19 @@ Helpers& helpers() {
 thread_local PartsBeside* besideHere = nullptr;
 
 }  // namespace
+
+int usableProcessors() {
+#if defined(__linux__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return n;
+  }
+#endif
+  const unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 1 : static_cast<int>(n);
+}
 
 int partThreads() { return helpers().threads(); }
 

@@ -13,6 +13,11 @@
 
 namespace hv {
 
+// The processors this process may run on, at least 1: its processor
+// affinity where the system has one (a container's or a launcher's limit
+// narrows it; the machine's count does not), else the machine's count.
+int usableProcessors();
+
 // How many parts may run at once: the calling thread and the helpers (1 on
 // a single-core machine).
 int partThreads();

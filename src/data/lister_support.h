@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/dates.h"
+#include "base/parallel_parts.h"
 #include "data/directory_table.h"
 #include "data/file_search.h"
 
@@ -85,7 +86,7 @@ template <typename Facts>
 class ReadAhead {
  public:
   ReadAhead(size_t n, std::function<Facts(size_t k)> read) : n_(n), read_(std::move(read)) {
-    const unsigned cores = std::thread::hardware_concurrency();
+    const auto cores = static_cast<size_t>(usableProcessors());
     const size_t threads = n < kLeastFiles || cores < 2 ? 0 : std::min<size_t>(kMostThreads, cores - 1);
     if (threads == 0) return;
     slots_ = std::make_unique<Slot[]>(n);

@@ -8,6 +8,8 @@
 #include <limits>
 #include <thread>
 
+#include "base/parallel_parts.h"
+
 namespace hv {
 
 namespace {
@@ -194,7 +196,7 @@ void buildSignalEngineCache(const PriceSeries& bars, const IndicatorSeries& ind,
   constexpr int kTasks = 8;
   std::exception_ptr failed[kTasks];
   std::thread threads[kTasks];
-  if (n >= kSecondThreadFrom && std::thread::hardware_concurrency() > 1) {
+  if (n >= kSecondThreadFrom && usableProcessors() > 1) {
     for (int t = 0; t < kTasks; ++t) {
       try {
         threads[t] = std::thread([&, t] {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/parallel_parts.h"
+
 #include "signals/entry_stops.h"
 #include "signals/row_colours.h"
 
@@ -32,15 +34,14 @@ void oscillatorStops(const EngineInputs& in, int32_t* row, int i) {
 }
 
 bool StopsAhead::worthIt(int rows) {
-  return rows >= kLeastRows && std::thread::hardware_concurrency() > 1 && !gRowByRow.load(std::memory_order_relaxed);
+  return rows >= kLeastRows && usableProcessors() > 1 && !gRowByRow.load(std::memory_order_relaxed);
 }
 
 void StopsAhead::useRowByRowRuns(bool on) { gRowByRow.store(on, std::memory_order_relaxed); }
 
 StopsAhead::StopsAhead(const EngineInputs& in, int first, int last)
     : in_(in), first_(first), last_(last), blocks_((last - first) / kBlock + 1) {
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  threads_ = std::clamp(cores - 1, 1, kMostThreads);
+  threads_ = std::clamp(usableProcessors() - 1, 1, kMostThreads);
   // The threads' share of a row's work is about three times the run's own:
   // up to six of them keep ahead of the run. Room for eight blocks a
   // thread: a thread the machine has kept waiting for a processor finds the
