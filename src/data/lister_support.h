@@ -99,11 +99,20 @@ class ReadAhead {
     for (std::thread& t : workers_) t.join();
   }
 
-  // REQUIRES: each k once, in increasing order.
+  // REQUIRES: each k once, in increasing order. While file k is being
+  // read, the caller reads the next file no thread has begun rather than
+  // wait (on a machine of few processors the threads are few).
   Facts take(size_t k) {
     if (!slots_) return read_(k);
     Slot& s = slots_[k];
-    s.ready.wait(false, std::memory_order_acquire);
+    while (!s.ready.load(std::memory_order_acquire)) {
+      const size_t j = next_.fetch_add(1);
+      if (j >= n_) {
+        s.ready.wait(false, std::memory_order_acquire);
+        break;
+      }
+      fill(j);
+    }
     if (s.error) std::rethrow_exception(s.error);
     return std::move(*s.facts);
   }
@@ -117,16 +126,17 @@ class ReadAhead {
     std::atomic<bool> ready{false};
   };
   void work() {
-    for (size_t k = next_.fetch_add(1); k < n_; k = next_.fetch_add(1)) {
-      Slot& s = slots_[k];
-      try {
-        s.facts.emplace(read_(k));
-      } catch (...) {
-        s.error = std::current_exception();
-      }
-      s.ready.store(true, std::memory_order_release);
-      s.ready.notify_one();
+    for (size_t k = next_.fetch_add(1); k < n_; k = next_.fetch_add(1)) fill(k);
+  }
+  void fill(size_t k) {
+    Slot& s = slots_[k];
+    try {
+      s.facts.emplace(read_(k));
+    } catch (...) {
+      s.error = std::current_exception();
     }
+    s.ready.store(true, std::memory_order_release);
+    s.ready.notify_one();
   }
   size_t n_;
   std::function<Facts(size_t)> read_;

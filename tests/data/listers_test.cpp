@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "catalog_fixture.h"
 #include "data/lister_support.h"
@@ -34,6 +38,28 @@ class ListerTest : public CatalogTest {
 };
 
 // ---- KR, Bridge, ITS, TechTools -----------------------------------------
+
+// Files read ahead of the rows: each is read once, by a thread or by the
+// caller while it waits, and each take gives its own file's facts or
+// failure, in the listing's order.
+TEST(ReadAhead, EachFileIsReadOnceAndTakenInOrderWithItsOwnFailure) {
+  constexpr size_t kFiles = 300;
+  std::vector<std::atomic<int>> reads(kFiles);
+  listing::ReadAhead<size_t> ahead(kFiles, [&](size_t k) {
+    ++reads[k];
+    if (k % 50 == 7) std::this_thread::sleep_for(std::chrono::milliseconds(2));  // a slow file
+    if (k % 37 == 5) throw std::runtime_error("file " + std::to_string(k));
+    return k * 2;
+  });
+  for (size_t k = 0; k < kFiles; ++k) {
+    if (k % 37 == 5) {
+      EXPECT_THROW(ahead.take(k), std::runtime_error) << k;
+    } else {
+      EXPECT_EQ(ahead.take(k), k * 2);
+    }
+  }
+  for (size_t k = 0; k < kFiles; ++k) EXPECT_EQ(reads[k].load(), 1) << k;
+}
 
 TEST_F(ListerTest, KRRowsAndDatesFromTheFirstAndLastRecord) {
   std::vector<int16_t> days(100);
