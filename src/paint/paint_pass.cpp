@@ -32,20 +32,11 @@ bool PaintPass::yieldFromCounter() {
 
 bool PaintPass::steps(int64_t n) {
   if (!yields_) return true;
-  if (n > 0 && !view_.yieldAndCheck && !yield_detail::installed) {
-    // A yield then runs nothing, so nothing a yield tests can change from
-    // one to the next: the steps are counted at once, with the first yield
-    // they bring, and the counter left as the yields after it would leave it.
-    const int64_t room = 26 - static_cast<int64_t>(view_.DoEventsCounter);
-    if (n < room) {
-      view_.DoEventsCounter += static_cast<int32_t>(n);
-      return true;
-    }
-    const int64_t rest = n - std::max<int64_t>(room, 1);
-    if (!yieldFromCounter()) return false;
-    view_.DoEventsCounter = static_cast<int32_t>(rest % 26);
-    return true;
-  }
+  // With no yield installed and no window check a yield runs nothing, so
+  // nothing a yield tests can change from one to the next: after the first
+  // yield the rest of the steps are counted at once, the counter left as
+  // the yields after it would leave it.
+  const bool idle = !view_.yieldAndCheck && !yield_detail::installed;
   while (n > 0) {
     const int64_t room = 26 - static_cast<int64_t>(view_.DoEventsCounter);
     if (n < room) {
@@ -54,6 +45,10 @@ bool PaintPass::steps(int64_t n) {
     }
     n -= std::max<int64_t>(room, 1);
     if (!yieldFromCounter()) return false;
+    if (idle) {
+      view_.DoEventsCounter = static_cast<int32_t>(n % 26);
+      return true;
+    }
   }
   return true;
 }

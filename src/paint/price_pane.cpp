@@ -326,10 +326,16 @@ bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarR
     });
   }
   uint32_t pickedHere[MarkGroup::kFree];
+  // A picked mark (its code as pickMarks gives it) at its price, as upMark
+  // and downMark place it.
+  const auto place = [&](uint32_t code, int32_t price) -> Surface::TextAt {
+    const uint32_t kind = code & 1;
+    return {static_cast<int32_t>(code >> 1) - halfWidth, static_cast<double>(price) - lift[kind], colours[kind],
+            glyphs[kind]};
+  };
   int64_t i = firstBar;
   for (int64_t t = 0; gMarkGroups && i < bothEnd; ++t) {
     const int64_t end = std::min(bothEnd, i + kStretch);
-    // As upMark and downMark place them.
     Surface::TextAt* out = group.free();
     size_t n;
     if (perPart > 0) {
@@ -337,19 +343,10 @@ bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarR
       const std::vector<Picked>& marks = partMarks[static_cast<size_t>(t / perPart)];
       const uint32_t begin = t % perPart == 0 ? 0 : stretchEnds[static_cast<size_t>(t - 1)];
       n = stretchEnds[static_cast<size_t>(t)] - begin;
-      for (size_t m = 0; m < n; ++m) {
-        const Picked& p = marks[begin + m];
-        const uint32_t kind = p.code & 1;
-        out[m] = {static_cast<int32_t>(p.code >> 1) - halfWidth, static_cast<double>(p.price) - lift[kind],
-                  colours[kind], glyphs[kind]};
-      }
+      for (size_t m = 0; m < n; ++m) out[m] = place(marks[begin + m].code, marks[begin + m].price);
     } else {
       n = pickMarks(upFlags, downFlags, from, i, end, pickedHere);
-      for (size_t m = 0; m < n; ++m) {
-        const auto bar = static_cast<int32_t>(pickedHere[m] >> 1);
-        const uint32_t kind = pickedHere[m] & 1;
-        out[m] = {bar - halfWidth, static_cast<double>(from[kind][bar]) - lift[kind], colours[kind], glyphs[kind]};
-      }
+      for (size_t m = 0; m < n; ++m) out[m] = place(pickedHere[m], from[pickedHere[m] & 1][pickedHere[m] >> 1]);
     }
     if (!group.added(n)) return false;
     i = end;

@@ -17,7 +17,6 @@
 #include "base/text.h"
 #include "base/variant.h"
 #include "platform/message_box.h"
-#include "platform/yield.h"
 #include "readers/ascii_definitions.h"
 #include "readers/ascii_layout.h"
 #include "readers/ascii_lines.h"
@@ -314,9 +313,6 @@ class RowsInParts {
     // last bar.
     int64_t lineNo = 0, row = 0;
     int n = 0;
-    // Empty non-empty lines before the start row: the segment's data rows
-    // are its non-empty lines from there on.
-    std::vector<int64_t> emptyAt;
     End end = End::None;
     int endBar = 0;
     int64_t endLine = 0;
@@ -449,8 +445,7 @@ void readASCII(ReaderContext& ctx) {
   const LoadWindow& window = ctx.window();
   const bool endStop = window.barCount == 0 && window.end.has_value();
   const DateTime endLimit = endStop ? *window.end + 1.0 : 0.0;
-  const bool quiet = !ctx.showProgress && !yield_detail::installed && !AbortLoading();
-  if (quiet && count >= kRowsInPartsFrom) {
+  if (ctx.quiet() && count >= kRowsInPartsFrom) {
     RowsInParts parts(layout, pivot, series, count, endStop, endLimit);
     if (!parts.read(path, n)) {
       showMessageBox("ASCII File Date Format Error", "Date of unknown format. File: " +

@@ -16,7 +16,6 @@
 #include "base/paths.h"
 #include "base/runtime_error.h"
 #include "platform/settings_store.h"
-#include "platform/yield.h"
 #include "readers/decoders.h"
 #include "readers/reader_context.h"
 #include "readers/readers.h"
@@ -94,8 +93,7 @@ void LoadFileCSI(LoadRequest& request, PriceSeries& series, bool showProgress) {
     // With no progress, no yield and no end date nothing can abort or end
     // the reading early, and no bar is stored for a record that is not a
     // bar: such records are skipped without the per-record steps.
-    const bool quiet = !ctx.showProgress && !yield_detail::installed && !AbortLoading() &&
-                       !(ctx.steps.endDateStop && ctx.window().barCount == 0 && ctx.window().end);
+    const bool quiet = ctx.quiet();
     if (quiet && worthReadingInParts(ctx, first, last)) {
       readRecordsInParts(ctx, file, first, last, [&](const RecordReader& own, int64_t r, int64_t to, int& k) {
         SingleDateDecoder dates = dateOf;

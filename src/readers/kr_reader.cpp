@@ -50,16 +50,32 @@ void pricesOfFour(const char* group, __m128& open, __m128& high, __m128& low, __
   close = _mm_loadu_ps(reinterpret_cast<const float*>(group + 3 * kRecordSize + 2));
   _MM_TRANSPOSE4_PS(open, high, low, close);
 }
+
+// The dates of four records one after another into dates[0..3].
+void datesOfFour(const char* group, double* dates) {
+  const auto day = [group](int j) { return le16(group + j * kRecordSize); };
+  const __m128i days = _mm_setr_epi32(day(0), day(1), day(2), day(3));
+  const __m128d dayZero = _mm_set1_pd(kDayZero);
+  _mm_storeu_pd(dates, _mm_add_pd(dayZero, _mm_cvtepi32_pd(days)));
+  _mm_storeu_pd(dates + 2, _mm_add_pd(dayZero, _mm_cvtepi32_pd(_mm_unpackhi_epi64(days, days))));
+}
 #endif
 
-// One bar's prices, date and volume from its record, one at a time.
-void decodeBar(const char* rec, PriceSeries& s, int k) {
+// One bar's prices from its record, one at a time.
+void decodePrices(const char* rec, PriceSeries& s, int k) {
   s.open[k] = fixedPriceOfSingle(leF32(rec + 2));
   s.high[k] = fixedPriceOfSingle(leF32(rec + 6));
   s.low[k] = fixedPriceOfSingle(leF32(rec + 10));
   s.close[k] = fixedPriceOfSingle(leF32(rec + 14));
+}
+// The rest of the bar: its date and volume.
+void decodeDateAndVolume(const char* rec, PriceSeries& s, int k) {
   s.dates[k] = kDayZero + le16(rec);
   s.volume[k] = wholeVolume(leF32(rec + 18));
+}
+void decodeBar(const char* rec, PriceSeries& s, int k) {
+  decodePrices(rec, s, k);
+  decodeDateAndVolume(rec, s, k);
 }
 
 constexpr int64_t kGroupsPerRead = 512;
@@ -98,11 +114,7 @@ bool readPart(const RecordReader& own, int64_t r, int64_t to, PriceSeries& s, in
       _mm_storeu_si128(reinterpret_cast<__m128i*>(s.low.data() + k0), l);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(s.close.data() + k0), c);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(s.volume.data() + k0), volumes);
-      const __m128i days = _mm_setr_epi32(le16(at(0, 0)), le16(at(1, 0)), le16(at(2, 0)), le16(at(3, 0)));
-      const __m128d dayZero = _mm_set1_pd(kDayZero);
-      double* const dates = s.dates.data() + k0;
-      _mm_storeu_pd(dates, _mm_add_pd(dayZero, _mm_cvtepi32_pd(days)));
-      _mm_storeu_pd(dates + 2, _mm_add_pd(dayZero, _mm_cvtepi32_pd(_mm_unpackhi_epi64(days, days))));
+      datesOfFour(group, s.dates.data() + k0);
       const __m128i none = _mm_setzero_si128();
       anyZero = _mm_or_si128(anyZero, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(o, none), _mm_cmpeq_epi32(h, none)),
                                                    _mm_or_si128(_mm_cmpeq_epi32(l, none), _mm_cmpeq_epi32(c, none))));
@@ -128,8 +140,7 @@ void loadKRFile(std::string_view traceName, LoadRequest& request, PriceSeries& s
     ctx.start(static_cast<double>(n));
     PriceSeries& s = ctx.series;
     const int64_t first = ctx.startRecord(static_cast<double>(n), [&](int64_t r) { return recordDate(file, r); });
-    const bool quiet = !ctx.showProgress && !yield_detail::installed && !AbortLoading() &&
-                       !(ctx.steps.endDateStop && ctx.window().barCount == 0 && ctx.window().end);
+    const bool quiet = ctx.quiet();
     if (quiet && worthReadingInParts(ctx, first, n)) {
       readRecordsInParts(ctx, file, first, n, [&s](const RecordReader& own, int64_t from, int64_t to, int& k) {
         return readPart(own, from, to, s, k);
@@ -137,18 +148,11 @@ void loadKRFile(std::string_view traceName, LoadRequest& request, PriceSeries& s
       ctx.finish();
       return;
     }
-    // One bar's prices one at a time (the last records, and those the
-    // four-at-a-time test leaves undecided).
-    const auto prices = [&s](const char* rec, int k) {
-      s.open[k] = fixedPriceOfSingle(leF32(rec + 2));
-      s.high[k] = fixedPriceOfSingle(leF32(rec + 6));
-      s.low[k] = fixedPriceOfSingle(leF32(rec + 10));
-      s.close[k] = fixedPriceOfSingle(leF32(rec + 14));
-    };
-    // The rest of a bar and its bookkeeping; false when reading ends.
+    // The rest of a bar (its prices are decoded one at a time for the last
+    // records and those the four-at-a-time test leaves undecided) and its
+    // bookkeeping; false when reading ends.
     const auto finishBar = [&](const char* rec, int k) {
-      s.dates[k] = kDayZero + le16(rec);
-      s.volume[k] = wholeVolume(leF32(rec + 18));
+      decodeDateAndVolume(rec, s, k);
       if (!ctx.endBar(k)) return false;
       ctx.yieldAndTestAbort();
       return true;
@@ -193,10 +197,7 @@ void loadKRFile(std::string_view traceName, LoadRequest& request, PriceSeries& s
           if (wholeVolumesOfFour(_mm_setr_ps(leF32(at(0, 18)), leF32(at(1, 18)), leF32(at(2, 18)), leF32(at(3, 18))),
                                  volumes) == 0xFu) {
             for (int j = 0; j < 4; ++j) ctx.beginBar(0.0);
-            const __m128i days = _mm_setr_epi32(le16(at(0, 0)), le16(at(1, 0)), le16(at(2, 0)), le16(at(3, 0)));
-            const __m128d dayZero = _mm_set1_pd(kDayZero);
-            _mm_storeu_pd(dates, _mm_add_pd(dayZero, _mm_cvtepi32_pd(days)));
-            _mm_storeu_pd(dates + 2, _mm_add_pd(dayZero, _mm_cvtepi32_pd(_mm_unpackhi_epi64(days, days))));
+            datesOfFour(group, dates);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(volumeOut), volumes);
             continue;
           }
@@ -204,7 +205,7 @@ void loadKRFile(std::string_view traceName, LoadRequest& request, PriceSeries& s
         for (int j = 0; j < 4; ++j) {
           const int k = ctx.beginBar(static_cast<double>(r + j));
           const char* one = group + j * kRecordSize;
-          if ((decided >> j & 1u) == 0) prices(one, k);
+          if ((decided >> j & 1u) == 0) decodePrices(one, s, k);
           if (!finishBar(one, k)) {
             ctx.finish();
             return;
@@ -216,7 +217,7 @@ void loadKRFile(std::string_view traceName, LoadRequest& request, PriceSeries& s
     for (; r <= n; ++r) {
       const int k = ctx.beginBar(static_cast<double>(r));
       const char* rec = file.bytes(recordStart(r), kRecordSize).data();
-      prices(rec, k);
+      decodePrices(rec, s, k);
       if (!finishBar(rec, k)) break;
     }
     ctx.finish();

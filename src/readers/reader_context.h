@@ -131,6 +131,12 @@ class ReaderContext {
     if (count < 0 || count > capacity_ - bars_) barsFull();
     bars_ += static_cast<int>(count);
   }
+  // Nothing can end the reading early or watch it: no progress shown, no
+  // yield installed, no abort asked for, no end date to stop at.
+  bool quiet() const {
+    return !showProgress && !yield_detail::installed && !AbortLoading() &&
+           !(steps.endDateStop && window_.barCount == 0 && window_.end);
+  }
   // After bar k is decoded: the bar repair and the end-date stop. False when
   // reading ends (bar k stays).
   bool endBar(int k) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/parallel_parts.h"
-
 #include "signals/entry_stops.h"
 #include "signals/row_colours.h"
 
