@@ -2,8 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/checked.h"
+#include "base/parallel_parts.h"
 #include "chart/inner_window_layout.h"
 
 namespace hv {
@@ -51,14 +58,69 @@ int32_t checkedAbs(int32_t v) {
 struct Extremes {
   float hi = -HUGE_VALF, lo = HUGE_VALF;
 };
-Extremes extremesOf(const std::vector<float>& v, int from, int to) {
-  Extremes e;
-  const float* p = v.data();
-  for (int i = from; i <= to; ++i) {
+// A run's extremes one value at a time, from `e`.
+Extremes extremesOfTail(const float* p, int64_t i, int64_t n, Extremes e) {
+  for (; i < n; ++i) {
     const float x = p[i];
     const bool defined = x != 0;  // false for 0 and -0; NaN compares false below
     e.hi = defined && x > e.hi ? x : e.hi;
     e.lo = defined && x < e.lo ? x : e.lo;
+  }
+  return e;
+}
+
+// The extremes of p[0..n-1]. Taken eight values at a time where the
+// processor allows: the largest and smallest of a set of values do not
+// depend on the order they are taken in, as two different values that
+// compare equal are 0 and -0, which take no part.
+Extremes extremesOfRun(const float* p, int64_t n) {
+  Extremes e;
+  int64_t i = 0;
+#if defined(__SSE2__)
+  if (n >= 8) {
+    // maxps and minps keep their second operand unless the first passes it,
+    // so a NaN never enters; a 0 enters as the value that passes nothing.
+    const __m128 zero = _mm_setzero_ps(), none = _mm_set1_ps(-HUGE_VALF), noneLo = _mm_set1_ps(HUGE_VALF);
+    __m128 hi0 = none, hi1 = none, lo0 = noneLo, lo1 = noneLo;
+    for (; i + 8 <= n; i += 8) {
+      const __m128 a = _mm_loadu_ps(p + i), b = _mm_loadu_ps(p + i + 4);
+      const __m128 da = _mm_cmpneq_ps(a, zero), db = _mm_cmpneq_ps(b, zero);
+      hi0 = _mm_max_ps(_mm_or_ps(_mm_and_ps(da, a), _mm_andnot_ps(da, none)), hi0);
+      hi1 = _mm_max_ps(_mm_or_ps(_mm_and_ps(db, b), _mm_andnot_ps(db, none)), hi1);
+      lo0 = _mm_min_ps(_mm_or_ps(_mm_and_ps(da, a), _mm_andnot_ps(da, noneLo)), lo0);
+      lo1 = _mm_min_ps(_mm_or_ps(_mm_and_ps(db, b), _mm_andnot_ps(db, noneLo)), lo1);
+    }
+    alignas(16) float h[8], l[8];
+    _mm_store_ps(h, hi0);
+    _mm_store_ps(h + 4, hi1);
+    _mm_store_ps(l, lo0);
+    _mm_store_ps(l + 4, lo1);
+    for (int k = 0; k < 8; ++k) {
+      e.hi = h[k] > e.hi ? h[k] : e.hi;
+      e.lo = l[k] < e.lo ? l[k] : e.lo;
+    }
+  }
+#endif
+  return extremesOfTail(p, i, n, e);
+}
+
+// Long stretches are taken in parts at once.
+constexpr int kPartValues = 1 << 17;
+
+Extremes extremesOf(const std::vector<float>& v, int from, int to) {
+  const float* p = v.data() + from;
+  const int64_t n = int64_t{to} - from + 1;
+  const int parts = static_cast<int>(std::min<int64_t>(4 * partThreads(), n / kPartValues));
+  if (parts < 2) return extremesOfRun(p, n);
+  std::vector<Extremes> found(static_cast<size_t>(parts));
+  runParts(parts, [&](int k) {
+    const int64_t a = n * k / parts, b = n * (k + 1) / parts;
+    found[static_cast<size_t>(k)] = extremesOfRun(p + a, b - a);
+  });
+  Extremes e;
+  for (const Extremes& f : found) {
+    e.hi = f.hi > e.hi ? f.hi : e.hi;
+    e.lo = f.lo < e.lo ? f.lo : e.lo;
   }
   return e;
 }

@@ -226,5 +226,62 @@ TEST(PaneValueRanges, FastRangesMatchTheWalk) {
   }
 }
 
+// Long views are taken in parts, eight values at a time: the same ends as
+// the walk, with zeros and NaN anywhere and the extremes also in the last
+// few values, which are taken one at a time; an infinity raises the same
+// error.
+TEST(PaneValueRanges, LongViewsMatchTheWalk) {
+  std::mt19937 random(11);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const int n = 300007;
+  for (int round = 0; round < 6; ++round) {
+    Fixture f;
+    f.bars.resize(n);
+    f.signals = SignalTable(n);
+    for (int i = 1; i <= n; ++i) {
+      f.bars.high[i] = 100000 + pick(600);
+      f.bars.low[i] = f.bars.high[i] - pick(500);
+      f.bars.volume[i] = pick(100000);
+    }
+    for (auto* v : {&f.ind.Jaw, &f.ind.Teeth, &f.ind.Lips, &f.ind.AligUp, &f.ind.AligDn, &f.ind.PurpleLine,
+                    &f.ind.AO, &f.ind.AC}) {
+      v->assign(static_cast<size_t>(n) + 9, 0.0f);
+      for (float& x : *v) {
+        switch (pick(round < 3 ? 2000 : 8)) {
+          case 0: x = std::nanf(""); break;
+          case 1: x = -0.0f; break;
+          case 2: x = 0; break;
+          default: x = static_cast<float>(pick(2000000) - 1000000) / 8;
+        }
+      }
+      // An extreme near the end of the view, where the values are taken one
+      // at a time.
+      if (round % 2 == 1) (*v)[static_cast<size_t>(n - 2)] = static_cast<float>(pick(2) ? 3e6 : -3e6);
+    }
+    if (round == 5)  // only zeros and NaN: no value takes part
+      for (float& x : f.ind.AO) x = pick(2) ? 0.0f : std::nanf("");
+    if (round == 4) f.ind.AC[200000] = -HUGE_VALF;
+    f.first = 1 + pick(1000);
+    f.last = n - pick(3);
+    Fixture walk = f;
+    auto errorOf = [](const std::function<void()>& run) {
+      try {
+        run();
+      } catch (const RuntimeError& e) {
+        return e.number();
+      }
+      return 0;
+    };
+    const int fastError = errorOf([&] { f.run(); });
+    const int walkError = errorOf([&] {
+      setPaneValueRangesWalk(walk.bars, walk.ind, walk.signals, walk.ppv, walk.first, walk.last, walk.yMax, walk.yMin);
+    });
+    ASSERT_EQ(fastError, walkError) << "round " << round;
+    EXPECT_EQ(fastError != 0, round == 4);
+    EXPECT_EQ(f.yMax, walk.yMax) << "round " << round;
+    EXPECT_EQ(f.yMin, walk.yMin) << "round " << round;
+  }
+}
+
 }  // namespace
 }  // namespace hv
