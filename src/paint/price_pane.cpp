@@ -441,8 +441,19 @@ void drawHits(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange
     for (int32_t i = r.first + 1; i <= lastRow; ++i) marks(i);
   } else {
     const std::vector<int32_t>& rows = markedRows(view, table);
-    for (auto it = std::lower_bound(rows.begin(), rows.end(), r.first + 1); it != rows.end() && *it <= lastRow; ++it)
+    // The rows lie far apart in a long table: each is asked of the memory a
+    // few rows ahead of its marks.
+    constexpr ptrdiff_t kAhead = 8;
+    const auto begin = std::lower_bound(rows.begin(), rows.end(), r.first + 1);
+    const auto end = std::upper_bound(begin, rows.end(), lastRow);
+    for (auto it = begin; it != end; ++it) {
+      if (end - it > kAhead) {
+        const int32_t* ahead = table.row(it[kAhead]);
+        __builtin_prefetch(ahead + 10);
+        __builtin_prefetch(ahead + 23);
+      }
       marks(*it);
+    }
   }
   flush();
   pane.setFontSize(CSng(ppv[ppv::RightScaleFontSize]));
