@@ -37,6 +37,8 @@ class BarMarks {
   // their earliest, for earliestAfter).
   void finish(bool withEarliest = false);
 
+  // REQUIRES: 0 <= k <= n.
+  bool marked(int k) const { return (bits_[static_cast<size_t>(k) >> 6] >> (k & 63)) & 1; }
   // The latest marked bar at or before k, 0 when none. REQUIRES: 0 <= k <= n.
   int latestAtOrBefore(int k) const {
     const size_t w = static_cast<size_t>(k) >> 6;

@@ -70,8 +70,7 @@ void nearestAfter(const std::vector<int32_t>& v, int n, Passes passes, int64_t b
 // with their threads' allocator pools once freed), and first written by the
 // builders, each on its own thread.
 void reserveSideWalks(SideWalkTables& t, int n) {
-  BarMarks* const all[] = {&t.aoBreak, &t.acBreak, &t.fall,  &t.saucer,     &t.notAbove3,      &t.three,
-                           &t.two,     &t.through, &t.below, &t.notBelowAc, &t.notAtOrAboveAc};
+  BarMarks* const all[] = {&t.aoBreak, &t.acBreak, &t.fall, &t.aoFires, &t.acFires};
   for (BarMarks* m : all) m->reserve(n);
 }
 
@@ -92,9 +91,17 @@ void markBars(const std::array<BarMarks*, N>& marks, int from, int to, Conds con
   }
 }
 
+// The latest bar at or before k where something holds, carried from bar to
+// bar (0 when none yet).
+struct Latest {
+  int bar = 0;
+  void at(int k, bool holds) { bar = holds ? k : bar; }
+};
+
 // The tables of one side in two halves that share no table, for two
-// threads: the walks' breaks and the zero line (first), the rules'
-// patterns (second). REQUIRES: reserveSideWalks(t, n).
+// threads: the AO family's (first) and the AC family's (second), each with
+// the bars where the family's rules fire from the tables. REQUIRES:
+// reserveSideWalks(t, n).
 template <bool Buy, bool First>
 void buildSideWalks(const PriceSeries& bars, const IndicatorSeries& ind, int n, SideWalkTables& t) {
   const int32_t* high = bars.high.data();
@@ -104,42 +111,81 @@ void buildSideWalks(const PriceSeries& bars, const IndicatorSeries& ind, int n, 
   const auto ext = [=](int k) { return Buy ? int64_t{high[k]} : -int64_t{low[k]}; };
   const auto ao = [=](int k) { return Buy ? aov[k] : -aov[k]; };
   const auto ac = [=](int k) { return Buy ? acv[k] : -acv[k]; };
-  const std::array<BarMarks*, 6> first = {&t.aoBreak, &t.acBreak, &t.fall, &t.below, &t.notBelowAc, &t.notAtOrAboveAc};
-  const std::array<BarMarks*, 5> second = {&t.saucer, &t.notAbove3, &t.three, &t.two, &t.through};
-  if constexpr (First) {
-    for (BarMarks* m : first) m->reset(n);
-    if (n >= 1) {
-      t.aoBreak.set(1, true);
-      t.acBreak.set(1, true);
-    }
-    markBars<3>({&t.aoBreak, &t.acBreak, &t.fall}, 2, n, [&](int k) {
+  // The walks' breaks: bar 1, and every bar where the extreme advances or
+  // the oscillator falls back.
+  const auto validity = [&](BarMarks& breaks, auto osc) {
+    breaks.reset(n);
+    if (n >= 1) breaks.set(1, true);
+    markBars<1>({&breaks}, 2, n, [&](int k) {
       const bool held = ext(k) <= ext(k - 1);
-      return std::array<bool, 3>{!(held & (ao(k) >= ao(k - 1))), !(held & (ac(k) >= ac(k - 1))),
-                                 !(ext(k - 1) <= ext(k))};
+      return std::array<bool, 1>{!(held & (osc(k) >= osc(k - 1)))};
     });
-    markBars<3>({&t.below, &t.notBelowAc, &t.notAtOrAboveAc}, 1, n, [&](int k) {
-      return std::array<bool, 3>{ao(k) < 0, !(ac(k) < 0), !(ac(k) >= 0)};
+  };
+  // Fires (reset) gets fired(k) for bars 1..n, a word at a time.
+  const auto markFires = [n](BarMarks& fires, auto fired) {
+    fires.reset(n);
+    uint64_t word = 0;
+    for (int k = 1; k <= n; ++k) {
+      word |= uint64_t{fired(k)} << (k & 63);
+      if ((k & 63) == 63 || k == n) {
+        fires.setBlock(static_cast<size_t>(k) >> 6, word);
+        word = 0;
+      }
+    }
+  };
+  if constexpr (First) {
+    validity(t.aoBreak, ao);
+    t.fall.reset(n);
+    markBars<1>({&t.fall}, 2, n, [&](int k) { return std::array<bool, 1>{!(ext(k - 1) <= ext(k))}; });
+    // Rule 1: the latest saucer with three bars on the side (bars 37..),
+    // unless a later bar up to k has not, fires from the valid bar on.
+    // Rule 3: the bar after the latest one below the zero line, at or after
+    // the bar before the valid one, is above it.
+    Latest valid, saucer, notAbove3, below;
+    markFires(t.aoFires, [&](int k) {
+      valid.at(k, t.aoBreak.marked(k));
+      below.at(k, ao(k) < 0);
+      if (k >= 37) {
+        const bool above3 = (ao(k) > 0) & (ao(k - 1) > 0) & (ao(k - 2) > 0);
+        notAbove3.at(k, !above3);
+        saucer.at(k, above3 & (ao(k - 1) < ao(k)) & (ao(k - 1) < ao(k - 2)));
+      }
+      const int s = saucer.bar > notAbove3.bar ? saucer.bar : 0;
+      const bool one = k >= (Buy ? 37 : 38) && s >= 37 && s >= valid.bar;
+      const int z = below.bar;
+      const bool three = k > 35 && z >= std::max(valid.bar - 1, 1) && z < k && ao(z + 1) > 0;
+      return one || three;
     });
-    for (BarMarks* m : first) m->finish();
+    for (BarMarks* m : {&t.aoBreak, &t.fall, &t.aoFires}) m->finish();
     return;
   }
-  for (BarMarks* m : second) m->reset(n);
-  markBars<2>({&t.notAbove3, &t.saucer}, 37, n, [&](int k) {
-    const bool above3 = (ao(k) > 0) & (ao(k - 1) > 0) & (ao(k - 2) > 0);
-    return std::array<bool, 2>{!above3, bool(above3 & (ao(k - 1) < ao(k)) & (ao(k - 1) < ao(k - 2)))};
+  validity(t.acBreak, ac);
+  // Each rule fires at its latest pattern, unless a later bar up to k is on
+  // the wrong side of the zero line, from the valid bar on: three bars
+  // against the zero line (patterns from bar 8, firing after bar 47), two
+  // bars with it (patterns from 5, firing after 42 buying, 41 selling) and
+  // through it (patterns from 5, firing after 42).
+  Latest valid, notBelow, notAtOrAbove, three, two, through;
+  markFires(t.acFires, [&](int k) {
+    valid.at(k, t.acBreak.marked(k));
+    notBelow.at(k, !(ac(k) < 0));
+    notAtOrAbove.at(k, !(ac(k) >= 0));
+    if (k >= 8)
+      three.at(k, (ac(k) < 0) & (ac(k - 3) < ac(k - 2)) & (ac(k - 2) < ac(k - 1)) & (ac(k - 1) < ac(k)) &
+                      (ac(k - 4) > ac(k - 3)));
+    if (k >= 5) {
+      two.at(k, (ac(k - 2) > 0) & (ac(k - 3) > ac(k - 2)) & (ac(k - 1) > ac(k - 2)) & (ac(k) > ac(k - 1)));
+      through.at(k, ((ac(k) > 0) & (ac(k - 1) <= 0) & (ac(k - 2) < ac(k - 1)) & (ac(k - 3) > ac(k - 2))) |
+                        ((ac(k) > 0) & (ac(k - 1) > 0) & (ac(k - 1) < ac(k)) & (ac(k - 2) < 0) &
+                         (ac(k - 3) > ac(k - 2))));
+    }
+    const int s1 = three.bar > notBelow.bar ? three.bar : 0;
+    const int s2 = two.bar > notAtOrAbove.bar ? two.bar : 0;
+    const int s3 = through.bar > notAtOrAbove.bar ? through.bar : 0;
+    return (k > 47 && s1 >= 8 && s1 >= valid.bar) || (k > (Buy ? 42 : 41) && s2 >= 5 && s2 >= valid.bar) ||
+           (k > 42 && s3 >= 5 && s3 >= valid.bar);
   });
-  markBars<1>({&t.three}, 8, n, [&](int k) {
-    return std::array<bool, 1>{bool((ac(k) < 0) & (ac(k - 3) < ac(k - 2)) & (ac(k - 2) < ac(k - 1)) &
-                                    (ac(k - 1) < ac(k)) & (ac(k - 4) > ac(k - 3)))};
-  });
-  markBars<2>({&t.two, &t.through}, 5, n, [&](int k) {
-    const bool two = (ac(k - 2) > 0) & (ac(k - 3) > ac(k - 2)) & (ac(k - 1) > ac(k - 2)) & (ac(k) > ac(k - 1));
-    const bool through =
-        ((ac(k) > 0) & (ac(k - 1) <= 0) & (ac(k - 2) < ac(k - 1)) & (ac(k - 3) > ac(k - 2))) |
-        ((ac(k) > 0) & (ac(k - 1) > 0) & (ac(k - 1) < ac(k)) & (ac(k - 2) < 0) & (ac(k - 3) > ac(k - 2)));
-    return std::array<bool, 2>{two, through};
-  });
-  for (BarMarks* m : second) m->finish();
+  for (BarMarks* m : {&t.acBreak, &t.acFires}) m->finish();
 }
 
 }  // namespace

@@ -31,27 +31,18 @@ struct SideWalkTables {
   int acValidFrom(int k) const { return acBreak.latestAtOrBefore(k); }
   // The extreme falls from the bar before (bars 2..).
   int notRising(int k) const { return fall.latestAtOrBefore(k); }
-  // The latest bar where a rule's pattern holds, 0 when none or when a later
-  // bar up to k is off the rule's side of the zero line: an AO saucer with
-  // three bars on the side (bars 37..); AC three bars against the zero line
-  // (8..), two bars with it and through it (5..).
-  int aoSaucer(int k) const { return latestUnbroken(saucer, notAbove3, k); }
-  int acThreeAgainst(int k) const { return latestUnbroken(three, notBelowAc, k); }
-  int acTwoWith(int k) const { return latestUnbroken(two, notAtOrAboveAc, k); }
-  int acThroughZero(int k) const { return latestUnbroken(through, notAtOrAboveAc, k); }
-  int aoBelow(int k) const { return below.latestAtOrBefore(k); }  // AO below the zero line
+  // Whether the AO family's saucer rule or its zero-line cross fires at bar
+  // k, and whether one of the AC family's rules does as they read when no
+  // stop can overflow (their walks end at the valid bar): worked out bar by
+  // bar when the tables are built, from the latest bars where each rule's
+  // pattern and its breaks hold, as the walks back from k find them.
+  bool aoSaucerOrCross(int k) const { return aoFires.marked(k); }
+  bool acFiresAt(int k) const { return acFires.marked(k); }
 
   // Bar 1 and every bar where the validity walk stops.
   BarMarks aoBreak, acBreak;
   BarMarks fall;
-  BarMarks saucer, notAbove3, three, two, through, notBelowAc, notAtOrAboveAc;
-  BarMarks below;
-
- private:
-  static int latestUnbroken(const BarMarks& pattern, const BarMarks& breaks, int k) {
-    const int p = pattern.latestAtOrBefore(k);
-    return p > breaks.latestAtOrBefore(k) ? p : 0;
-  }
+  BarMarks aoFires, acFires;
 };
 
 struct SignalEngineCache {

@@ -276,24 +276,23 @@ int32_t aoStopOf(const View<Buy>& v, int i) {
   const bool plain = plainWalks();
   const SideWalkTables& t = v.walks();
   const int valid = plain ? validFrom(v, i, ao) : t.aoValidFrom(i);
-  int32_t r = 0;
+  // Every rule gives the same stop, one tick beyond bar i's extreme; the
+  // tables know where rules 1 and 3 fire.
+  bool fires = !plain && t.aoSaucerOrCross(i);
   // Rule 1: a saucer on the side of the zero line. It fires at the latest
   // saucer when every bar from there to i has three bars on the side.
-  if (!plain && i >= (Buy ? 37 : 38)) {
-    const int s = t.aoSaucer(i);
-    if (s >= 37 && s >= valid) r = v.stop(v.ext(i));
-  } else if (i >= (Buy ? 37 : 38)) {
+  if (plain && i >= (Buy ? 37 : 38)) {
     for (int s = i; s >= 37; --s) {
       if (!(ao(s) > 0 && ao(s - 1) > 0 && ao(s - 2) > 0)) break;
       if (ao(s - 1) < ao(s) && ao(s - 1) < ao(s - 2)) {
-        if (s >= valid) r = v.stop(v.ext(i));
+        fires = s >= valid;
         break;
       }
       if (s <= valid) break;
     }
   }
   // Rule 2: two troughs across from the zero line, the later one shallower.
-  if (i > 36 && ao(i) < 0 && ao(i - 1) < 0 && ao(i - 2) < 0) {
+  if (!fires && i > 36 && ao(i) < 0 && ao(i - 1) < 0 && ao(i - 2) < 0) {
     int w = 0;
     int p = i - 1;
     while (true) {
@@ -320,23 +319,19 @@ int32_t aoStopOf(const View<Buy>& v, int i) {
         while (!(x <= 0 || ao(x) >= 0 || ao(x) > ao(x + 1))) --x;
         const int t = x + 1;
         // Compared as whole fixed-point units, halves to the even one.
-        if (std::nearbyint(double(ao(t))) < std::nearbyint(double(ao(p)))) r = v.stop(v.ext(i));
+        fires = std::nearbyint(double(ao(t))) < std::nearbyint(double(ao(p)));
       }
     }
   }
   // Rule 3: the zero-line cross. Walking back from i over bars not below
   // zero, it can only fire at the bar after the latest one below zero.
-  if (i > 35 && r == 0) {
+  if (plain && !fires && i > 35) {
     int z = i;
     const int lowest = std::max(valid - 1, 1);
-    if (plain) {
-      while (z >= lowest && !(ao(z) < 0)) --z;
-    } else {
-      z = t.aoBelow(i);
-    }
-    if (z >= lowest && z < i && ao(z + 1) > 0) r = v.stop(v.ext(i));
+    while (z >= lowest && !(ao(z) < 0)) --z;
+    fires = z >= lowest && z < i && ao(z + 1) > 0;
   }
-  return r;
+  return fires ? v.stop(v.ext(i)) : 0;
 }
 
 template <bool Buy>
@@ -350,14 +345,8 @@ std::optional<int32_t> acStopOf(const View<Buy>& v, int i) {
     // and at the latest bar on the wrong side of the zero line. Without
     // short walks a pattern before the valid bar can still raise an
     // overflow, so those runs take the walks below.
-    const int valid = t.acValidFrom(i);
     if (shortWalks) {
-      const int s1 = t.acThreeAgainst(i);
-      if (i > 47 && s1 >= 8 && s1 >= valid) return v.stop(v.ext(i));
-      const int s2 = t.acTwoWith(i);
-      if (i > (Buy ? 42 : 41) && s2 >= 5 && s2 >= valid) return v.stop(v.ext(i));
-      const int s3 = t.acThroughZero(i);
-      if (i > 42 && s3 >= 5 && s3 >= valid) return v.stop(v.ext(i));
+      if (t.acFiresAt(i)) return v.stop(v.ext(i));
       return std::nullopt;
     }
   }
