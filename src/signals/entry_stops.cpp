@@ -142,6 +142,33 @@ std::optional<int32_t> fractalSearchByTables(const View<Buy>& v, int i, int j) {
   return s;
 }
 
+// The search below through the tables, as the pair it finds: the stop of
+// the last fractal it moves to and the earliest bar after any of the
+// fractals it stood on whose extreme passes that fractal's (the stop is 0
+// from that bar on). Only where no stop can overflow: every stop but the
+// last one's is left out.
+struct FractalPair {
+  int32_t stop;
+  int takenAt;
+};
+template <bool Buy>
+std::optional<FractalPair> fractalPairByTables(const View<Buy>& v, int i, int j) {
+  int u = v.prevOwn(j);
+  if (u == 0) return std::nullopt;
+  const int d = v.prevOther(u);
+  if (d == 0) return std::nullopt;
+  if (v.prevBeyond(u) >= d) return std::nullopt;
+  if (v.nextOtherShort(d) <= u) return std::nullopt;
+  int taken = v.nextBeyond(u);
+  for (int w = v.nextOwn(u); w <= i - 2; w = v.nextOwn(w)) {
+    if (v.ext(w) < v.ext(u)) {
+      u = w;
+      taken = std::min(taken, v.nextBeyond(w));
+    }
+  }
+  return FractalPair{v.stop(v.ext(u)), taken};
+}
+
 // One search of the fractal family, scanning down from bar j. Empty when it
 // finds no valid pair; otherwise the stop or 0.
 template <bool Buy>
@@ -190,6 +217,34 @@ int32_t fractalStopOf(const View<Buy>& v, int i) {
     if (const int j = starts(skip))
       if (std::optional<int32_t> found = fractalSearch(v, i, j)) r = *found;
   return r;
+}
+
+// fractalStopOf on rows one after another (see FractalStopCursor).
+// `row`, `found`, `stop` and `takenAt` are the cursor's.
+template <bool Buy>
+int32_t fractalStopCarried(const View<Buy>& v, int i, int& row, bool& found, int32_t& stop, int& takenAt) {
+  if (!v.in.cache.stopsFit || !v.fractalTables()) {
+    row = -1;
+    return fractalStopOf(v, i);
+  }
+  // Bar i-2 counted: the searches start elsewhere than for row i-1.
+  const bool counted = i - 2 < 3 || v.ownFractal(i - 2) || (Buy && v.otherFractal(i - 2));
+  if (row != i - 1 || counted) {
+    found = false;
+    SkipStarts<Buy> starts(v, i);
+    for (int skip = 0; skip <= 4 && !found; ++skip) {
+      const int j = starts(skip);
+      if (j == 0) break;
+      if (j < 3) continue;  // the search from such a bar finds nothing
+      if (std::optional<FractalPair> pair = fractalPairByTables(v, i, j)) {
+        found = true;
+        stop = pair->stop;
+        takenAt = pair->takenAt;
+      }
+    }
+  }
+  row = i;
+  return found && takenAt > i ? stop : 0;
 }
 
 // True when a row from first to last (finished rows) holds an active stop
@@ -403,6 +458,11 @@ std::optional<int32_t> balanceLineStop(const EngineInputs& in, const SignalTable
                                        int& reachedBar, StopColumnBlocks* blocks) {
   return side == Side::Long ? balanceLineStopOf(View<true>{in}, table, i, reachedBar, blocks)
                             : balanceLineStopOf(View<false>{in}, table, i, reachedBar, blocks);
+}
+
+int32_t FractalStopCursor::operator()(const EngineInputs& in, Side side, int i) {
+  return side == Side::Long ? fractalStopCarried(View<true>{in}, i, row_, found_, stop_, takenAt_)
+                            : fractalStopCarried(View<false>{in}, i, row_, found_, stop_, takenAt_);
 }
 
 BalanceLineCandidate balanceLineCandidate(const EngineInputs& in, Side side, int i) {

@@ -27,6 +27,23 @@ enum class Side { Long, Short };
 // bars with a down fractal.
 int32_t fractalStop(const EngineInputs& in, Side side, int i);
 
+// fractalStop for rows taken one after another, on one side: the pair that
+// decided the row before decides this row too unless bar i-2 is a bar the
+// searches count (its own fractal, or on the buy side either fractal), and
+// then only whether a bar up to i has traded through it changes. Used when
+// no stop price can leave the 32-bit range (nothing raises) and the run has
+// its fractal tables; otherwise it asks fractalStop.
+class FractalStopCursor {
+ public:
+  int32_t operator()(const EngineInputs& in, Side side, int i);
+
+ private:
+  int row_ = -1;        // the row the kept pair decided
+  bool found_ = false;  // a valid pair decided it (else no search found one)
+  int32_t stop_ = 0;    // one tick beyond the pair's last fractal
+  int takenAt_ = 0;     // the earliest bar that trades through it
+};
+
 // BL+ / BL-: first updates the reached bar from the previous bar's column
 // (buy: High(i) + tick >= it, so a greyed value always counts; sell:
 // Low(i) - tick <= it, so a greyed value never does). For i > 7 returns the

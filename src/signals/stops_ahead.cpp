@@ -22,6 +22,13 @@ void fractalStops(const EngineInputs& in, int32_t* row, int i) {
   if (on.fractals && on.shorts) row[sigcol::FMinus] = fractalStop(in, Side::Short, i);
 }
 
+// fractalStops for rows one after another.
+void fractalStops(const EngineInputs& in, int32_t* row, int i, FractalStopCursor (&sides)[2]) {
+  const SignalSwitches& on = in.on;
+  if (on.fractals) row[sigcol::FPlus] = sides[0](in, Side::Long, i);
+  if (on.fractals && on.shorts) row[sigcol::FMinus] = sides[1](in, Side::Short, i);
+}
+
 void oscillatorStops(const EngineInputs& in, int32_t* row, int i) {
   const SignalSwitches& on = in.on;
   if (on.ao) row[sigcol::AOPlus] = aoStop(in, Side::Long, i);
@@ -106,9 +113,10 @@ void StopsAhead::computeBlock(int block) {
     // Every row from zeros: an uncomputed row holds zeros, or what its
     // computation gives again (a row a failed run left half way). Rows the
     // run has computed already are skipped by the run.
+    FractalStopCursor fractals[2];
     for (; r <= to; ++r) {
       int32_t row[SignalTable::kColumns] = {};
-      fractalStops(in_, row, r);
+      fractalStops(in_, row, r, fractals);
       oscillatorStops(in_, row, r);
       row[sigcol::ACState] = acStateCode(in_.ind, r);
       greyAgainstLines(in_.ind, r, row, StopFamilies::AllButBalanceLines);
