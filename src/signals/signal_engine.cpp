@@ -50,8 +50,9 @@ void balanceLineStops(const EngineInputs& in, SignalTable& table, int i, RunStat
 }
 
 // The eight families in their order: F+, F-, BL+, BL-, AO+, AO-, AC+, AC-.
-void entryStops(const EngineInputs& in, SignalTable& table, int i, RunState& run, StopColumnBlocks& blocks) {
-  fractalStops(in, table.row(i), i);
+void entryStops(const EngineInputs& in, SignalTable& table, int i, RunState& run, StopColumnBlocks& blocks,
+                FractalStopCursor (&fractals)[2]) {
+  fractalStops(in, table.row(i), i, fractals);
   balanceLineStops(in, table, i, run, blocks);
   oscillatorStops(in, table.row(i), i);
 }
@@ -199,7 +200,7 @@ class Run {
   // runs the other way on long runs.
   [[gnu::noinline]] void wholeRow(const EngineInputs& in, SignalTable& table, int i, RunState& run) {
     int32_t* row = table.row(i);
-    entryStops(in, table, i, run, blocks_);
+    entryStops(in, table, i, run, blocks_, fractals_);
     row[sigcol::ACState] = acStateCode(in.ind, i);
     colourOnce();
     greyAgainstLines(in.ind, i, row);
@@ -262,6 +263,8 @@ class Run {
   SignalTable::EngineMarks& marks_;
   // The BL columns' blocks of the rows this run has finished.
   StopColumnBlocks blocks_;
+  // The fractal family of the rows this thread computes one after another.
+  FractalStopCursor fractals_[2];
   bool coloured_ = false;
   bool recreated_ = false;  // the colours were re-created for this run
   // Colours the bars ahead of the first computed row; joined there.

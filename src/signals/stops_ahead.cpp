@@ -22,7 +22,6 @@ void fractalStops(const EngineInputs& in, int32_t* row, int i) {
   if (on.fractals && on.shorts) row[sigcol::FMinus] = fractalStop(in, Side::Short, i);
 }
 
-// fractalStops for rows one after another.
 void fractalStops(const EngineInputs& in, int32_t* row, int i, FractalStopCursor (&sides)[2]) {
   const SignalSwitches& on = in.on;
   if (on.fractals) row[sigcol::FPlus] = sides[0](in, Side::Long, i);

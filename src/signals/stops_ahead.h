@@ -32,6 +32,9 @@ namespace hv {
 // and AC-.
 // `row` is row i's cells.
 void fractalStops(const EngineInputs& in, int32_t* row, int i);
+// The same for rows one after another, with a cursor for each side (buy,
+// sell).
+void fractalStops(const EngineInputs& in, int32_t* row, int i, FractalStopCursor (&sides)[2]);
 void oscillatorStops(const EngineInputs& in, int32_t* row, int i);
 
 // What the run's thread reads of a row computed ahead.
