@@ -74,28 +74,27 @@ void reserveSideWalks(SideWalkTables& t, int n) {
   for (BarMarks* m : all) m->reserve(n);
 }
 
-// Marks bars from..to of each of `marks` where its condition holds, 64 bars
-// at a time: conds(k) gives the conditions of bar k in the order of the
-// marks, each worked out without branches.
-template <size_t N, typename Conds>
-void markBars(const std::array<BarMarks*, N>& marks, int from, int to, Conds conds) {
-  for (int k = from; k <= to;) {
-    const int base = k & ~63;
-    const int end = std::min(to, base + 63);
-    std::array<uint64_t, N> bits{};
-    for (; k <= end; ++k) {
-      const std::array<bool, N> c = conds(k);
-      for (size_t m = 0; m < N; ++m) bits[m] |= uint64_t{c[m]} << (k - base);
-    }
-    for (size_t m = 0; m < N; ++m) marks[m]->setBlock(static_cast<size_t>(base) >> 6, bits[m]);
-  }
-}
+// The bar where something holds, for the latest bar at or before k that it
+// holds at (carried from bar to bar, 0 when none yet).
+inline int latest(int k, bool holds, int before) { return holds ? k : before; }
 
-// The latest bar at or before k where something holds, carried from bar to
-// bar (0 when none yet).
-struct Latest {
-  int bar = 0;
-  void at(int k, bool holds) { bar = holds ? k : bar; }
+// Marks bars into `marks` (reset for n bars) as they are taken in order up
+// to n, a word at a time.
+class MarksWriter {
+ public:
+  MarksWriter(BarMarks& marks, int n) : marks_(marks), n_(n) { marks.reset(n); }
+  void at(int k, bool marked) {
+    word_ |= uint64_t{marked} << (k & 63);
+    if ((k & 63) == 63 || k == n_) {
+      marks_.setBlock(static_cast<size_t>(k) >> 6, word_);
+      word_ = 0;
+    }
+  }
+
+ private:
+  BarMarks& marks_;
+  const int n_;
+  uint64_t word_ = 0;
 };
 
 // The tables of one side in two halves that share no table, for two
@@ -113,78 +112,72 @@ void buildSideWalks(const PriceSeries& bars, const IndicatorSeries& ind, int n, 
   const auto ac = [=](int k) { return Buy ? acv[k] : -acv[k]; };
   // The walks' breaks: bar 1, and every bar where the extreme advances or
   // the oscillator falls back.
-  const auto validity = [&](BarMarks& breaks, auto osc) {
-    breaks.reset(n);
-    if (n >= 1) breaks.set(1, true);
-    markBars<1>({&breaks}, 2, n, [&](int k) {
-      const bool held = ext(k) <= ext(k - 1);
-      return std::array<bool, 1>{!(held & (osc(k) >= osc(k - 1)))};
-    });
-  };
-  // Fires (reset) gets fired(k) for bars 1..n, a word at a time.
-  const auto markFires = [n](BarMarks& fires, auto fired) {
-    fires.reset(n);
-    uint64_t word = 0;
-    for (int k = 1; k <= n; ++k) {
-      word |= uint64_t{fired(k)} << (k & 63);
-      if ((k & 63) == 63 || k == n) {
-        fires.setBlock(static_cast<size_t>(k) >> 6, word);
-        word = 0;
-      }
-    }
+  const auto breaks = [&](int k, auto osc) {
+    return k == 1 || (k >= 2 && !((ext(k) <= ext(k - 1)) & (osc(k) >= osc(k - 1))));
   };
   if constexpr (First) {
-    validity(t.aoBreak, ao);
-    t.fall.reset(n);
-    markBars<1>({&t.fall}, 2, n, [&](int k) { return std::array<bool, 1>{!(ext(k - 1) <= ext(k))}; });
-    // Rule 1: the latest saucer with three bars on the side (bars 37..),
+    // The breaks and the bars where the extreme falls (bars 2..) are marked
+    // in the same pass as the rules. Rule 1: the latest saucer with three bars on the side (bars 37..),
     // unless a later bar up to k has not, fires from the valid bar on.
     // Rule 3: the bar after the latest one below the zero line, at or after
-    // the bar before the valid one, is above it.
-    Latest valid, saucer, notAbove3, below;
-    markFires(t.aoFires, [&](int k) {
-      valid.at(k, t.aoBreak.marked(k));
-      below.at(k, ao(k) < 0);
+    // the bar before the valid one, is above it. The latest bars stay in
+    // registers from bar to bar: nothing here takes their address.
+    int valid = 0, saucer = 0, notAbove3 = 0, below = 0;
+    MarksWriter fires(t.aoFires, n), aoBreaks(t.aoBreak, n), falls(t.fall, n);
+    for (int k = 1; k <= n; ++k) {
+      const bool brk = breaks(k, ao);
+      aoBreaks.at(k, brk);
+      falls.at(k, k >= 2 && !(ext(k - 1) <= ext(k)));
+      valid = latest(k, brk, valid);
+      below = latest(k, ao(k) < 0, below);
       if (k >= 37) {
         const bool above3 = (ao(k) > 0) & (ao(k - 1) > 0) & (ao(k - 2) > 0);
-        notAbove3.at(k, !above3);
-        saucer.at(k, above3 & (ao(k - 1) < ao(k)) & (ao(k - 1) < ao(k - 2)));
+        notAbove3 = latest(k, !above3, notAbove3);
+        saucer = latest(k, above3 & (ao(k - 1) < ao(k)) & (ao(k - 1) < ao(k - 2)), saucer);
       }
-      const int s = saucer.bar > notAbove3.bar ? saucer.bar : 0;
-      const bool one = k >= (Buy ? 37 : 38) && s >= 37 && s >= valid.bar;
-      const int z = below.bar;
-      const bool three = k > 35 && z >= std::max(valid.bar - 1, 1) && z < k && ao(z + 1) > 0;
-      return one || three;
-    });
+      // Worked out without branches: which rule fires follows the data.
+      const int s = saucer > notAbove3 ? saucer : 0;
+      const bool one = (k >= (Buy ? 37 : 38)) & (s >= 37) & (s >= valid);
+      // (The bar after the latest one below is read only up to k.)
+      const bool three =
+          (k > 35) & (below >= std::max(valid - 1, 1)) & (below < k) & (ao(below < k ? below + 1 : k) > 0);
+      fires.at(k, one | three);
+    }
     for (BarMarks* m : {&t.aoBreak, &t.fall, &t.aoFires}) m->finish();
     return;
   }
-  validity(t.acBreak, ac);
   // Each rule fires at its latest pattern, unless a later bar up to k is on
   // the wrong side of the zero line, from the valid bar on: three bars
   // against the zero line (patterns from bar 8, firing after bar 47), two
   // bars with it (patterns from 5, firing after 42 buying, 41 selling) and
   // through it (patterns from 5, firing after 42).
-  Latest valid, notBelow, notAtOrAbove, three, two, through;
-  markFires(t.acFires, [&](int k) {
-    valid.at(k, t.acBreak.marked(k));
-    notBelow.at(k, !(ac(k) < 0));
-    notAtOrAbove.at(k, !(ac(k) >= 0));
+  int valid = 0, notBelow = 0, notAtOrAbove = 0, three = 0, two = 0, through = 0;
+  MarksWriter fires(t.acFires, n), acBreaks(t.acBreak, n);
+  for (int k = 1; k <= n; ++k) {
+    const bool brk = breaks(k, ac);
+    acBreaks.at(k, brk);
+    valid = latest(k, brk, valid);
+    notBelow = latest(k, !(ac(k) < 0), notBelow);
+    notAtOrAbove = latest(k, !(ac(k) >= 0), notAtOrAbove);
     if (k >= 8)
-      three.at(k, (ac(k) < 0) & (ac(k - 3) < ac(k - 2)) & (ac(k - 2) < ac(k - 1)) & (ac(k - 1) < ac(k)) &
-                      (ac(k - 4) > ac(k - 3)));
+      three = latest(k,
+                     (ac(k) < 0) & (ac(k - 3) < ac(k - 2)) & (ac(k - 2) < ac(k - 1)) & (ac(k - 1) < ac(k)) &
+                         (ac(k - 4) > ac(k - 3)),
+                     three);
     if (k >= 5) {
-      two.at(k, (ac(k - 2) > 0) & (ac(k - 3) > ac(k - 2)) & (ac(k - 1) > ac(k - 2)) & (ac(k) > ac(k - 1)));
-      through.at(k, ((ac(k) > 0) & (ac(k - 1) <= 0) & (ac(k - 2) < ac(k - 1)) & (ac(k - 3) > ac(k - 2))) |
-                        ((ac(k) > 0) & (ac(k - 1) > 0) & (ac(k - 1) < ac(k)) & (ac(k - 2) < 0) &
-                         (ac(k - 3) > ac(k - 2))));
+      two = latest(k, (ac(k - 2) > 0) & (ac(k - 3) > ac(k - 2)) & (ac(k - 1) > ac(k - 2)) & (ac(k) > ac(k - 1)), two);
+      through = latest(k,
+                       ((ac(k) > 0) & (ac(k - 1) <= 0) & (ac(k - 2) < ac(k - 1)) & (ac(k - 3) > ac(k - 2))) |
+                           ((ac(k) > 0) & (ac(k - 1) > 0) & (ac(k - 1) < ac(k)) & (ac(k - 2) < 0) &
+                            (ac(k - 3) > ac(k - 2))),
+                       through);
     }
-    const int s1 = three.bar > notBelow.bar ? three.bar : 0;
-    const int s2 = two.bar > notAtOrAbove.bar ? two.bar : 0;
-    const int s3 = through.bar > notAtOrAbove.bar ? through.bar : 0;
-    return (k > 47 && s1 >= 8 && s1 >= valid.bar) || (k > (Buy ? 42 : 41) && s2 >= 5 && s2 >= valid.bar) ||
-           (k > 42 && s3 >= 5 && s3 >= valid.bar);
-  });
+    const int s1 = three > notBelow ? three : 0;
+    const int s2 = two > notAtOrAbove ? two : 0;
+    const int s3 = through > notAtOrAbove ? through : 0;
+    fires.at(k, ((k > 47) & (s1 >= 8) & (s1 >= valid)) | ((k > (Buy ? 42 : 41)) & (s2 >= 5) & (s2 >= valid)) |
+                    ((k > 42) & (s3 >= 5) & (s3 >= valid)));
+  }
   for (BarMarks* m : {&t.acBreak, &t.acFires}) m->finish();
 }
 
