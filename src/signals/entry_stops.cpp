@@ -118,18 +118,27 @@ class SkipStarts {
   int known_ = 0;
 };
 
-// The search below through the run's fractal tables and the nearest-bar
-// tables: each scan and each "any bar beyond" check takes constant time, and
-// the moves to a later fractal visit only fractal bars.
+// Where the search below from bar j finds a valid pair, through the run's
+// fractal tables and the nearest-bar tables: its own fractal (0 when the
+// pair it finds is not valid, or it finds none).
+template <bool Buy>
+int validPairFrom(const View<Buy>& v, int j) {
+  const int u = v.prevOwn(j);
+  if (u == 0) return 0;
+  const int d = v.prevOther(u);
+  if (d == 0) return 0;
+  if (v.prevBeyond(u) >= d) return 0;
+  if (v.nextOtherShort(d) <= u) return 0;
+  return u;
+}
+
+// The search below through the tables: each scan and each "any bar beyond"
+// check takes constant time, and the moves to a later fractal visit only
+// fractal bars.
 template <bool Buy>
 std::optional<int32_t> fractalSearchByTables(const View<Buy>& v, int i, int j) {
-  int u = v.prevOwn(j);
+  int u = validPairFrom(v, j);
   if (u == 0) return std::nullopt;
-  const int d = v.prevOther(u);
-  if (d == 0) return std::nullopt;
-  if (v.prevBeyond(u) >= d) return std::nullopt;
-  if (v.nextOtherShort(d) <= u) return std::nullopt;
-
   int32_t s = v.stop(v.ext(u));
   if (v.nextBeyond(u) <= i) return 0;  // taken out
   for (int w = v.nextOwn(u); w <= i - 2; w = v.nextOwn(w)) {
@@ -153,12 +162,8 @@ struct FractalPair {
 };
 template <bool Buy>
 std::optional<FractalPair> fractalPairByTables(const View<Buy>& v, int i, int j) {
-  int u = v.prevOwn(j);
+  int u = validPairFrom(v, j);
   if (u == 0) return std::nullopt;
-  const int d = v.prevOther(u);
-  if (d == 0) return std::nullopt;
-  if (v.prevBeyond(u) >= d) return std::nullopt;
-  if (v.nextOtherShort(d) <= u) return std::nullopt;
   int taken = v.nextBeyond(u);
   for (int w = v.nextOwn(u); w <= i - 2; w = v.nextOwn(w)) {
     if (v.ext(w) < v.ext(u)) {

@@ -169,6 +169,30 @@ TEST(PaneValueRanges, OscillatorVolumeAndRsiPanes) {
   EXPECT_EQ(f.yMax[pane::Volume], 1);
 }
 
+// The fast ranges of f against the walk's on a copy of it: the same error
+// (which it gives) and the same ends.
+int expectFastAsWalk(Fixture& f) {
+  Fixture walk = f;
+  auto errorOf = [](const std::function<void()>& run) {
+    try {
+      run();
+    } catch (const RuntimeError& e) {
+      return e.number();
+    }
+    return 0;
+  };
+  const int fastError = errorOf([&] { f.run(); });
+  const int walkError = errorOf([&] {
+    setPaneValueRangesWalk(walk.bars, walk.ind, walk.signals, walk.ppv, walk.first, walk.last, walk.yMax, walk.yMin);
+  });
+  EXPECT_EQ(fastError, walkError);
+  if (fastError == walkError) {
+    EXPECT_EQ(f.yMax, walk.yMax);
+    EXPECT_EQ(f.yMin, walk.yMin);
+  }
+  return fastError;
+}
+
 // The fast ranges are the walk's over random series with zeros, halves,
 // NaN, short series and overflowing values, for random views, margins and
 // switches: the same ends, or the same error.
@@ -207,22 +231,8 @@ TEST(PaneValueRanges, FastRangesMatchTheWalk) {
     f.ppv[ppv::RightMargin] = std::to_string(pick(12) - 2);
     f.first = 1 + pick(n);
     f.last = f.first + pick(n - f.first + 1);
-    Fixture walk = f;
-    auto errorOf = [](const std::function<void()>& run) {
-      try {
-        run();
-      } catch (const RuntimeError& e) {
-        return e.number();
-      }
-      return 0;
-    };
-    const int fastError = errorOf([&] { f.run(); });
-    const int walkError = errorOf([&] {
-      setPaneValueRangesWalk(walk.bars, walk.ind, walk.signals, walk.ppv, walk.first, walk.last, walk.yMax, walk.yMin);
-    });
-    ASSERT_EQ(fastError, walkError) << "round " << round;
-    EXPECT_EQ(f.yMax, walk.yMax) << "round " << round;
-    EXPECT_EQ(f.yMin, walk.yMin) << "round " << round;
+    SCOPED_TRACE(round);
+    expectFastAsWalk(f);
   }
 }
 
@@ -263,23 +273,8 @@ TEST(PaneValueRanges, LongViewsMatchTheWalk) {
     if (round == 4) f.ind.AC[200000] = -HUGE_VALF;
     f.first = 1 + pick(1000);
     f.last = n - pick(3);
-    Fixture walk = f;
-    auto errorOf = [](const std::function<void()>& run) {
-      try {
-        run();
-      } catch (const RuntimeError& e) {
-        return e.number();
-      }
-      return 0;
-    };
-    const int fastError = errorOf([&] { f.run(); });
-    const int walkError = errorOf([&] {
-      setPaneValueRangesWalk(walk.bars, walk.ind, walk.signals, walk.ppv, walk.first, walk.last, walk.yMax, walk.yMin);
-    });
-    ASSERT_EQ(fastError, walkError) << "round " << round;
-    EXPECT_EQ(fastError != 0, round == 4);
-    EXPECT_EQ(f.yMax, walk.yMax) << "round " << round;
-    EXPECT_EQ(f.yMin, walk.yMin) << "round " << round;
+    SCOPED_TRACE(round);
+    EXPECT_EQ(expectFastAsWalk(f) != 0, round == 4);
   }
 }
 
