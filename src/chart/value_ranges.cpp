@@ -57,6 +57,11 @@ int32_t checkedAbs(int32_t v) {
 // holds that value's rounding.
 struct Extremes {
   float hi = -HUGE_VALF, lo = HUGE_VALF;
+  // Takes in the extremes of more values (none: -inf and +inf).
+  void join(float otherHi, float otherLo) {
+    hi = otherHi > hi ? otherHi : hi;
+    lo = otherLo < lo ? otherLo : lo;
+  }
 };
 // A run's extremes one value at a time, from `e`.
 Extremes extremesOfTail(const float* p, int64_t i, int64_t n, Extremes e) {
@@ -95,10 +100,7 @@ Extremes extremesOfRun(const float* p, int64_t n) {
     _mm_store_ps(h + 4, hi1);
     _mm_store_ps(l, lo0);
     _mm_store_ps(l + 4, lo1);
-    for (int k = 0; k < 8; ++k) {
-      e.hi = h[k] > e.hi ? h[k] : e.hi;
-      e.lo = l[k] < e.lo ? l[k] : e.lo;
-    }
+    for (int k = 0; k < 8; ++k) e.join(h[k], l[k]);
   }
 #endif
   return extremesOfTail(p, i, n, e);
@@ -118,10 +120,7 @@ Extremes extremesOf(const std::vector<float>& v, int from, int to) {
     found[static_cast<size_t>(k)] = extremesOfRun(p + a, b - a);
   });
   Extremes e;
-  for (const Extremes& f : found) {
-    e.hi = f.hi > e.hi ? f.hi : e.hi;
-    e.lo = f.lo < e.lo ? f.lo : e.lo;
-  }
+  for (const Extremes& f : found) e.join(f.hi, f.lo);
   return e;
 }
 void widenBy(Range& r, Extremes e, bool up, bool down) {

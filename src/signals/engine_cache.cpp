@@ -117,11 +117,12 @@ void buildSideWalks(const PriceSeries& bars, const IndicatorSeries& ind, int n, 
   };
   if constexpr (First) {
     // The breaks and the bars where the extreme falls (bars 2..) are marked
-    // in the same pass as the rules. Rule 1: the latest saucer with three bars on the side (bars 37..),
-    // unless a later bar up to k has not, fires from the valid bar on.
-    // Rule 3: the bar after the latest one below the zero line, at or after
-    // the bar before the valid one, is above it. The latest bars stay in
-    // registers from bar to bar: nothing here takes their address.
+    // in the same pass as the rules. Rule 1: the latest saucer with three
+    // bars on the side (bars 37..), unless a later bar up to k has not,
+    // fires from the valid bar on. Rule 3: the bar after the latest one
+    // below the zero line, at or after the bar before the valid one, is
+    // above it. The latest bars stay in registers from bar to bar: nothing
+    // here takes their address.
     int valid = 0, saucer = 0, notAbove3 = 0, below = 0;
     MarksWriter fires(t.aoFires, n), aoBreaks(t.aoBreak, n), falls(t.fall, n);
     for (int k = 1; k <= n; ++k) {

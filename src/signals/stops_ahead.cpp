@@ -16,12 +16,6 @@ std::atomic<bool> gRowByRow{false};
 
 }  // namespace
 
-void fractalStops(const EngineInputs& in, int32_t* row, int i) {
-  const SignalSwitches& on = in.on;
-  if (on.fractals) row[sigcol::FPlus] = fractalStop(in, Side::Long, i);
-  if (on.fractals && on.shorts) row[sigcol::FMinus] = fractalStop(in, Side::Short, i);
-}
-
 void fractalStops(const EngineInputs& in, int32_t* row, int i, FractalStopCursor (&sides)[2]) {
   const SignalSwitches& on = in.on;
   if (on.fractals) row[sigcol::FPlus] = sides[0](in, Side::Long, i);

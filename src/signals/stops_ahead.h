@@ -28,12 +28,10 @@
 
 namespace hv {
 
-// The families of row i as their switches say: F+ and F-; AO+, AO-, AC+
+// The families of row i as their switches say: F+ and F-, for rows taken
+// one after another with a cursor for each side (buy, sell); AO+, AO-, AC+
 // and AC-.
 // `row` is row i's cells.
-void fractalStops(const EngineInputs& in, int32_t* row, int i);
-// The same for rows one after another, with a cursor for each side (buy,
-// sell).
 void fractalStops(const EngineInputs& in, int32_t* row, int i, FractalStopCursor (&sides)[2]);
 void oscillatorStops(const EngineInputs& in, int32_t* row, int i);
 
