@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -100,6 +102,47 @@ bool drawBalanceLines(PaintPass& pass, Surface& pane, const ChartDocument& doc, 
 }
 
 bool gMarkGroups = true;
+// Views with at least this many rows of fill and exit marks, or bars of
+// fractals, have their marks drawn in columns of the pane at once, where the
+// surface can (setMarksInColumnsFrom).
+constexpr int64_t kMarksInColumnsFrom = 16384;
+int64_t gMarksInColumnsFrom = kMarksInColumnsFrom;
+
+// The marks a part of a pane's columns draws, a batch at a time: part `part`
+// of `parts` of a pane `width` pixels wide, the first and last reaching past
+// its edges.
+class ColumnBatch {
+ public:
+  ColumnBatch(const Surface::MarkColumns& mc, int part, int parts, int width)
+      : mc_(mc),
+        c0_(part == 0 ? INT32_MIN / 2 : static_cast<int>(int64_t{width} * part / parts)),
+        c1_(part == parts - 1 ? INT32_MAX / 2 : static_cast<int>(int64_t{width} * (part + 1) / parts)) {}
+  ~ColumnBatch() { flush(); }
+  ColumnBatch(const ColumnBatch&) = delete;
+  ColumnBatch& operator=(const ColumnBatch&) = delete;
+  int c0() const { return c0_; }
+  int c1() const { return c1_; }
+  // Whether a mark at a position in column c may reach the part's columns
+  // from before them, and from after them (a column either side to spare:
+  // a text's place is rounded to a single).
+  bool before(int c) const { return c + mc_.reachRight() + 2 < c0_; }
+  bool after(int c) const { return c + mc_.reachLeft() - 2 >= c1_; }
+  void add(const Surface::MarkAt& m) {
+    marks_[held_++] = m;
+    if (held_ == kBatch) flush();
+  }
+
+ private:
+  void flush() {
+    mc_.draw({marks_, held_}, c0_, c1_);
+    held_ = 0;
+  }
+  static constexpr size_t kBatch = 256;
+  const Surface::MarkColumns& mc_;
+  int c0_, c1_;
+  Surface::MarkAt marks_[kBatch];
+  size_t held_ = 0;
+};
 
 // Fractal marks are picked a stretch of bars at a time.
 constexpr int64_t kStretch = 512;
@@ -295,10 +338,72 @@ bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarR
   const double lift[2] = {height, 0.0};
   const Colour colours[2] = {up, down};
   const std::string_view glyphs[2] = {kGlyphFractalUp, kGlyphFractalDown};
+  const int64_t firstBar = r.first + 1;
+  uint32_t pickedHere[MarkGroup::kFree];
+  // A picked mark (its code as pickMarks gives it) at its price, as upMark
+  // and downMark place it.
+  const auto place = [&](uint32_t code, int32_t price) -> Surface::TextAt {
+    const uint32_t kind = code & 1;
+    return {static_cast<int32_t>(code >> 1) - halfWidth, static_cast<double>(price) - lift[kind], colours[kind],
+            glyphs[kind]};
+  };
+  // Long views have their marks drawn in columns of the pane at once where
+  // the surface can, all up to the bar of the last mark, whose marks the
+  // groups below then print: the pane is left as they leave it, and the
+  // marks are counted once drawn.
+  int64_t lastMarked = bothEnd - 1;
+  while (lastMarked >= firstBar && upFlags[lastMarked] == 0 && downFlags[lastMarked] == 0) --lastMarked;
+  std::unique_ptr<Surface::MarkColumns> columns;
+  int64_t groupsFrom = firstBar;
+  if (gMarkGroups && lastMarked - firstBar >= std::max<int64_t>(gMarksInColumnsFrom, 1) && partThreads() > 1) {
+    const Surface::TextAt kinds[] = {{0, 0, up, kGlyphFractalUp}, {0, 0, down, kGlyphFractalDown}};
+    columns = pane.markColumns(kinds, false);
+  }
+  if (columns) {
+    const Surface::MarkColumns& mc = *columns;
+    const int width = pane.WidthPixels();
+    const int parts = 2 * partThreads();
+    // The first bar from `start` (up to lastMarked) whose mark's column c
+    // answers false to beforePart(c).
+    const auto firstBarFrom = [&](int64_t start, auto&& beforePart) {
+      int64_t lo = start, hi = lastMarked;
+      while (lo < hi) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        if (beforePart(mc.column(static_cast<double>(mid) - halfWidth))) lo = mid + 1;
+        else hi = mid;
+      }
+      return lo;
+    };
+    std::vector<int64_t> counted(static_cast<size_t>(parts), 0);
+    runParts(parts, [&](int part) {
+      // The bars whose marks stand in the part's columns (its own, to count)
+      // and the bars whose marks reach them.
+      ColumnBatch batch(mc, part, parts, width);
+      const int64_t ownFrom = firstBarFrom(firstBar, [&](int c) { return c < batch.c0(); });
+      const int64_t ownTo = firstBarFrom(ownFrom, [&](int c) { return c < batch.c1(); });
+      const int64_t reachFrom = firstBarFrom(firstBar, [&](int c) { return batch.before(c); });
+      const int64_t reachTo = firstBarFrom(reachFrom, [&](int c) { return !batch.after(c); });
+      uint32_t picked[MarkGroup::kFree];
+      int64_t own = 0;
+      for (int64_t k = reachFrom; k < reachTo; k += kStretch) {
+        const size_t n = pickMarks(upFlags, downFlags, from, k, std::min(reachTo, k + kStretch), picked);
+        for (size_t m = 0; m < n; ++m) {
+          const int64_t bar = picked[m] >> 1;
+          own += bar >= ownFrom && bar < ownTo;
+          batch.add({0, 0, place(picked[m], from[picked[m] & 1][bar])});
+        }
+      }
+      counted[static_cast<size_t>(part)] = own;
+    });
+    columns.reset();
+    int64_t drawn = 0;
+    for (int64_t n : counted) drawn += n;
+    if (!pass.steps(drawn)) return false;
+    groupsFrom = lastMarked;
+  }
   // Long ranges have their marks picked in parts beside the writing, a
   // run of stretches to a part, each stretch's marks after the one before.
-  const int64_t firstBar = r.first + 1;
-  const int64_t stretches = bothEnd > firstBar ? (bothEnd - firstBar + kStretch - 1) / kStretch : 0;
+  const int64_t stretches = bothEnd > groupsFrom ? (bothEnd - groupsFrom + kStretch - 1) / kStretch : 0;
   // A part's marks: each one's code (as pickMarks gives it) and the price
   // it is placed at, read there rather than here.
   struct Picked {
@@ -309,7 +414,7 @@ bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarR
   std::vector<uint32_t> stretchEnds;
   int64_t perPart = 0;
   std::optional<PartsBeside> beside;
-  if (gMarkGroups && bothEnd - firstBar >= kMarksInPartsFrom) {
+  if (gMarkGroups && bothEnd - groupsFrom >= kMarksInPartsFrom) {
     perPart = kStretchesPerPart;
     const int64_t parts = (stretches + perPart - 1) / perPart;
     partMarks.resize(static_cast<size_t>(parts));
@@ -318,22 +423,14 @@ bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarR
       std::vector<Picked>& marks = partMarks[static_cast<size_t>(part)];
       uint32_t picked[MarkGroup::kFree];
       for (int64_t t = part * perPart; t < std::min(stretches, (part + 1) * perPart); ++t) {
-        const int64_t i = firstBar + t * kStretch;
+        const int64_t i = groupsFrom + t * kStretch;
         const size_t n = pickMarks(upFlags, downFlags, from, i, std::min(bothEnd, i + kStretch), picked);
         for (size_t m = 0; m < n; ++m) marks.push_back({picked[m], from[picked[m] & 1][picked[m] >> 1]});
         stretchEnds[static_cast<size_t>(t)] = static_cast<uint32_t>(marks.size());
       }
     });
   }
-  uint32_t pickedHere[MarkGroup::kFree];
-  // A picked mark (its code as pickMarks gives it) at its price, as upMark
-  // and downMark place it.
-  const auto place = [&](uint32_t code, int32_t price) -> Surface::TextAt {
-    const uint32_t kind = code & 1;
-    return {static_cast<int32_t>(code >> 1) - halfWidth, static_cast<double>(price) - lift[kind], colours[kind],
-            glyphs[kind]};
-  };
-  int64_t i = firstBar;
+  int64_t i = groupsFrom;
   for (int64_t t = 0; gMarkGroups && i < bothEnd; ++t) {
     const int64_t end = std::min(bothEnd, i + kStretch);
     Surface::TextAt* out = group.free();
@@ -400,6 +497,21 @@ void drawHits(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange
   auto inkOf = [&](int item) { return ink.colour ? colourItem(ppv, item) : Colour{0}; };
   const Colour longEntry = inkOf(ppv::PPVOVHitsLEntryCol), shortEntry = inkOf(ppv::PPVOVHitsSEntryCol);
   const Colour longExit = inkOf(ppv::PPVOVHitsLExitCol), shortExit = inkOf(ppv::PPVOVHitsSExitCol);
+  // The marks of row i, each handed to add(mark).
+  const auto marksOf = [&](int32_t i, auto&& add) {
+    const int32_t* row = doc.signalTable.row(i);
+    auto mark = [&](int32_t v, Colour colour, double y, const char* glyph) {
+      add(Surface::MarkAt{static_cast<double>(i), static_cast<double>(v), {static_cast<double>(i), y, colour, glyph}});
+    };
+    for (int c = 10; c <= 14; ++c) {
+      if (row[c] > 0) mark(row[c], longEntry, row[c] - static_cast<double>(entryLift), kGlyphLongEntry);
+    }
+    for (int c = 17; c <= 21; ++c) {
+      if (row[c] > 0) mark(row[c], shortEntry, row[c], kGlyphShortEntry);
+    }
+    if (row[22] > 0) mark(row[22], longExit, row[22] - static_cast<double>(exitLift), kGlyphExit);
+    if (row[23] > 0) mark(row[23], shortExit, row[23] - static_cast<double>(exitLift), kGlyphExit);
+  };
   // The marks go to the surface a batch at a time (nothing else is drawn
   // between them, and the pass does not yield here).
   constexpr size_t kBatch = 256;
@@ -409,51 +521,69 @@ void drawHits(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange
     pane.PSetAndPrintEach({batch, held});
     held = 0;
   };
-  auto mark = [&](int32_t i, int32_t v, Colour colour, double y, const char* glyph) {
+  auto mark = [&](const Surface::MarkAt& m) {
     if (!gMarkGroups) {
-      pane.setForeColor(colour);
-      pane.PSet(i, v);
-      pane.setCurrentX(i);
-      pane.setCurrentY(y);
-      pane.Print(glyph);
+      pane.setForeColor(m.text.colour);
+      pane.PSet(m.pointX, m.pointY);
+      pane.setCurrentX(m.text.x);
+      pane.setCurrentY(m.text.y);
+      pane.Print(m.text.text);
       return;
     }
-    batch[held++] = {static_cast<double>(i), static_cast<double>(v), {static_cast<double>(i), y, colour, glyph}};
+    batch[held++] = m;
     if (held == kBatch) flush();
   };
   // Rows the signal engine has not made yet hold no fills.
   const int32_t lastRow = std::min(r.last, doc.signalTable.numBars());
-  auto marks = [&](int32_t i) {
-    const int32_t* row = doc.signalTable.row(i);
-    for (int c = 10; c <= 14; ++c) {
-      if (row[c] > 0) mark(i, row[c], longEntry, row[c] - static_cast<double>(entryLift), kGlyphLongEntry);
-    }
-    for (int c = 17; c <= 21; ++c) {
-      if (row[c] > 0) mark(i, row[c], shortEntry, row[c], kGlyphShortEntry);
-    }
-    if (row[22] > 0) mark(i, row[22], longExit, row[22] - static_cast<double>(exitLift), kGlyphExit);
-    if (row[23] > 0) mark(i, row[23], shortExit, row[23] - static_cast<double>(exitLift), kGlyphExit);
-  };
-  // A few bars of a long table whose list is not kept are read directly: a
-  // new list would read every row.
+  // The rows lie far apart in a long table: each is asked of the memory a
+  // few rows ahead of its marks.
   const SignalTable& table = doc.signalTable;
-  if (!(gMarkedRowsKept && view.hitRowsStamp == table.stamp()) && int64_t{lastRow - r.first} * 4 < table.numBars()) {
-    for (int32_t i = r.first + 1; i <= lastRow; ++i) marks(i);
-  } else {
-    const std::vector<int32_t>& rows = markedRows(view, table);
-    // The rows lie far apart in a long table: each is asked of the memory a
-    // few rows ahead of its marks.
+  const auto markRows = [&](const int32_t* from, const int32_t* to, auto&& add) {
     constexpr ptrdiff_t kAhead = 8;
-    const auto begin = std::lower_bound(rows.begin(), rows.end(), r.first + 1);
-    const auto end = std::upper_bound(begin, rows.end(), lastRow);
-    for (auto it = begin; it != end; ++it) {
-      if (end - it > kAhead) {
+    for (const int32_t* it = from; it != to; ++it) {
+      if (to - it > kAhead) {
         const int32_t* ahead = table.row(it[kAhead]);
         __builtin_prefetch(ahead + 10);
         __builtin_prefetch(ahead + 23);
       }
-      marks(*it);
+      marksOf(*it, add);
     }
+  };
+  // A few bars of a long table whose list is not kept are read directly: a
+  // new list would read every row.
+  if (!(gMarkedRowsKept && view.hitRowsStamp == table.stamp()) && int64_t{lastRow - r.first} * 4 < table.numBars()) {
+    for (int32_t i = r.first + 1; i <= lastRow; ++i) marksOf(i, mark);
+  } else {
+    const std::vector<int32_t>& rows = markedRows(view, table);
+    const int32_t* begin = std::lower_bound(rows.data(), rows.data() + rows.size(), r.first + 1);
+    const int32_t* end = std::upper_bound(begin, rows.data() + rows.size(), lastRow);
+    // Many rows of marks are drawn in columns of the pane at once, all but
+    // the last row, which the batches then draw: the pane is left as they
+    // leave it.
+    std::unique_ptr<Surface::MarkColumns> columns;
+    if (gMarkGroups && end - begin >= std::max<int64_t>(gMarksInColumnsFrom, 2) && partThreads() > 1) {
+      const Surface::TextAt kinds[] = {{0, 0, longEntry, kGlyphLongEntry},
+                                       {0, 0, shortEntry, kGlyphShortEntry},
+                                       {0, 0, longExit, kGlyphExit},
+                                       {0, 0, shortExit, kGlyphExit}};
+      columns = pane.markColumns(kinds, true);
+    }
+    if (columns) {
+      const Surface::MarkColumns& mc = *columns;
+      const int width = pane.WidthPixels();
+      const int parts = 2 * partThreads();
+      const int32_t* last = end - 1;
+      runParts(parts, [&](int part) {
+        // The rows whose marks reach the part's columns.
+        ColumnBatch batch(mc, part, parts, width);
+        const int32_t* from = std::partition_point(begin, last, [&](int32_t i) { return batch.before(mc.column(i)); });
+        const int32_t* to = std::partition_point(from, last, [&](int32_t i) { return !batch.after(mc.column(i)); });
+        markRows(from, to, [&](const Surface::MarkAt& m) { batch.add(m); });
+      });
+      columns.reset();
+      begin = last;
+    }
+    markRows(begin, end, mark);
   }
   flush();
   pane.setFontSize(CSng(ppv[ppv::RightScaleFontSize]));
@@ -464,6 +594,7 @@ void drawHits(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange
 
 void setMarkedRowsKept(bool on) { gMarkedRowsKept = on; }
 void setMarkGroupsEnabled(bool on) { gMarkGroups = on; }
+void setMarksInColumnsFrom(int64_t rows) { gMarksInColumnsFrom = rows < 0 ? kMarksInColumnsFrom : rows; }
 
 std::vector<BalanceLineDraw> balanceLinesToDraw(const ChartDocument& doc, int32_t first, int32_t last) {
   struct SeriesLine {

@@ -80,6 +80,11 @@ void setMarkedRowsKept(bool on);
 // counted on its own (tests compare the two). On by default.
 void setMarkGroupsEnabled(bool on);
 
+// Rows of fill and exit marks in view from which they are drawn in columns
+// of the pane at once, where the surface can; a negative count restores the
+// default. (Tests compare both ways.)
+void setMarksInColumnsFrom(int64_t rows);
+
 // Character codes of the marker glyphs in the "Wingdings" font.
 inline constexpr const char* kGlyphFractalUp = "\xC3\x99";     // 217
 inline constexpr const char* kGlyphFractalDown = "\xC3\x9A";   // 218

@@ -483,6 +483,8 @@ void Surface::drawMarks(std::span<const MarkAt> marks, bool points) {
   }
 }
 
+std::unique_ptr<Surface::MarkColumns> Surface::markColumns(std::span<const TextAt>, bool) { return nullptr; }
+
 void Surface::drawTexts(std::span<const TextAt> texts) {
   for (const TextAt& t : texts) {
     foreColor_ = t.colour;

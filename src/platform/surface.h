@@ -46,6 +46,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -244,6 +245,34 @@ class Surface {
     TextAt text;
   };
   void PSetAndPrintEach(std::span<const MarkAt> marks);
+  // Marks drawn into separate pixel columns at once, on several threads:
+  // the marks of a long view, each column getting its marks in the order
+  // PSetAndPrintEach would draw them. See markColumns.
+  class MarkColumns {
+   public:
+    virtual ~MarkColumns() = default;
+    // The pixel column of position x (a mark's point and text both stand
+    // at its x).
+    virtual int column(double x) const = 0;
+    // A mark at x writes only columns column(x) + reachLeft() ..
+    // column(x) + reachRight().
+    int reachLeft() const { return reachLeft_; }
+    int reachRight() const { return reachRight_; }
+    // Draws the marks as PSetAndPrintEach would, writing only columns
+    // c0..c1 - 1; each mark's text and colour must be one of the kinds
+    // (another is not drawn). Calls for columns apart may run at once.
+    virtual void draw(std::span<const MarkAt> marks, int c0, int c1) const = 0;
+
+   protected:
+    int reachLeft_ = 0, reachRight_ = 0;
+  };
+  // Marks (points too when `points`) whose texts and colours are among
+  // `kinds`, with x = pointX = text.x, to draw in columns: null unless this
+  // surface can draw them so, every kind as it stands (a plain mark) and
+  // each the same as PSetAndPrintEach draws it. While the object lives
+  // nothing else may be drawn or set on the surface; ForeColor, CurrentX
+  // and CurrentY are left as they were.
+  virtual std::unique_ptr<MarkColumns> markColumns(std::span<const TextAt> kinds, bool points);
   // Measures in the current font and scale, with the scale's sign. An empty
   // text is one line high. A surface without width or height measures 0.
   float TextWidth(std::string_view text) const;

@@ -128,7 +128,8 @@ std::shared_ptr<const GlyphStamp> GlyphStamp::learn(const QList<QGlyphRun>& runs
   return stamp;
 }
 
-void GlyphStamp::stamp(std::uint32_t* bits, std::ptrdiff_t stride, int width, int height, int x, int y) const {
+void GlyphStamp::stampColumns(std::uint32_t* bits, std::ptrdiff_t stride, int height, int x, int y, int c0,
+                              int c1) const {
   if (solid_.empty() && blended_.empty()) return;
   const std::uint8_t* tables = tables_.data();
   auto blend = [tables](std::int32_t table, std::uint32_t& dst) {
@@ -137,14 +138,14 @@ void GlyphStamp::stamp(std::uint32_t* bits, std::ptrdiff_t stride, int width, in
     dst = 0xFF000000u | static_cast<std::uint32_t>(t[512 + ((v >> 16) & 255)]) << 16 |
           static_cast<std::uint32_t>(t[256 + ((v >> 8) & 255)]) << 8 | t[v & 255];
   };
-  if (x + left_ >= 0 && y + top_ >= 0 && x + right_ < width && y + bottom_ < height) {
+  if (x + left_ >= c0 && y + top_ >= 0 && x + right_ < c1 && y + bottom_ < height) {
     std::uint32_t* origin = bits + y * stride + x;
     for (const Solid& p : solid_) origin[p.y * stride + p.x] = p.value;
     for (const Blended& p : blended_) blend(p.table, origin[p.y * stride + p.x]);
     return;
   }
-  if (x + right_ < 0 || y + bottom_ < 0 || x + left_ >= width || y + top_ >= height) return;
-  auto inside = [&](int px, int py) { return px >= 0 && py >= 0 && px < width && py < height; };
+  if (x + right_ < c0 || y + bottom_ < 0 || x + left_ >= c1 || y + top_ >= height) return;
+  auto inside = [&](int px, int py) { return px >= c0 && py >= 0 && px < c1 && py < height; };
   for (const Solid& p : solid_)
     if (inside(x + p.x, y + p.y)) bits[(y + p.y) * stride + x + p.x] = p.value;
   for (const Blended& p : blended_)

@@ -34,7 +34,15 @@ class GlyphStamp {
   // Writes the text with its origin's whole-pixel part at (x, y) into an
   // RGB32 image of width x height pixels (stride in pixels); pixels outside
   // the image are left out.
-  void stamp(std::uint32_t* bits, std::ptrdiff_t stride, int width, int height, int x, int y) const;
+  void stamp(std::uint32_t* bits, std::ptrdiff_t stride, int width, int height, int x, int y) const {
+    stampColumns(bits, stride, height, x, y, 0, width);
+  }
+  // The same, writing only the image's columns c0..c1 - 1 (0 <= c0, c1 <=
+  // the image's width): stamps into separate columns may be written at once.
+  void stampColumns(std::uint32_t* bits, std::ptrdiff_t stride, int height, int x, int y, int c0, int c1) const;
+  // The columns the text writes, from its origin's whole-pixel part.
+  int left() const { return left_; }
+  int right() const { return right_; }
 
  private:
   // Each pixel is written once per stamp, so the two kinds go apart.

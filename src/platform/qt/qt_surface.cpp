@@ -601,11 +601,12 @@ std::map<StampKey, std::shared_ptr<const GlyphStamp>>& learnedStamps() {
 
 void QtSurface::setGlyphStamps(bool on) { gGlyphStamps = on; }
 
-std::shared_ptr<const GlyphStamp> QtSurface::stampOf(const FontEntry& entry, ShapedText& shaped, Colour colour) {
+std::shared_ptr<const GlyphStamp> QtSurface::stampOf(const FontEntry& entry, ShapedText& shaped, Colour colour,
+                                                     bool now) {
   if (shaped.painterDraws || QGuiApplication::layoutDirection() == Qt::RightToLeft) return nullptr;
   for (const auto& [c, stamp] : shaped.stamps)
     if (c == colour) return stamp;
-  if (++shaped.prints < kPrintsBeforeStamping) return nullptr;
+  if (++shaped.prints < kPrintsBeforeStamping && !now) return nullptr;
   const FontKey& f = entry.key;
   StampKey key{f.name, f.size, f.bold, f.italic, f.symbol, shaped.text, colour};
   auto& learned = learnedStamps();
@@ -764,6 +765,90 @@ void QtSurface::drawMarks(std::span<const MarkAt> marks, bool points) {
     }
   }
   if (drawn) changed();
+}
+
+// Marks of a few kinds, each stamped, written column by column: parts of
+// the image's columns may be written at once, as nothing else changes while
+// this lives (the surface is told of the change when it ends).
+class QtSurface::ColumnMarks final : public Surface::MarkColumns {
+ public:
+  struct Kind {
+    std::string_view text;
+    Colour colour;
+    std::uint32_t point;  // the pixel of the kind's points
+    std::shared_ptr<const GlyphStamp> stamp;
+  };
+  ColumnMarks(QtSurface& surface, std::vector<Kind> kinds, bool points)
+      : surface_(surface), kinds_(std::move(kinds)), points_(points), bits_(surface.bits_), stride_(surface.stride_),
+        width_(surface.WidthPixels()), height_(surface.HeightPixels()) {
+    for (const Kind& k : kinds_) {
+      reachLeft_ = std::min(reachLeft_, k.stamp->left());
+      reachRight_ = std::max(reachRight_, k.stamp->right());
+    }
+  }
+  ~ColumnMarks() override { surface_.changed(); }
+
+  int column(double x) const override { return clampedPixel(surface_.toDeviceX(x)); }
+
+  void draw(std::span<const MarkAt> marks, int c0, int c1) const override {
+    c0 = std::max(c0, 0);
+    c1 = std::min(c1, width_);
+    if (c0 >= c1) return;
+    for (const MarkAt& m : marks) {
+      const Kind* kind = kindOf(m.text);
+      if (!kind) continue;
+      if (points_) {
+        const double dx = surface_.toDeviceX(m.pointX), dy = surface_.toDeviceY(m.pointY);
+        if (std::fabs(dx) <= Far && std::fabs(dy) <= Far) {
+          const int px = pixel(dx), py = pixel(dy);
+          if (px >= c0 && py >= 0 && px < c1 && py < height_) bits_[py * stride_ + px] = kind->point;
+        }
+      }
+      // As drawMarks places a text: at its place rounded to a single.
+      const double dx = surface_.toDeviceX(static_cast<float>(m.text.x));
+      const double dy = surface_.toDeviceY(static_cast<float>(m.text.y));
+      if (std::fabs(dx) > Far || std::fabs(dy) > Far) continue;
+      kind->stamp->stampColumns(bits_, stride_, height_, pixel(dx), pixel(dy), c0, c1);
+    }
+  }
+
+ private:
+  const Kind* kindOf(const TextAt& t) const {
+    for (const Kind& k : kinds_)
+      if (k.colour == t.colour && (k.text.data() == t.text.data() ? k.text.size() == t.text.size() : k.text == t.text))
+        return &k;
+    return nullptr;
+  }
+
+  QtSurface& surface_;
+  std::vector<Kind> kinds_;
+  bool points_;
+  std::uint32_t* bits_;
+  qsizetype stride_;
+  int width_, height_;
+};
+
+std::unique_ptr<Surface::MarkColumns> QtSurface::markColumns(std::span<const TextAt> kinds, bool points) {
+  const bool onePixelPoints = DrawWidth() == 1 && DrawMode() == drawmode::CopyPen;
+  if (device_ || !gGlyphStamps || !FontTransparent() || (points && !onePixelPoints) || kinds.empty() ||
+      WidthPixels() <= 0 || HeightPixels() <= 0 || !(pixelsPerUnitX() > 0)) {
+    return nullptr;
+  }
+  FontEntry& entry = fontEntry();
+  std::vector<ColumnMarks::Kind> found;
+  for (const TextAt& t : kinds) {
+    const bool plain = isValidColour(t.colour) && !t.text.empty() &&
+                       std::none_of(t.text.begin(), t.text.end(), [](char c) { return c == '\r' || c == '\n'; });
+    if (!plain) return nullptr;
+    ShapedText& kept = shapedText(entry, t.text);
+    if (!kept.laidOut) layOut(entry, kept);
+    const Colour rgb = resolveColour(t.colour);
+    std::shared_ptr<const GlyphStamp> stamp = stampOf(entry, kept, rgb, true);
+    if (!stamp) return nullptr;
+    found.push_back({t.text, t.colour, 0xFF000000u | toPixel(rgb), std::move(stamp)});
+  }
+  if (!preparePixels()) return nullptr;
+  return std::make_unique<ColumnMarks>(*this, std::move(found), points);
 }
 
 void QtSurface::drawPicture(const Picture& picture, double x, double y, double width,

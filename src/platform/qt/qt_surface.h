@@ -83,6 +83,8 @@ class QtSurface : public PageSurface {
   void NewPage() override;
   void EndDoc() override;
   void KillDoc() override;
+  // On an image, marks whose kinds all stamp (learned at once if need be).
+  std::unique_ptr<MarkColumns> markColumns(std::span<const TextAt> kinds, bool points) override;
 
  protected:
   void drawCls() override;
@@ -153,7 +155,11 @@ class QtSurface : public PageSurface {
   FontEntry& fontEntry() const;
   ShapedText& shapedText(FontEntry& entry, std::string_view text) const;
   static void layOut(const FontEntry& entry, ShapedText& shaped);
-  std::shared_ptr<const GlyphStamp> stampOf(const FontEntry& entry, ShapedText& shaped, Colour colour);
+  // The stamp of a text in a colour, once it has been printed often (at
+  // once when `now`); null while the painter draws it.
+  std::shared_ptr<const GlyphStamp> stampOf(const FontEntry& entry, ShapedText& shaped, Colour colour,
+                                            bool now = false);
+  class ColumnMarks;
 
   QPagedPaintDevice* device_ = nullptr;
   QImage image_;

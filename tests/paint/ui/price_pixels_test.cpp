@@ -337,5 +337,71 @@ TEST_F(ColumnPixelsTest, MarksKeptBetweenRedrawsGiveTheSamePixelsAsAScan) {
   }
 }
 
+// Fill, exit and fractal marks of long views drawn in columns of the pane at
+// once give the pixels of the marks drawn in order, and leave the pane's
+// colour, place and yield count as they do: marks on most bars (several on
+// one bar, glyphs wider than a part's columns on a narrow pane), seen whole,
+// zoomed into the middle and with marks past the pane's edges.
+TEST_F(ColumnPixelsTest, MarksDrawnInColumnsGiveThePixelsOfTheMarksInOrder) {
+  struct Case {
+    const char* what;
+    int first, last, width;
+  };
+  constexpr int kBars = 40000;
+  const Case cases[] = {{"all bars", 1, kBars, 432},
+                        {"a narrow pane", 1, kBars, 150},
+                        {"zoomed into the middle", 9001, 31000, 532}};
+  struct Drawn {
+    QImage image;
+    Colour fore;
+    float x, y;
+    int32_t counter;
+  };
+  auto draw = [&](bool inColumns, int width) {
+    setMarksInColumnsFrom(inColumns ? 0 : std::numeric_limits<int64_t>::max());
+    QtSurface surface(width, 260);
+    view.InnerWindow[pane::Price] = &surface;
+    view.DoEventsCounter = 5;
+    pending(pane::Price);
+    DrawChartWindows(view);
+    view.InnerWindow[pane::Price] = nullptr;
+    setMarksInColumnsFrom(-1);
+    return Drawn{surface.image().copy(), surface.ForeColor(), surface.CurrentX(), surface.CurrentY(), view.DoEventsCounter};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(test::walkBars(kBars, 99), c.width - 104, 260);
+    doc.ppv[ppv::PPVOVHitsShow] = int32_t{1};
+    doc.ppv[ppv::PPVOVFractShow] = int32_t{1};
+    const PriceSeries& s = doc.series;
+    uint32_t seed = 3;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    doc.indicators.FracUp.assign(kBars + 1, 0);
+    doc.indicators.FracDn.assign(kBars + 1, 0);
+    for (int bar = 1; bar <= kBars; ++bar) {
+      const auto k = static_cast<size_t>(bar);
+      if (next() % 3 == 0) doc.indicators.FracUp[k] = 1;
+      if (next() % 4 == 0) doc.indicators.FracDn[k] = 1;
+      if (next() % 2 == 0) doc.signalTable(sigcol::FPlusFill + bar % 5, bar) = s.high[k];
+      if (next() % 3 == 0) doc.signalTable(sigcol::FMinusFill + bar % 5, bar) = s.low[k];
+      if (next() % 5 == 0) doc.signalTable(sigcol::LongExit + bar % 2, bar) = s.close[k];
+      // Now and then a mark far off the scale.
+      if (next() % 997 == 0) doc.signalTable(sigcol::FPlusFill, bar) = s.high[k] * 50;
+    }
+    setVisible(c.first, c.last);
+    const Drawn inOrder = draw(false, c.width), inColumns = draw(true, c.width);
+    EXPECT_TRUE(inOrder.image == inColumns.image);
+    EXPECT_EQ(inOrder.fore, inColumns.fore);
+    EXPECT_EQ(inOrder.x, inColumns.x);
+    EXPECT_EQ(inOrder.y, inColumns.y);
+    EXPECT_EQ(inOrder.counter, inColumns.counter);
+    doc.ppv[ppv::PPVOVHitsShow] = int32_t{0};
+    doc.ppv[ppv::PPVOVFractShow] = int32_t{0};
+    EXPECT_FALSE(draw(true, c.width).image == inColumns.image) << "no marks drawn";
+    doc.ppv[ppv::PPVOVHitsShow] = int32_t{1};
+    doc.ppv[ppv::PPVOVFractShow] = int32_t{1};
+  }
+}
+
 }  // namespace
 }  // namespace hv
