@@ -35,7 +35,7 @@ inline ChartBenchApp startChartBenchApp(char* name) {
   ChartBenchApp b;
   b.app = new QApplication(argc, argv);
   installSettingsStore(std::make_unique<MemorySettingsStore>());
-  installYield(qtYieldToEvents);
+  installGatedYield(qtYieldToEvents);
   installSignalEngine(Sys_OV_CalcTrades);
   testing::installProgramPainters();
   b.frame = new QMainWindow;

@@ -108,6 +108,11 @@ struct ChartView {
   // the window still stands with the same data; false means: stop at once,
   // touching nothing. Without a window (tests) it only yields.
   std::function<bool()> yieldAndCheck;
+  // Whether yieldAndCheck yields only through the installed yield and
+  // checks only what running the events can change: with a gated yield
+  // (at most once every ~15 ms), a call right after another then finds what
+  // that one found, running nothing.
+  bool yieldChecksAfterEvents = false;
 
   // --- Date axis: what the date strip keeps for this chart between drawings.
   // Where the first visible bar's centre and the last visible bar plus the

@@ -32,11 +32,12 @@ bool PaintPass::yieldFromCounter() {
 
 bool PaintPass::steps(int64_t n) {
   if (!yields_) return true;
-  // With no yield installed and no window check a yield runs nothing, so
-  // nothing a yield tests can change from one to the next: after the first
-  // yield the rest of the steps are counted at once, the counter left as
-  // the yields after it would leave it.
-  const bool idle = !view_.yieldAndCheck && !yield_detail::installed;
+  // With no yield installed and no window check a yield runs nothing, and
+  // a gated yield runs nothing right after another, with a window check
+  // that then finds what it found: so nothing a yield tests can change from
+  // one to the next, and after the first yield the rest of the steps are
+  // counted at once, the counter left as the yields after it would leave it.
+  const bool idle = view_.yieldAndCheck ? view_.yieldChecksAfterEvents && yield_detail::gated : !yield_detail::installed;
   while (n > 0) {
     const int64_t room = 26 - static_cast<int64_t>(view_.DoEventsCounter);
     if (n < room) {

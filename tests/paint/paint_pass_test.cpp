@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "chart/chart_document.h"
@@ -11,24 +12,42 @@ namespace hv {
 namespace {
 
 // Many steps counted at once leave the counter where as many single steps
-// leave it, with no yield installed (the steps are then counted in one go)
-// as with one (each yield taken in turn); a pass whose redraw was aborted
-// stops at the first yield either way.
+// leave it, with no yield installed (the steps are then counted in one go),
+// with one (each yield taken in turn), and with a window check that yields
+// through a gated yield (only the first yield of the steps is taken: the
+// ones right after it would run nothing and find the same); a pass whose
+// redraw was aborted stops at the first yield either way.
 TEST(PaintPass, StepsAtOnceLeaveTheCounterAsSingleSteps) {
   ChartDocument doc;
-  for (const bool installed : {false, true}) {
+  enum Yield { None, Installed, GatedWindowCheck, WindowCheck };
+  for (const Yield mode : {None, Installed, GatedWindowCheck, WindowCheck}) {
     int yields = 0;
-    const std::function<void()> before = installYield(installed ? std::function<void()>([&] { ++yields; }) : nullptr);
+    const std::function<void()> counting = [&] { ++yields; };
+    const std::function<void()> before =
+        mode == GatedWindowCheck ? installGatedYield(counting) : installYield(mode == None ? nullptr : counting);
     for (const int32_t counter : {0, 5, 25, 26, 30}) {
       for (const int64_t n : {0, 1, 20, 21, 25, 26, 27, 52, 53, 1000}) {
-        SCOPED_TRACE(testing::Message() << "installed " << installed << " counter " << counter << " n " << n);
+        SCOPED_TRACE(testing::Message() << "mode " << mode << " counter " << counter << " n " << n);
         ChartView one, many;
         one.doc = many.doc = &doc;
         one.DoEventsCounter = many.DoEventsCounter = counter;
+        int checks[2] = {0, 0};
+        if (mode == GatedWindowCheck || mode == WindowCheck) {
+          for (ChartView* v : {&one, &many}) {
+            int& calls = checks[v == &many];
+            v->yieldAndCheck = [&calls] {
+              yieldToEvents();
+              ++calls;
+              return true;
+            };
+            v->yieldChecksAfterEvents = true;
+          }
+        }
         PaintPass singly(one), atOnce(many);
         for (int64_t k = 0; k < n; ++k) ASSERT_TRUE(singly.step());
         EXPECT_TRUE(atOnce.steps(n));
         EXPECT_EQ(many.DoEventsCounter, one.DoEventsCounter);
+        EXPECT_EQ(checks[1], mode == GatedWindowCheck ? std::min(checks[0], 1) : checks[0]);
 
         ChartView aborted;
         aborted.doc = &doc;
@@ -39,7 +58,7 @@ TEST(PaintPass, StepsAtOnceLeaveTheCounterAsSingleSteps) {
       }
     }
     installYield(before);
-    EXPECT_EQ(yields > 0, installed);
+    EXPECT_EQ(yields > 0, mode != None);
   }
 }
 

@@ -144,6 +144,7 @@ Chart::Chart(QWidget* parent)
   handle_ = std::make_shared<Handle>(this);
   view_.doc = &doc_;
   view_.yieldAndCheck = [this] { return yieldAndStillStands() && view_.dataGeneration == taskGeneration_; };
+  view_.yieldChecksAfterEvents = true;
 
   auto* bg = new SurfaceWidget(this);
   bg->setObjectName("CHTBackGround");
