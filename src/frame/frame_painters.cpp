@@ -395,10 +395,17 @@ void DrawRadar(ChartView& view) {
         const double right = 0.5 + (col + 1) * barsPerColumn;
         int32_t hi = s.high[static_cast<size_t>(i)], lo = s.low[static_cast<size_t>(i)];
         int last = i;
-        for (; i <= n && i < right; ++i) {
-          hi = std::max(hi, s.high[static_cast<size_t>(i)]);
-          lo = std::min(lo, s.low[static_cast<size_t>(i)]);
-          last = i;
+        // The column's bars are those before `right`: i < right is i < end.
+        const int end = static_cast<int>(std::min<double>(n + 1, std::ceil(right)));
+        if (i < end) {
+          const int32_t* high = s.high.data();
+          const int32_t* low = s.low.data();
+          for (int k = i; k < end; ++k) {
+            hi = std::max(hi, high[k]);
+            lo = std::min(lo, low[k]);
+          }
+          last = end - 1;
+          i = end;
         }
         const double x = 0.5 + (col + 0.5) * barsPerColumn;
         r.Line(x, hi, x, lo, colour(last));

@@ -241,6 +241,32 @@ TEST_F(FrameTest, ManyBarsDrawEachPixelColumnOnce) {
   EXPECT_TRUE(got.front().autoRedraw);
   EXPECT_EQ(view.RadarBoxPending, -1);
   EXPECT_EQ(view.VisibleBarCount, " 20000/20000 ");
+  // Each column's line spans the highs and lows of the bars before its right
+  // edge, in the colour of the last of them, also with just over two bars a
+  // column.
+  for (const int n : {20000, 413, 430}) {
+    SCOPED_TRACE(n);
+    setBars(test::walkBars(n, 5));
+    for (int i = 1; i <= n; ++i) doc.barColours[i] = i;
+    radar.clearOps();
+    DrawRadar(view);
+    const auto lines = radar.opsOf(SurfaceOp::Kind::Line);
+    ASSERT_EQ(lines.size(), 200u);
+    const double perColumn = (n + 0.15) / 200;
+    int bar = 1;
+    for (int col = 0; col < 200; ++col) {
+      int32_t hi = doc.series.high[static_cast<size_t>(bar)], lo = doc.series.low[static_cast<size_t>(bar)];
+      int last = bar;
+      for (; bar <= n && bar < 0.5 + (col + 1) * perColumn; ++bar) {
+        hi = std::max(hi, doc.series.high[static_cast<size_t>(bar)]);
+        lo = std::min(lo, doc.series.low[static_cast<size_t>(bar)]);
+        last = bar;
+      }
+      ASSERT_EQ(lines[static_cast<size_t>(col)].y1, hi) << "column " << col;
+      ASSERT_EQ(lines[static_cast<size_t>(col)].y2, lo) << "column " << col;
+      ASSERT_EQ(lines[static_cast<size_t>(col)].colour, static_cast<Colour>(last)) << "column " << col;
+    }
+  }
   // Few bars: each bar its three lines.
   setBars(test::makeBars({10, 20}, {5, 15}));
   radar.clearOps();
