@@ -700,12 +700,16 @@ void QtSurface::drawTexts(std::span<const TextAt> texts) {
   }
 }
 
+bool QtSurface::marksWrittenToPixels(bool points) const {
+  const bool onePixelPoints = DrawWidth() == 1 && DrawMode() == drawmode::CopyPen;
+  return !device_ && gGlyphStamps && FontTransparent() && (!points || onePixelPoints) && WidthPixels() > 0 &&
+         HeightPixels() > 0;
+}
+
 // The marks of a pane: points written and texts stamped straight into the
 // pixels, the same as drawPoint and drawText would give one by one.
 void QtSurface::drawMarks(std::span<const MarkAt> marks, bool points) {
-  const bool onePixelPoints = DrawWidth() == 1 && DrawMode() == drawmode::CopyPen;
-  if (device_ || !gGlyphStamps || !FontTransparent() || (points && !onePixelPoints) || WidthPixels() <= 0 ||
-      HeightPixels() <= 0 || !preparePixels()) {
+  if (!marksWrittenToPixels(points) || !preparePixels()) {
     Surface::drawMarks(marks, points);
     return;
   }
@@ -829,11 +833,7 @@ class QtSurface::ColumnMarks final : public Surface::MarkColumns {
 };
 
 std::unique_ptr<Surface::MarkColumns> QtSurface::markColumns(std::span<const TextAt> kinds, bool points) {
-  const bool onePixelPoints = DrawWidth() == 1 && DrawMode() == drawmode::CopyPen;
-  if (device_ || !gGlyphStamps || !FontTransparent() || (points && !onePixelPoints) || kinds.empty() ||
-      WidthPixels() <= 0 || HeightPixels() <= 0 || !(pixelsPerUnitX() > 0)) {
-    return nullptr;
-  }
+  if (!marksWrittenToPixels(points) || kinds.empty() || !(pixelsPerUnitX() > 0)) return nullptr;
   FontEntry& entry = fontEntry();
   std::vector<ColumnMarks::Kind> found;
   for (const TextAt& t : kinds) {

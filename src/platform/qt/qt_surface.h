@@ -160,6 +160,12 @@ class QtSurface : public PageSurface {
   std::shared_ptr<const GlyphStamp> stampOf(const FontEntry& entry, ShapedText& shaped, Colour colour,
                                             bool now = false);
   class ColumnMarks;
+  // Whether marks (with one-pixel points when `points`) can go straight
+  // into this surface's pixels, each text stamped where it stamps: on an
+  // image with pixels, transparent text, stamps on, points a pixel wide
+  // copied in the pen's colour. Both the marks drawn in a row and those
+  // drawn in columns ask it, so the two ways draw the same marks alike.
+  bool marksWrittenToPixels(bool points) const;
 
   QPagedPaintDevice* device_ = nullptr;
   QImage image_;
