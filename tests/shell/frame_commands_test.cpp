@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -117,6 +119,45 @@ TEST(TourTopics, PartThreeUsesTheSecondFile) {
   EXPECT_EQ(tourPartTopic(3).file, "hvgt2.hlp");
   EXPECT_EQ(tourPartTopic(3).context, 1100);
   EXPECT_EQ(tourPartTopic(8).context, 1800);
+}
+
+// The words of a shipped help page from the anchor of a topic to the next
+// topic heading (the whole page for no anchor), tags left out; -1 when the
+// page has no such anchor.
+int topicWords(const std::string& page, const std::string& anchor) {
+  const std::string html = readWholeFile(std::string(HALVANE_RESOURCE_DIR) + "/" + page);
+  const size_t at = html.find(anchor.empty() ? std::string("<body") : "name=\"" + anchor + "\"");
+  if (at == std::string::npos) return -1;
+  const size_t end = anchor.empty() ? html.size() : html.find("<h2", html.find('>', at));
+  int words = 0;
+  bool inTag = false, inWord = false;
+  for (size_t i = at; i < std::min(end, html.size()); ++i) {
+    const char c = html[i];
+    if (c == '<' || c == '>') {
+      inTag = c == '<';
+      inWord = false;
+    } else if (!inTag && std::isalpha(static_cast<unsigned char>(c))) {
+      if (!inWord) ++words;
+      inWord = true;
+    } else if (!inTag && std::isspace(static_cast<unsigned char>(c))) {
+      inWord = false;
+    }
+  }
+  return words;
+}
+
+TEST(TourTopics, EveryHelpTopicOpensOnAPageWithText) {
+  std::vector<std::pair<std::string, std::string>> topics;
+  for (int part = 1; part <= 8; ++part) {
+    const HelpTopic t = tourPartTopic(part);
+    topics.emplace_back(t.file.substr(0, t.file.rfind('.')) + ".html", std::to_string(t.context));
+  }
+  // The ASCII definitions dialog's help, the contents, help on help and
+  // the TradeStation Link page.
+  topics.insert(topics.end(),
+                {{"hvgt.html", "1900"}, {"hvhelp.html", ""}, {"hvhelp.html", "usinghelp"}, {"zrtslink.html", ""}});
+  for (const auto& [page, anchor] : topics)
+    EXPECT_GE(topicWords(page, anchor), 100) << page << " at \"" << anchor << '"';
 }
 
 // The toolbar with a fake chart and a host that records borders.
