@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "data/compression.h"
 #include "dateaxis/date_fixtures.h"
 #include "print/print_fixture.h"
 #include "print/printed_dates.h"
@@ -122,6 +123,82 @@ TEST_F(PrintedDatesTest, TheFirstBarOpensItsPeriodsOnPaper) {
   EXPECT_NE(std::find(t.begin(), t.end(), "July"), t.end());
   const auto ticks = lines(false);
   EXPECT_TRUE(std::any_of(ticks.begin(), ticks.end(), [](const SurfaceOp& op) { return op.x1 == 1 && op.x2 == 1; }));
+}
+
+// Whether bar 1 opens the period of the coarse styles' labels depends on
+// date element 0 alone: a loaded series has it one period before bar 1
+// (one day for daily bars), a reloaded one the zero date.
+TEST_F(PrintedDatesTest, TheFirstBarIsLabelledWhenElementZeroLiesInAnEarlierPeriod) {
+  enum class Zero { AsLoaded, ZeroDate };
+  // Daily bars on weekdays from start (itself a weekday), counted from the
+  // Monday of its week; monthly bars on the 28th from January of year.
+  const auto weekdays = [](DateTime start) {
+    const int monday = weekday(start) - 2;
+    return [start, monday](int i) {
+      const int k = monday + i - 1;
+      return start - monday + 7 * (k / 5) + k % 5;
+    };
+  };
+  const auto months = [](int year) { return [year](int i) { return at(year + (i - 1) / 12, (i - 1) % 12 + 1, 28); }; };
+  const struct Case {
+    const char* what;
+    const char* period;
+    int bars;
+    std::function<DateTime(int)> date;
+    Zero zero;
+    DateLabelStyle style;
+    int firstLabelBar;
+    const char* firstLabel;
+  } cases[] = {
+      // The bundled daily sample: 1 January lies in bar 1's quarter and
+      // year, so the first quarter is under way at the page's left edge.
+      {"2,500 days from 2 Jan 2015, as loaded", "d", 2500, weekdays(at(2015, 1, 2)), Zero::AsLoaded, 13, 64, "Apr"},
+      {"2,500 days from 2 Jan 2015, reloaded", "d", 2500, weekdays(at(2015, 1, 2)), Zero::ZeroDate, 13, 1, "15"},
+      {"2,500 days from 1 Apr 2015", "d", 2500, weekdays(at(2015, 4, 1)), Zero::AsLoaded, 13, 1, "Apr"},
+      {"500 days from 2 Jan 2015", "d", 500, weekdays(at(2015, 1, 2)), Zero::AsLoaded, 11, 22, "Feb"},
+      {"500 days from 1 Jun 2015", "d", 500, weekdays(at(2015, 6, 1)), Zero::AsLoaded, 11, 1, "June"},
+      {"100 years of months from 1920", "m", 1200, months(1920), Zero::AsLoaded, 17, 1, "1920"},
+      // Weekly and yearly series move element 0 back by one day only.
+      {"30 years of Fridays from 5 Jan 1990", "w", 1560, every(at(1990, 1, 5), 7.0), Zero::AsLoaded, 15, 53, "1991"},
+      {"80 year ends from 1945", "yyyy", 80, [](int i) { return at(1944 + i, 12, 31); }, Zero::AsLoaded, 17, 6,
+       "1950"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(test::walkBars(c.bars));
+    doc.ppv[ppv::DateFontSize] = int32_t{7};
+    dates(c.period, c.date);
+    if (c.zero == Zero::AsLoaded) {
+      setElementZero(doc.series, c.period, 1);
+    } else {
+      doc.series.dates[0] = 0.0;
+    }
+    setVisible(1, c.bars);
+    scalePanes();
+    const ChartPageLayout g = printPage();
+    ASSERT_EQ(g.dateLabelStyle, c.style);
+
+    // The first label, two pixels right of its bar, and the bar's long tick
+    // through the strip.
+    const auto label = std::find_if(page().ops().begin(), page().ops().end(), [&](const SurfaceOp& op) {
+      return dateOp(op) && op.kind == SurfaceOp::Kind::Print;
+    });
+    ASSERT_NE(label, page().ops().end());
+    EXPECT_EQ(label->text, c.firstLabel);
+    const double p = g.barUnitsPerPixel;
+    EXPECT_NEAR(label->x1, c.firstLabelBar + 2 * p, 1e-3);
+    const auto ticks = lines(false);
+    const auto tickAt = [&](int bar) {
+      return std::find_if(ticks.begin(), ticks.end(), [&](const SurfaceOp& op) {
+        return op.x1 == bar && op.x2 == bar && op.y1 == 0 && op.y2 == g.dateStripHeight;
+      }) != ticks.end();
+    };
+    EXPECT_TRUE(tickAt(c.firstLabelBar));
+    // Nothing stands at bar 1 unless it opens a period of the page's units.
+    const bool anyAtBar1 =
+        std::any_of(ticks.begin(), ticks.end(), [](const SurfaceOp& op) { return op.x1 == 1 && op.x2 == 1; });
+    EXPECT_EQ(anyAtBar1, c.firstLabelBar == 1);
+  }
 }
 
 TEST_F(PrintedDatesTest, ColoursGridSwitchAndAHiddenStrip) {
