@@ -17,16 +17,11 @@
 #include "chart/ppv.h"
 #include "opendialog/list_file_entry.h"
 #include "readers/ascii_definitions.h"
+#include "readers/ascii_layout.h"
 
 namespace hv {
 
-// The entry lists of the dialog (the code of an entry is its position).
-inline constexpr const char* kASCIIColumnTexts[] = {"Skip", "Date", "Time", "Open",
-                                                    "High", "Low",  "Close", "Volume"};
-inline constexpr const char* kASCIIDelimiterTexts[] = {"Comma", "Space", "Tab"};
-inline constexpr const char* kASCIIDateFormatTexts[] = {"yymmdd",   "mmddyy",  "ddmmyy",    "yyyymmdd", "mmddyyyy",
-                                                        "ddmmyyyy", "ddmmmyy", "ddmmmyyyy", "mmmddyy",  "mmmddyyyy"};
-inline constexpr const char* kASCIITimeFormatTexts[] = {"hhmmss", "hhmm"};
+// The entry lists of the dialog are the code texts of readers/ascii_layout.h.
 inline constexpr int kASCIIColumnCount = 10;
 // Lines the sample view shows at most.
 inline constexpr int kASCIISampleLines = 30;

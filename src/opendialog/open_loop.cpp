@@ -175,6 +175,7 @@ void OpenController::LoadCurrentFile(LoadRequest& request) {
     // A load already running (a chart's reload) would refuse this one and
     // leave it looking like a damaged file: wait for it to end.
     while (flow_.loadInProgress() && !AbortLoading()) yieldToEvents();
+    LoadFailureShown() = false;
     if (!AbortLoading()) flow_.loadFile(request, work_);
     if (AbortLoading()) work_.clear();
     if (work_.closeUBound() > 1) flow_.selectData(request, work_);
@@ -183,7 +184,7 @@ void OpenController::LoadCurrentFile(LoadRequest& request) {
       opened_ = flow_.createNewChart(request, work_);
     } else if (AbortLoading()) {
       showMessageBox("Abort", "Loading of '" + name + "' has been aborted.");
-    } else {
+    } else if (!LoadFailureShown()) {
       showMessageBox("Load Error", name + " appears to be either corrupted or deleted from this folder.");
     }
   });

@@ -1,6 +1,7 @@
 #include "readers/ascii_layout.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "base/checked.h"
@@ -26,6 +27,38 @@ char delimiterOf(std::string_view code) {
   if (code == "1") return ' ';
   if (code == "2") return '\t';
   return '\0';
+}
+
+// The year, month and day texts of a digit date format (0..5) by position:
+// the letters and digits of the text form chars, a lone character between
+// the first and the last separator padded to two, short texts filled with
+// zeros on the left where the format takes its parts from the right.
+void digitDateFields(std::string_view text, int32_t format, std::string& chars, std::string_view& y,
+                     std::string_view& m, std::string_view& d) {
+  std::string& s = chars;
+  s.clear();
+  size_t p1 = 0, p2 = 0;
+  bool firstSeparator = false;
+  for (char c : text) {
+    if (alphanumeric(c)) {
+      s += c;
+    } else if (!s.empty()) {
+      if (!firstSeparator) p1 = s.size(), firstSeparator = true;
+      else p2 = s.size();
+    }
+  }
+  if (p2 >= 1 && p2 == p1 + 1) s.insert(p1, 1, '0');
+  if (format == 1 || format == 2 || format == 4 || format == 5) s = rightChars("0000" + s, format <= 2 ? 6 : 8);
+
+  const std::string_view t = s;
+  switch (format) {
+    case 0: y = midChars(t, 1, 2), m = midChars(t, 3, 2), d = midChars(t, 5, 2); break;  // yymmdd
+    case 1: y = midChars(t, 5, 2), m = midChars(t, 1, 2), d = midChars(t, 3, 2); break;  // mmddyy
+    case 2: y = midChars(t, 5, 2), m = midChars(t, 3, 2), d = midChars(t, 1, 2); break;  // ddmmyy
+    case 3: y = midChars(t, 1, 4), m = midChars(t, 5, 2), d = midChars(t, 7, 2); break;  // yyyymmdd
+    case 4: y = midChars(t, 5, 4), m = midChars(t, 1, 2), d = midChars(t, 3, 2); break;  // mmddyyyy
+    default: y = midChars(t, 5, 4), m = midChars(t, 3, 2), d = midChars(t, 1, 2); break; // ddmmyyyy
+  }
 }
 
 // Digit date formats 0..5: the letters and digits of the text, a lone
@@ -67,36 +100,26 @@ DateTime digitDate(std::string_view text, int32_t format, int32_t pivot, DigitDa
       return serial;
     }
   }
-  std::string s;
-  size_t p1 = 0, p2 = 0;
-  bool firstSeparator = false;
-  for (char c : text) {
-    if (alphanumeric(c)) {
-      s += c;
-    } else if (!s.empty()) {
-      if (!firstSeparator) p1 = s.size(), firstSeparator = true;
-      else p2 = s.size();
-    }
-  }
-  if (p2 >= 1 && p2 == p1 + 1) s.insert(p1, 1, '0');
-
-  std::string_view t = s;
-  std::string padded;
-  if (format == 1 || format == 2 || format == 4 || format == 5) {
-    padded = "0000" + s;
-    t = rightChars(padded, format <= 2 ? 6 : 8);
-  }
+  std::string chars;
   std::string_view y, m, d;
-  switch (format) {
-    case 0: y = midChars(t, 1, 2), m = midChars(t, 3, 2), d = midChars(t, 5, 2); break;  // yymmdd
-    case 1: y = midChars(t, 5, 2), m = midChars(t, 1, 2), d = midChars(t, 3, 2); break;  // mmddyy
-    case 2: y = midChars(t, 5, 2), m = midChars(t, 3, 2), d = midChars(t, 1, 2); break;  // ddmmyy
-    case 3: y = midChars(t, 1, 4), m = midChars(t, 5, 2), d = midChars(t, 7, 2); break;  // yyyymmdd
-    case 4: y = midChars(t, 5, 4), m = midChars(t, 1, 2), d = midChars(t, 3, 2); break;  // mmddyyyy
-    default: y = midChars(t, 5, 4), m = midChars(t, 3, 2), d = midChars(t, 1, 2); break; // ddmmyyyy
-  }
+  digitDateFields(text, format, chars, y, m, d);
   const int32_t year = ExpandY2KYear(roundToLong(leadingNumber(y)), pivot);
   return dateSerial(roundToInt(year), part16(m), part16(d));
+}
+
+// The calendar date of year, month and day when they make one without
+// carrying into the next month or year.
+std::optional<DateTime> calendarDate(int32_t year, int32_t month, int32_t day) {
+  if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  const DateTime date = dateSerial(year, month, day);
+  if (dateParts(date).day != day) return std::nullopt;  // beyond the month's last day
+  return date;
+}
+
+bool allDigits(std::string_view text) {
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return !text.empty();
 }
 
 }  // namespace
@@ -199,6 +222,41 @@ ASCIIDate ParseASCIIDate(std::string_view text, int32_t format, int32_t pivot, D
     return {ASCIIDateRebuild(text), true};
   }
   return {kZeroDate, true};
+}
+
+std::optional<DateTime> ASCIIDateOfFormat(std::string_view text, int32_t format, int32_t pivot) {
+  const auto number = [](std::string_view digits) {
+    int32_t v = 0;
+    for (char c : digits) v = v * 10 + (c - '0');
+    return v;
+  };
+  try {
+    if (format >= 0 && format <= 5) {
+      // The parts the format reads must be digits: letters there read as 0
+      // and would make any text a date.
+      std::string chars;
+      std::string_view y, m, d;
+      digitDateFields(text, format, chars, y, m, d);
+      if (!allDigits(y) || !allDigits(m) || !allDigits(d)) return std::nullopt;
+      return calendarDate(ExpandY2KYear(number(y), pivot), number(m), number(d));
+    }
+    if (format < 6 || format > 9) return std::nullopt;
+    if (const auto r = recogniseDateParts(text)) {
+      // The recognised day and month, unless the year's widening moved them.
+      const DateTime date = ParseASCIIDate(text, format, pivot).date;
+      const DateParts parts = dateParts(date);
+      if (parts.month != r->month || parts.day != r->day) return std::nullopt;
+      return date;
+    }
+    // Six digits, by position as ParseASCIIDate reads them.
+    if (text.size() != 6 || !allDigits(text)) return std::nullopt;
+    if (format == 6 || format == 8)
+      return calendarDate(ExpandY2KYear(number(text.substr(0, 2)), pivot), number(text.substr(2, 2)),
+                          number(text.substr(4, 2)));
+    return calendarDate(number(text.substr(0, 4)), number(text.substr(4, 2)), number(text.substr(4, 2)));
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
 }
 
 double ParseASCIITime(std::string_view text, int32_t format) {

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "base/dates.h"
@@ -36,6 +37,15 @@ inline constexpr int32_t Low = 5;
 inline constexpr int32_t Close = 6;
 inline constexpr int32_t Volume = 7;
 }  // namespace ck
+
+// The texts of the codes, as the definitions dialog lists them (the code of
+// a text is its position).
+inline constexpr const char* kASCIIColumnTexts[] = {"Skip", "Date", "Time", "Open",
+                                                    "High", "Low",  "Close", "Volume"};
+inline constexpr const char* kASCIIDelimiterTexts[] = {"Comma", "Space", "Tab"};
+inline constexpr const char* kASCIIDateFormatTexts[] = {"yymmdd",   "mmddyy",  "ddmmyy",    "yyyymmdd", "mmddyyyy",
+                                                        "ddmmyyyy", "ddmmmyy", "ddmmmyyyy", "mmmddyy",  "mmmddyyyy"};
+inline constexpr const char* kASCIITimeFormatTexts[] = {"hhmmss", "hhmm"};
 
 struct ASCIILayout {
   // ",", " " or tab; the character 0 (no line holds it: the whole line is one
@@ -196,6 +206,14 @@ struct DigitDateMemo {
   double monthStart = 0;
 };
 ASCIIDate ParseASCIIDate(std::string_view text, int32_t format, int32_t pivot, DigitDateMemo* memo = nullptr);
+
+// The date of a date field when the text is a real date of the format, as
+// ParseASCIIDate reads it; nullopt for any other text. A digit format (0..5)
+// takes a text whose parts by position are digits and make a calendar date
+// without carrying (ParseASCIIDate reads the header "Date" as 30 November
+// 1999); a month-name format (6..9) takes a text the date recognition
+// accepts, or six digits whose parts make a calendar date.
+std::optional<DateTime> ASCIIDateOfFormat(std::string_view text, int32_t format, int32_t pivot);
 
 // A time field by time-format code as a fraction of a day: "hh:mm[:ss]"
 // whatever the code, else "hhmmss" (code 0) or "hhmm" (code 1); seconds are

@@ -1,5 +1,7 @@
 #include "readers/ascii_lines.h"
 
+#include <unistd.h>
+
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -7,6 +9,7 @@
 #endif
 
 #include "base/runtime_error.h"
+#include "readers/record_reader.h"
 
 namespace hv {
 
@@ -89,9 +92,15 @@ LineTally tallyLines(std::string_view block) {
   return t;
 }
 
-ASCIILineReader::ASCIILineReader(const std::string& path, size_t bufferSize)
-    : file_(std::fopen(path.c_str(), "rb")) {
-  if (!file_) raise(err::FileNotFound);
+ASCIILineReader::ASCIILineReader(const std::string& path, size_t bufferSize) {
+  // Opened as the other readers open their files, so that a file the user
+  // may not read is reported as such (75), not as missing (53).
+  const OpenedFile opened = openRegularFile(path);
+  file_.reset(::fdopen(opened.fd, "rb"));
+  if (!file_) {
+    ::close(opened.fd);
+    raise(err::PathFileAccess);
+  }
   buf_.resize(bufferSize < 2 ? 2 : bufferSize);
 }
 

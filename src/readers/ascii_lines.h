@@ -31,7 +31,8 @@ LineTally tallyLines(std::string_view block);
 // held in memory whole.
 class ASCIILineReader {
  public:
-  // Raises error 53 when the file cannot be opened.
+  // Raises error 53 when the file does not exist or is no regular file, 75
+  // when it may not be read.
   // bufferSize: the first size of the read buffer (tests make it small).
   explicit ASCIILineReader(const std::string& path, size_t bufferSize = 256 * 1024);
   // The next line, valid until the next call; false at the end of the file.

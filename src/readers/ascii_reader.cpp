@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,17 +79,37 @@ class RowProgress {
 
 bool holds(std::string_view line, char c) { return std::memchr(line.data(), c, line.size()) != nullptr; }
 
-// Whether a field holds a number where the definition expects one: a sign,
-// digits and a point, as the price and volume texts start.
-bool startsNumeric(std::string_view field) {
-  const std::string_view t = trimView(field);
-  return !t.empty() && (std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '-' || t[0] == '+' || t[0] == '.');
+// Whether a field holds a number by the leading-number rule: a sign, a
+// point and a digit at most, before anything else.
+bool holdsNumber(std::string_view field) {
+  std::string_view t = trimView(field);
+  if (!t.empty() && (t[0] == '-' || t[0] == '+')) t.remove_prefix(1);
+  if (!t.empty() && t[0] == '.') t.remove_prefix(1);
+  return !t.empty() && std::isdigit(static_cast<unsigned char>(t[0]));
 }
 
-// Whether the first data row of a (normalised) text reads under the layout:
-// each Date column a date, each price and volume column a number. A text
-// without a data row reads (it gives no bars anyway).
-bool firstDataRowReads(std::string_view text, const ASCIILayout& layout, int32_t pivot) {
+// The start of a row as a message shows it: its first characters, control
+// characters as "?".
+std::string rowForMessage(std::string_view row) {
+  constexpr size_t kShown = 40;
+  std::string shown(row.substr(0, kShown));
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  if (row.size() > kShown) shown += "...";
+  return cp1252ToUtf8(shown);
+}
+
+// A file that is no price file of its definition: why, for the message.
+struct NotOfDefinition {
+  std::string why;
+};
+
+// Why the first data row of a (normalised) text does not read under the
+// layout: a Date column without a date of the format, or an Open, High, Low
+// or Close column without a number (a missing field included); a Volume
+// column the row has must hold a number too. nullopt when the row reads,
+// or when the text has no data row (it gives no bars anyway).
+std::optional<std::string> firstDataRowFault(std::string_view text, const ASCIILayout& layout, int32_t pivot) {
   size_t pos = 0;
   std::string_view line;
   for (int64_t lineNo = 1; nextLine(text, pos, line); ++lineNo) {
@@ -97,34 +118,54 @@ bool firstDataRowReads(std::string_view text, const ASCIILayout& layout, int32_t
     std::string unquoted(line);
     std::erase(unquoted, '"');
     line = unquoted;
+    const auto fault = [&](const std::string& what) {
+      return "its first data row, \"" + rowForMessage(line) + "\", holds " + what;
+    };
     int32_t start = 0, end = 0;
+    bool present = true;  // until the row's fields end
     for (int c = 0; c < 10; ++c) {
-      const std::string_view field = SplitFields(line, start, end, layout.Delimiter, layout.DelimitersAsOne);
+      std::string_view field;
+      if (present) {
+        field = SplitFields(line, start, end, layout.Delimiter, layout.DelimitersAsOne);
+        present = start != 0;
+      }
       const int32_t kind = layout.ColumnKinds[static_cast<size_t>(c)];
-      const bool wanted = kind == ck::Date || kind == ck::Open || kind == ck::High || kind == ck::Low ||
-                          kind == ck::Close || kind == ck::Volume;
-      if (start == 0) return !wanted;
-      if (kind == ck::Date) {
-        const ASCIIDate d = ParseASCIIDate(field, layout.DateFormat, pivot);
-        if (!d.accepted || d.date == kZeroDate) return false;
-      } else if (wanted && !startsNumeric(field)) {
-        return false;
+      const std::string column = " in column " + std::to_string(c + 1);
+      switch (kind) {
+        case ck::Date:
+          if (!present || !ASCIIDateOfFormat(field, layout.DateFormat, pivot)) {
+            const bool known = layout.DateFormat >= 0 && layout.DateFormat < std::ssize(kASCIIDateFormatTexts);
+            return fault("no date" +
+                         (known ? std::string(" of the format ") + kASCIIDateFormatTexts[layout.DateFormat] : "") +
+                         column);
+          }
+          break;
+        case ck::Open:
+        case ck::High:
+        case ck::Low:
+        case ck::Close:
+          if (!present || !holdsNumber(field))
+            return fault(std::string("no ") + kASCIIColumnTexts[kind] + " price" + column);
+          break;
+        case ck::Volume:
+          if (present && !holdsNumber(field)) return fault("no volume" + column);
+          break;
+        default: break;
       }
     }
-    return true;
+    return std::nullopt;
   }
-  return true;
+  return std::nullopt;
 }
 
 // Rewrites the file with its lines normalised, unless it is no price file of
 // the definition: a file that holds NUL bytes, or whose first data row does
-// not read under the layout, is left untouched and gives no bars (the Open
-// dialog then says the file appears to be corrupted).
+// not read under the layout, is left untouched (NotOfDefinition).
 void normaliseIfPriceFile(const std::string& path, NormaliseMode mode, const ASCIILayout& layout, int32_t pivot) {
   const std::string text = readWholeFile(path);
-  if (std::memchr(text.data(), '\0', text.size()) != nullptr) throw QuietEmpty{};
+  if (std::memchr(text.data(), '\0', text.size()) != nullptr) throw NotOfDefinition{"it is no text file"};
   std::string normalised = normalisedASCIIText(text, mode);
-  if (!firstDataRowReads(normalised, layout, pivot)) throw QuietEmpty{};
+  if (auto why = firstDataRowFault(normalised, layout, pivot)) throw NotOfDefinition{std::move(*why)};
   replaceFileContents(path, normalised);
 }
 
@@ -415,6 +456,14 @@ class RowsInParts {
   int64_t lineNo_ = 0, row_ = 0;
 };
 
+// The message for a file that is no price file of its definition.
+std::string notOfDefinitionText(const LoadRequest& request, const std::string& why) {
+  const ASCIIType& definition = asciiTypeTable().definition(CLng(request[lr::ListText2]));
+  return CStr(request[lr::FileName]) + " could not be read as a price file of the ASCII definition for \"*." +
+         definition[adf::Extension] + "\" files in " + definition[adf::Folder] + ": " + why +
+         ". The file was left as it was.";
+}
+
 void readASCII(ReaderContext& ctx) {
   LoadRequest& request = ctx.request;
   PriceSeries& series = ctx.series;
@@ -499,6 +548,12 @@ void LoadFileASCII(LoadRequest& request, PriceSeries& series, bool showProgress)
   runReader("frmLoadWindow: LoadFileASCII", request, series, showProgress, steps, [](ReaderContext& ctx) {
     try {
       readASCII(ctx);
+    } catch (const NotOfDefinition& e) {
+      // One message says it all: the Open dialog adds none of its own.
+      if (ctx.showProgress) setProgress(0);
+      showMessageBox("ASCII Load Error:", notOfDefinitionText(ctx.request, e.why));
+      LoadFailureShown() = true;
+      throw QuietEmpty{};
     } catch (const RuntimeError& e) {
       switch (e.number()) {
         case err::Overflow:

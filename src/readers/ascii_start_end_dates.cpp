@@ -70,20 +70,21 @@ std::optional<std::string_view> lastDataLineOf(std::string_view tail, int64_t of
   }
 }
 
-// The date of a line's last Date column (the zero date when it has none);
-// false when a month-name date is no date.
+// The date of a line's last Date column; false when the line has no Date
+// field, or one that is no date of the format (a header, a binary file).
 bool lineDate(std::string_view line, const ASCIILayout& layout, int32_t pivot, DateTime& date) {
-  date = kZeroDate;
+  bool found = false;
   int32_t start = 0, end = 0;
   for (int c = 0; c < 10; ++c) {
     const std::string_view field = SplitFields(line, start, end, layout.Delimiter, layout.DelimitersAsOne);
     if (start == 0) break;
     if (layout.ColumnKinds[static_cast<size_t>(c)] != ck::Date) continue;
-    const ASCIIDate d = ParseASCIIDate(field, layout.DateFormat, pivot);
-    if (!d.accepted) return false;
-    date = d.date;
+    const std::optional<DateTime> d = ASCIIDateOfFormat(field, layout.DateFormat, pivot);
+    if (!d) return false;
+    date = *d;
+    found = true;
   }
-  return true;
+  return found;
 }
 
 }  // namespace
@@ -104,7 +105,7 @@ bool GetASCIIStartEndDates(const std::string& path, int32_t definitionIndex, Dat
 bool GetASCIIStartEndDates(const std::string& path, const ASCIILayout& layout, int32_t pivot, DateTime& startDate,
                            DateTime& endDate) {
   startDate = endDate = kZeroDate;
-  bool fileRead = false;
+  bool dated = false;
   const bool done = guarded("frmLoadWindow: GetASCIIStartEndDates", [&] {
     // A file that cannot be opened or read, or is empty, has no dates to
     // show: that is no error to report at every listing.
@@ -122,7 +123,6 @@ bool GetASCIIStartEndDates(const std::string& path, const ASCIILayout& layout, i
           if (!firstDataLine(path, layout.StartRow, first)) return;
           break;
       }
-      fileRead = true;
       DateTime s, e;
       if (!lineDate(first, layout, pivot, s)) return;
       // The tail, longer only while the last line's start is not yet in view.
@@ -132,18 +132,19 @@ bool GetASCIIStartEndDates(const std::string& path, const ASCIILayout& layout, i
         last = lastDataLineOf(file.bytes(offset, size - offset), offset);
       }
       if (!lineDate(*last, layout, pivot, e)) return;
+      dated = true;
       startDate = s;
       endDate = e;
     } catch (const RuntimeError& e) {
       if (e.number() == err::PathFileAccess || e.number() == err::FileNotFound || e.number() == err::InputPastEnd) {
-        fileRead = false;
+        dated = false;
         return;
       }
       throw;
     }
   });
   if (!done) startDate = endDate = kZeroDate;
-  return done && fileRead;
+  return done && dated;
 }
 
 }  // namespace hv

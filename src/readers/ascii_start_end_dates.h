@@ -15,12 +15,13 @@ namespace hv {
 // The dates of the first data row (the first non-blank line at or after the
 // definition's StartRow) and of the file's last non-blank line, by the
 // definition's Date columns (a later Date column overrides an earlier one;
-// times are not read). Both are the zero date when the file has no data row
-// or a month-name date is no date. A file that cannot be opened or read, or
-// is empty, gives the zero date twice without a report; other errors (a
-// field overflows) are reported as "frmLoadWindow: GetASCIIStartEndDates"
-// and give the zero date twice. True when the file was read and has a data
-// row (the dates then stand, zero dates included). The listing calls it
+// times are not read). True when both rows hold dates of the format
+// (ASCIIDateOfFormat) in every Date column; otherwise both are the zero date
+// and the listing shows no dates: a file without a data row, a row without a
+// Date field or with a text that is no date of the format (a header, a
+// binary file), a file that cannot be opened or read, or is empty, all
+// without a report. Other errors (a layout that does not decode) are
+// reported as "frmLoadWindow: GetASCIIStartEndDates". The listing calls it
 // only while RetrieveDateRange is set.
 bool GetASCIIStartEndDates(const std::string& path, int32_t definitionIndex, DateTime& startDate,
                            DateTime& endDate);

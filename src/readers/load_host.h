@@ -42,4 +42,12 @@ inline bool abortLoading = false;
 }  // namespace detail
 inline bool& AbortLoading() { return detail::abortLoading; }
 
+// Set by a reader that has shown a message of its own saying why its load
+// gave no bars, so that the Open dialog adds none; the dialog clears it
+// before each load.
+namespace detail {
+inline bool loadFailureShown = false;
+}  // namespace detail
+inline bool& LoadFailureShown() { return detail::loadFailureShown; }
+
 }  // namespace hv

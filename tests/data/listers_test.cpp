@@ -319,10 +319,15 @@ TEST_F(ListerTest, ASCIIDefinitionWithASubFolderFlagThatIsNoNumberHidesNoOther) 
 TEST_F(ListerTest, EmptyOrUnreadableASCIIFilesAreListedWithEmptyDates) {
   dir.write("a.txt", "");
   dir.write("b.txt", "20000103,1\r\n20000105,2\r\n");
+  // Texts whose date columns hold no dates: no 30 November 1999 for them.
+  dir.write("c.txt", "hello world\r\nthis is not a price file\r\nabc,def\r\n");
+  dir.write("d.txt", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\x01\0", 20));
   asciiTypeTable().definitions = {asciiDef(dir.path(), "txt")};
   const std::string f = dir.path();
   EXPECT_EQ(list(GetDirASCII, true), (std::vector<std::string>{"a||||||" + f + "|ASCII|a.txt||0",
-                                                               "b||||03-Jan-2000|05-Jan-2000|" + f + "|ASCII|b.txt||0"}));
+                                                               "b||||03-Jan-2000|05-Jan-2000|" + f + "|ASCII|b.txt||0",
+                                                               "c||||||" + f + "|ASCII|c.txt||0",
+                                                               "d||||||" + f + "|ASCII|d.txt||0"}));
   EXPECT_EQ(reportCount(), 0u);
   EXPECT_TRUE(messages.empty());
 }

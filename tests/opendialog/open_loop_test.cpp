@@ -115,6 +115,17 @@ TEST_F(OpenLoopTest, OpensEveryHighlightedRowAndClosesAfterASuccessfulLastRow) {
   EXPECT_EQ(GetSetting("File", "DirPath"), "/data");
 }
 
+TEST_F(OpenLoopTest, ALoadThatSaidWhyItFailedGetsNoSecondMessage) {
+  rows("XXX", 0, 0, 400);
+  flow.duringLoad = [](const std::string& name) {
+    if (name == "A") LoadFailureShown() = true;  // the reader's own message was shown
+  };
+  open.BtnOpen_Click();
+  EXPECT_EQ(titles(), std::vector<std::string>{"Load Error"});
+  EXPECT_EQ(messages[0].text, "B appears to be either corrupted or deleted from this folder.");
+  LoadFailureShown() = false;
+}
+
 TEST_F(OpenLoopTest, AFailedLastRowOrASingleBarKeepsTheDialogOpen) {
   rows("X.X", 400, 0, 1);
   open.BtnOpen_Click();

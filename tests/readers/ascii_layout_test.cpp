@@ -159,6 +159,39 @@ TEST(AsciiParseDate, MonthNameFormats) {
   }
 }
 
+TEST(AsciiDateOfFormat, OnlyRealDatesOfTheFormatAreDates) {
+  struct Case {
+    const char* text;
+    int format;
+    bool real;
+  };
+  const Case cases[] = {
+      {"030115", 0, true},          {"1/5/03", 1, true},           {"15.01.03", 2, true},
+      {"2003-01-15", 3, true},      {"2003/1/15", 3, true},         {"20030115", 3, true},
+      {"2003-01-15T09:30", 3, true}, {"20000229", 3, true},        {"1/5/2003", 4, true},
+      {"15/1/2003", 5, true},       {"15-Jan-03", 6, true},         {"15-Jan-2003", 7, true},
+      {"Jan 15 03", 8, true},       {"Jan-15-2003", 9, true},       {"030115", 6, true},
+      {"200301", 7, true},
+      // What the digit formats read as a date all the same.
+      {"Date", 3, false},           {"hello world", 3, false},      {"this is not a price file", 3, false},
+      {"abc", 0, false},            {"1E99", 3, false},             {"", 3, false},
+      {"2003", 3, false},           {"20031301", 3, false},         {"20030230", 3, false},
+      {"19000229", 3, false},       {"10305", 0, false},            {"123", 1, false},
+      {"99999999", 4, false},
+      // What the month-name formats accept by the six-character check.
+      {"abcdef", 6, false},         {"030230", 6, false},           {"15-Foo-03", 6, false},
+      {"20030115", 10, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " format " + std::to_string(c.format));
+    const std::optional<DateTime> d = ASCIIDateOfFormat(c.text, c.format, 30);
+    ASSERT_EQ(d.has_value(), c.real);
+    if (c.real) {
+      EXPECT_EQ(*d, ParseASCIIDate(c.text, c.format, 30).date);
+    }
+  }
+}
+
 TEST(AsciiParseDate, OverflowingPartsRaise) {
   // Month 99 and day 99 of year 9999 carry past the last year.
   EXPECT_EQ(errorOf([] { ParseASCIIDate("99999999", 4, 30); }), err::InvalidCall);

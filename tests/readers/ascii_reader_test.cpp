@@ -14,6 +14,7 @@
 #include "reader_harness.h"
 #include "readers/ascii_definitions.h"
 #include "readers/ascii_layout.h"
+#include "readers/load_host.h"
 #include "readers/readers.h"
 #include "support/same_bars.h"
 
@@ -150,23 +151,72 @@ TEST_F(AsciiReader, LineFeedAndQuotedFilesAreRewrittenOnceThenRead) {
   EXPECT_TRUE(h.reports().empty());
 }
 
-TEST_F(AsciiReader, AFileThatIsNoPriceFileOfItsDefinitionIsNeverRewritten) {
-  const auto def = asciiDefinition({Date, Close});
+TEST_F(AsciiReader, AFileThatIsNoPriceFileOfItsDefinitionIsNeverRewrittenAndSaysSoOnce) {
+  const auto dateClose = asciiDefinition({Date, Close});
+  const auto full = asciiDefinition({Date, Time, Open, High, Low, Close, Volume}, 2);
   struct Case {
     const char* what;
     std::string bytes;
+    ASCIIType def;
+    std::string why;
   };
   const Case cases[] = {
-      {"NUL bytes", std::string("\x7F" "ELF\x02\x01\x00\x00\n\x00\x10\n", 12)},
-      {"a first row that is no date", "hello,world\nsecond line\n"},
-      {"a price that is no number", "\"20030115\",\"ten\"\n"},
+      {"NUL bytes", std::string("\x7F" "ELF\x02\x01\x00\x00\n\x00\x10\n", 12), dateClose, "it is no text file"},
+      {"a first row that is no date", "hello,world\nsecond line\n", dateClose,
+       "its first data row, \"hello,world\", holds no date of the format yyyymmdd in column 1"},
+      {"a price that is no number", "\"20030115\",\"ten\"\n", dateClose,
+       "its first data row, \"20030115,ten\", holds no Close price in column 2"},
+      {"a text under a full layout", "hello world\nthis is not a price file\nabc,def\n", full,
+       "its first data row, \"this is not a price file\", holds no date of the format yyyymmdd in column 1"},
+      {"dates without their prices", "20030115\n20030116\n",
+       asciiDefinition({Date, Time, Open, High, Low, Close, Volume}),
+       "its first data row, \"20030115\", holds no Open price in column 3"},
+      {"a volume that is no number", "20030115,1,many\n", asciiDefinition({Date, Close, Volume}),
+       "its first data row, \"20030115,1,many\", holds no volume in column 3"},
+      {"a long row of control characters", std::string(50, '\x01') + "\n", dateClose,
+       "its first data row, \"" + std::string(40, '?') + "...\", holds no date of the format yyyymmdd in column 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    messages.clear();
+    LoadFailureShown() = false;
     dir.write("bin.txt", c.bytes);
-    EXPECT_EQ(load("bin.txt", {def}).closeUBound(), 0);
+    EXPECT_EQ(load("bin.txt", {c.def}, true).closeUBound(), 0);
     EXPECT_EQ(readWholeFile(dir.path() + "bin.txt"), c.bytes) << "left untouched";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "ASCII Load Error:");
+    EXPECT_EQ(messages[0].text, "bin.txt could not be read as a price file of the ASCII definition for \"*.txt\" "
+                                "files in /data: " + c.why + ". The file was left as it was.");
+    EXPECT_EQ(progressAtMessage[0], 0.0f);
+    EXPECT_TRUE(LoadFailureShown()) << "the Open dialog adds no message";
   }
+  LoadFailureShown() = false;
+  EXPECT_TRUE(h.reports().empty());
+}
+
+TEST_F(AsciiReader, LineFeedFilesInEveryDateFormatAreRewrittenThenRead) {
+  struct Case {
+    const char* text;
+    int format;
+  };
+  const Case cases[] = {
+      {"030115", 0},    {"011503", 1},      {"15.01.03", 2},      {"2003-01-15", 3},  {"1/15/2003", 4},
+      {"15012003", 5},  {"15-Jan-03", 6},   {"15-Jan-2003", 7},   {"Jan 15 03", 8},   {"January 15 2003", 9},
+      {"2003-01-15T09:30", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string text = std::string("Date,Open,High,Low,Close,Volume\n") + c.text + ",1.5,1.6,1.4,1.55,\n" +
+                             c.text + ",1.55,1.7,1.5,1.65,1200\n";
+    dir.write("lf.txt", text);
+    const PriceSeries s = load("lf.txt", {asciiDefinition({Date, Open, High, Low, Close, Volume}, 2, c.format)});
+    ASSERT_EQ(s.closeUBound(), 2);
+    EXPECT_EQ(s.dates[1], dateSerial(2003, 1, 15));
+    EXPECT_EQ(s.close[1], 15500);
+    EXPECT_EQ(s.volume[2], 1200);
+    EXPECT_EQ(readWholeFile(dir.path() + "lf.txt").find('\n'), text.find('\n') + 1) << "rewritten with CRLF";
+  }
+  EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(h.reports().empty());
 }
 
@@ -251,6 +301,28 @@ TEST_F(AsciiReader, MissingFileOrDefinitionIsReported) {
   EXPECT_NE(reports[0].find("frmLoadWindow: LoadFileASCII"), std::string::npos);
   EXPECT_NE(reports[0].find("Error: 9 "), std::string::npos);
   EXPECT_NE(reports[1].find("Error: 53 "), std::string::npos);
+}
+
+TEST_F(AsciiReader, AFileThatMayNotBeReadIsAnAccessErrorAsForKRFiles) {
+  dir.write("locked.txt", "20030115,1\r\n");
+  dir.write("LOCKED.PRO", test::krDaily(3));
+  PriceSeries ascii, kr;
+  {
+    test::UnreadableFile locked(dir, "locked.txt");
+    if (!locked.available()) GTEST_SKIP() << "no file here can be shut to this test";
+    ascii = load("locked.txt", {asciiDefinition({Date, Close})});
+  }
+  {
+    test::UnreadableFile locked(dir, "LOCKED.PRO");
+    LoadRequest r = test::ReaderHarness::request(dir.path(), "LOCKED.PRO");
+    LoadFileKR(r, kr, false);
+  }
+  EXPECT_EQ(ascii.closeUBound(), 0);
+  EXPECT_EQ(kr.closeUBound(), 0);
+  const auto reports = h.reports();
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_TRUE(test::ReportCapture::names(reports[0], "frmLoadWindow: LoadFileASCII", err::PathFileAccess));
+  EXPECT_TRUE(test::ReportCapture::names(reports[1], "frmLoadWindow: LoadFileKR", err::PathFileAccess));
 }
 
 TEST_F(AsciiReader, AFileThatCannotBeRewrittenStaysAsItWas) {

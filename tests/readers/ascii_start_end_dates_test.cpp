@@ -17,13 +17,14 @@ using test::asciiDefinition;
 
 struct Dates {
   DateTime start, end;
+  bool dated;  // the listing shows them
 };
 
 Dates datesOf(const test::TempFolder& dir, const std::string& text, const ASCIIType& def) {
   dir.write("f.txt", text);
   asciiTypeTable().definitions = {def};
-  Dates d{-1, -1};
-  GetASCIIStartEndDates(dir.path() + "f.txt", 0, d.start, d.end);
+  Dates d{-1, -1, false};
+  d.dated = GetASCIIStartEndDates(dir.path() + "f.txt", 0, d.start, d.end);
   asciiTypeTable().clear();
   return d;
 }
@@ -51,14 +52,25 @@ TEST(AsciiStartEndDates, FirstDataRowAndLastLine) {
       {"time is not read", "20030115,0930,1\r\n20030117,1600,1\r\n", asciiDefinition({Date, Time, Close}), jan15,
        jan17},
       {"no data row", "Date,Close\r\n", dateClose, kZeroDate, kZeroDate},
+      // No dates where a row's Date column holds no date of the format.
       {"refused month name", "15-Jan-03,1\r\n17-Foo-03,1\r\n", asciiDefinition({Date, Close}, 1, 6), kZeroDate,
        kZeroDate},
+      {"a header read as data", "Date,Close\r\n20030115,1\r\n", asciiDefinition({Date, Close}), kZeroDate,
+       kZeroDate},
+      {"a text that is no price file", "hello world\r\nthis is not a price file\r\nabc,def\r\n", dateClose,
+       kZeroDate, kZeroDate},
+      {"a last row that is no date", "20030115,1\r\nend of file\r\n", asciiDefinition({Date, Close}), kZeroDate,
+       kZeroDate},
+      {"a last row without its Date field", "1,20030115\r\n1\r\n", asciiDefinition({Close, Date}), kZeroDate,
+       kZeroDate},
+      {"a date that overflows as a number", "1E99,1\r\n", asciiDefinition({Date, Close}), kZeroDate, kZeroDate},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Dates d = datesOf(dir, c.text, c.def);
     EXPECT_EQ(d.start, c.start);
     EXPECT_EQ(d.end, c.end);
+    EXPECT_EQ(d.dated, c.start != kZeroDate);
   }
   EXPECT_TRUE(h.reports().empty());
 }
@@ -104,18 +116,13 @@ TEST(AsciiStartEndDates, FirstDataRowAtAndBeyondTheEndOfTheFirstRead) {
   EXPECT_TRUE(h.reports().empty());
 }
 
-TEST(AsciiStartEndDates, ErrorsAreReportedAndGiveZeroDates) {
+TEST(AsciiStartEndDates, AMissingDefinitionIsReportedAndGivesZeroDates) {
   test::ReaderHarness h;
   test::TempFolder dir;
-  const Dates overflow = datesOf(dir, "1E99,1\r\n", asciiDefinition({Date, Close}));
-  EXPECT_EQ(overflow.start, kZeroDate);
   DateTime s = -1, e = -1;
   EXPECT_FALSE(GetASCIIStartEndDates(dir.path() + "none.txt", 0, s, e));  // no definition 0 either
   EXPECT_EQ(s, kZeroDate);
-  const auto reports = h.reports();
-  ASSERT_EQ(reports.size(), 2u);
-  for (const auto& r : reports) EXPECT_NE(r.find("frmLoadWindow: GetASCIIStartEndDates"), std::string::npos);
-  EXPECT_NE(reports[0].find("Error: 6 "), std::string::npos);
+  EXPECT_TRUE(h.reportedOnce("frmLoadWindow: GetASCIIStartEndDates", err::SubscriptOutOfRange));
 }
 
 TEST(AsciiStartEndDates, EmptyOrUnreadableFilesGiveNoDatesAndNoReport) {
@@ -129,6 +136,13 @@ TEST(AsciiStartEndDates, EmptyOrUnreadableFilesGiveNoDatesAndNoReport) {
   DateTime s = -1, e = -1;
   EXPECT_FALSE(GetASCIIStartEndDates(dir.path() + "folder.txt", 0, s, e));
   EXPECT_FALSE(GetASCIIStartEndDates(dir.path() + "gone.txt", 0, s, e));
+  dir.write("locked.txt", "20030115,1\r\n");
+  {
+    test::UnreadableFile locked(dir, "locked.txt");
+    if (locked.available()) {
+      EXPECT_FALSE(GetASCIIStartEndDates(dir.path() + "locked.txt", 0, s, e));
+    }
+  }
   asciiTypeTable().clear();
   EXPECT_EQ(e, kZeroDate);
   EXPECT_TRUE(h.reports().empty());

@@ -3,8 +3,12 @@
 // documented layouts, never copied from a product's files.
 #pragma once
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdint>
 #include <cstring>
@@ -168,6 +172,41 @@ class TempFolder {
 
  private:
   std::string path_;
+};
+
+// While it lives, a file of a folder cannot be opened for reading, as a file
+// the user may not read: its mode is 000, and a test that runs as root
+// (whom modes do not stop) runs as the user nobody meanwhile, the folder
+// open to others so that only the file is shut. available() is false where
+// neither works; the test then has nothing to show.
+class UnreadableFile {
+ public:
+  UnreadableFile(const TempFolder& folder, const std::string& name)
+      : folder_(folder.path()), path_(folder.path() + name) {
+    ::chmod(path_.c_str(), 0);
+    if (::geteuid() == 0) {
+      ::chmod(folder_.c_str(), 0755);
+      asNobody_ = ::seteuid(kNobody) == 0;
+    }
+    const int fd = ::open(path_.c_str(), O_RDONLY);
+    available_ = fd < 0 && errno == EACCES;
+    if (fd >= 0) ::close(fd);
+  }
+  ~UnreadableFile() {
+    if (asNobody_) (void)::seteuid(0);
+    ::chmod(path_.c_str(), 0644);
+    ::chmod(folder_.c_str(), 0700);
+  }
+  UnreadableFile(const UnreadableFile&) = delete;
+  UnreadableFile& operator=(const UnreadableFile&) = delete;
+
+  bool available() const { return available_; }
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  std::string folder_, path_;
+  bool asNobody_ = false;
+  bool available_ = false;
 };
 
 }  // namespace hv::test
