@@ -35,4 +35,9 @@ std::shared_ptr<ChartApi> activeChart() {
   return nullptr;
 }
 
+bool isActiveChart(const ChartApi& chart) {
+  if (!activeSlot()) return true;
+  return activeSlot()().get() == &chart;
+}
+
 }  // namespace hv

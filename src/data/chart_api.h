@@ -71,8 +71,13 @@ ChartFactory installChartFactory(ChartFactory factory);
 std::weak_ptr<ChartApi> newChartWindow();
 
 // The frame's active chart, or an empty pointer when no chart is open.
+// The frame installs the one lookup that every command asks: the chart in
+// front, which the menu bar, the status bar and the keyboard follow too.
 using ActiveChartFn = std::function<std::shared_ptr<ChartApi>()>;
 ActiveChartFn installActiveChartLookup(ActiveChartFn fn);
 std::shared_ptr<ChartApi> activeChart();
+// Whether chart is the frame's active chart. With no frame (no lookup
+// installed) every chart stands alone and counts as active.
+bool isActiveChart(const ChartApi& chart);
 
 }  // namespace hv

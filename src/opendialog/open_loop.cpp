@@ -34,9 +34,8 @@ class ProgramLoadFlow : public LoadFlow {
 
 using Clock = std::chrono::steady_clock;
 
-// The chart the last LoadCurrentFile opened, while it is still open. (Not
-// the frame's active chart: the frame, disabled behind the dialog, makes no
-// new child active, and the chart active before would be taken for it.)
+// The chart the last LoadCurrentFile opened, while it is still open: the
+// load's own chart, whichever chart the frame holds active meanwhile.
 std::shared_ptr<ChartApi> chartOpened(const std::weak_ptr<ChartApi>& opened, const PriceSeries& work) {
   if (work.closeUBound() < 2) return nullptr;
   std::shared_ptr<ChartApi> chart = opened.lock();

@@ -1240,18 +1240,6 @@ void installChartWindowFactory(std::function<QMdiArea*()> area) {
       chart->setAttribute(Qt::WA_DeleteOnClose, false);
       sub->setWindowIcon(frameIcon());
       sub->resize(twipsToPixels(9000), twipsToPixels(6000));
-      QObject::connect(mdi, &QMdiArea::subWindowActivated, chart, [chart, sub](QMdiSubWindow* active) {
-        if (active == sub) chart->Form_Activate();
-      });
-      // A closing chart empties the panels after the next chart may already
-      // have become active: that one shows its count again once it is gone.
-      // (Deferred: the area may itself be going.)
-      QObject::connect(sub, &QObject::destroyed, mdi, [mdi] {
-        QTimer::singleShot(0, mdi, [mdi] {
-          if (QMdiSubWindow* active = mdi->activeSubWindow())
-            if (auto* next = qobject_cast<Chart*>(active->widget())) next->Form_Activate();
-        });
-      });
     } else {
       chart->resize(twipsToPixels(9000), twipsToPixels(6000));
     }

@@ -137,9 +137,11 @@ void Chart::connectStatusPanels() {
     const StatusPanelHooks& h = statusPanelHooks();
     return h.panelText ? h.panelText(panel) : std::string();
   };
-  view_.setStatusPanelText = [](int panel, const std::string& text) {
+  // The frame's panels show its active chart: the drawing of a chart behind
+  // it (a redraw after the active one covered it) leaves them alone.
+  view_.setStatusPanelText = [this](int panel, const std::string& text) {
     const StatusPanelHooks& h = statusPanelHooks();
-    if (h.setPanelText) h.setPanelText(panel, text);
+    if (h.setPanelText && isActiveChart(*chartApi())) h.setPanelText(panel, text);
   };
 }
 

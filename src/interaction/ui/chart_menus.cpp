@@ -16,6 +16,7 @@
 #include "chart/ui/chart_window.h"
 #include "chart/ui/side_window_hooks.h"
 #include "chart/ui/status_panel_hooks.h"
+#include "data/chart_api.h"
 #include "interaction/ui/chart_interaction.h"
 #include "platform/error_reporting.h"
 #include "platform/message_box.h"
@@ -284,7 +285,8 @@ void ChartMenuBar::MnuWindow_Click() {
   if (children.isEmpty()) return;
   QAction* sep = m->addSeparator();
   sep->setProperty(kWindowListMark, true);
-  QMdiSubWindow* current = area->currentSubWindow();
+  // The check mark is on the frame's active chart.
+  const std::shared_ptr<ChartApi> active = activeChart();
   int n = 0;
   for (QMdiSubWindow* child : children) {
     ++n;
@@ -294,7 +296,8 @@ void ChartMenuBar::MnuWindow_Click() {
     a->setObjectName("MnuWindowList");
     a->setProperty(kWindowListMark, true);
     a->setCheckable(true);
-    a->setChecked(child == current);
+    auto* link = dynamic_cast<ChartWindowLink*>(child->widget());
+    a->setChecked(active && link && link->chartApi() == active);
     QPointer<QMdiSubWindow> target(child);
     connect(a, &QAction::triggered, this, [target, area] {
       if (!target) return;
@@ -309,8 +312,12 @@ void ChartMenuBar::MnuWindow_Click() {
 void ChartMenuBar::MnuOpenEOD_Click() { run(chartCommandHooks().openOpenDialog); }
 
 void ChartMenuBar::mnuClose_Click() {
-  if (!chart_ || chart_->ChartBusy()) return;
-  chart_->closeChart();
+  // The frame's active chart (this one, whose menus the frame shows), or
+  // this chart standing alone.
+  std::shared_ptr<ChartApi> chart = activeChart();
+  if (!chart && chart_) chart = chart_->chartApi();
+  if (!chart || chart->ChartBusy()) return;
+  chart->closeChart();
 }
 
 void ChartMenuBar::MnuCloseAll_Click() {

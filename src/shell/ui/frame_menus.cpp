@@ -100,7 +100,7 @@ void MainWindow::connectFrameMenus() {
   hook("MmnuGtClose", &MainWindow::MmnuGtClose_Click);
   if (QAction* a = hook("MMnuTSVersion", &MainWindow::MMnuTSVersion_Click)) {
     if (auto* tools = findChild<QMenu*>("MMnuTools"))
-      connect(tools, &QMenu::aboutToShow, a, [this, a] { a->setVisible(mdiArea() && mdiArea()->currentSubWindow()); });
+      connect(tools, &QMenu::aboutToShow, a, [this, a] { a->setVisible(activeChild() != nullptr); });
   }
   for (int i = 1; i <= 8; ++i)
     if (QAction* a = findChild<QAction*>(QString("MmnuGTPart%1").arg(i)))

@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "base/text.h"
 #include "chart/chart_document.h"
@@ -108,6 +109,33 @@ class StatusPanelRow : public QWidget {
   QLabel* panels_[7] = {};
 };
 
+// Watches every window of the program for the one with the keyboard
+// hiding; once it has gone and no window has the keyboard, the frame hands
+// it on (takeBackFocus).
+class FocusKeeper : public QObject {
+ public:
+  explicit FocusKeeper(MainWindow* frame) : QObject(frame), frame_(frame) { qApp->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::Hide || !watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    const Qt::WindowType type = w->windowType();
+    if (!w->isWindow() || type == Qt::Popup || type == Qt::ToolTip) return false;
+    QWindow* handle = w->windowHandle();
+    if (!handle || QGuiApplication::focusWindow() != handle) return false;
+    QTimer::singleShot(0, this, [this, owner = QPointer<QWindow>(handle->transientParent())] {
+      const QWindow* now = QGuiApplication::focusWindow();
+      if (now && now->isVisible()) return;
+      frame_->takeBackFocus(owner);
+    });
+    return false;
+  }
+
+ private:
+  MainWindow* frame_;
+};
+
 bool settingIsTrue(const char* section, const char* key) {
   const std::string v = trim(GetSetting(section, key, "False"));
   if (iequals(v, "True")) return true;
@@ -153,27 +181,28 @@ MainWindow::MainWindow() {
   buildMenus();
   connectFrameMenus();
   buildStatusBar();
-  // The price at the pointer (panel 4) was read on the chart that was
-  // active: another chart's activation empties it.
-  connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {
-    // The active chart's menu bar takes the place of the frame's.
-    showMenusOfActiveChild();
-    QWidget* now = mdi_->currentSubWindow();
-    if (now == activeChild_) return;
-    activeChild_ = now;
-    setStatusPanelText(4, QString());
+  // A child the user activates (a click, the Window list) becomes the
+  // active one. The area's "none" (the active child deactivated as it
+  // closes) is not followed: the child's hiding hands over to the next.
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+    if (sub) activateChild(sub);
   });
+  // Every child the area gets is watched from its first showing on.
+  mdi_->viewport()->installEventFilter(this);
+  // Without a window manager nothing hands the keyboard on when a window of
+  // the program that had it goes (a dialog closed): the frame does.
+  new FocusKeeper(this);
   // The frame never gets narrower than 3645 twips in the normal state.
   setMinimumWidth(twipsToPixels(kFrameMinWidthTwips));
 
   endProgram_ = [] { QCoreApplication::exit(0); };
 
-  // The frame's active chart is its current MDI child (current even while
-  // another top-level window has the focus).
+  // The frame's active chart is its active child (also while another
+  // top-level window has the focus or the frame is disabled).
   installActiveChartLookup([]() -> std::shared_ptr<ChartApi> {
     MainWindow* f = MainWindow::instance();
     if (!f) return nullptr;
-    QMdiSubWindow* sub = f->mdi_->currentSubWindow();
+    QMdiSubWindow* sub = f->activeChild_;
     if (!sub) return nullptr;
     auto* link = dynamic_cast<ChartWindowLink*>(sub->widget());
     return link ? link->chartApi() : nullptr;
@@ -187,6 +216,15 @@ MainWindow::MainWindow() {
 MainWindow::~MainWindow() {
   // The children going with the frame activate nothing any more.
   disconnect(mdi_, nullptr, this, nullptr);
+  mdi_->viewport()->removeEventFilter(this);
+  // Every child, also one closed and waiting to be deleted.
+  for (QObject* child : mdi_->viewport()->children()) {
+    child->removeEventFilter(this);
+    disconnect(child, nullptr, this, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(child);
+    if (auto* chart = sub ? qobject_cast<Chart*>(sub->widget()) : nullptr)
+      for (QMenu* m : chart->menuBarMenus()) disconnect(m, nullptr, this, nullptr);
+  }
   if (toolbarHost() == toolbarHost_.get()) setToolbarHost(nullptr);
   if (theFrame() == this) {
     theFrame() = nullptr;
@@ -265,7 +303,7 @@ void MainWindow::buildMenus() {
 
 void MainWindow::showMenusOfActiveChild() {
   QList<QMenu*> menus = frameMenus_;
-  if (QMdiSubWindow* sub = mdi_->currentSubWindow())
+  if (QMdiSubWindow* sub = activeChild_)
     if (auto* chart = qobject_cast<Chart*>(sub->widget())) {
       const QList<QMenu*> own = chart->menuBarMenus();
       if (!own.isEmpty()) menus = own;
@@ -282,6 +320,109 @@ void MainWindow::showMenusOfActiveChild() {
 
 void MainWindow::scheduleMenuRefresh() {
   QTimer::singleShot(0, this, [this] { showMenusOfActiveChild(); });
+}
+
+// --- The active child ------------------------------------------------------------
+
+void MainWindow::activateChild(QMdiSubWindow* sub) {
+  if (sub && sub->mdiArea() != mdi_) return;
+  const bool changed = sub != activeChild_;
+  activeChild_ = sub;
+  if (sub) {
+    sub->raise();
+    focusActiveChild();
+  }
+  // The active chart's menu bar takes the place of the frame's.
+  showMenusOfActiveChild();
+  if (!changed) return;
+  // The bar under the pointer and the price there were read on the chart
+  // that was active; the new one shows its bar count.
+  setStatusPanelText(3, QString());
+  setStatusPanelText(4, QString());
+  if (auto* chart = sub ? qobject_cast<Chart*>(sub->widget()) : nullptr) chart->Form_Activate();
+}
+
+void MainWindow::focusActiveChild() {
+  QMdiSubWindow* sub = activeChild_;
+  if (!sub || !isEnabled()) return;
+  if (mdi_->activeSubWindow() != sub) mdi_->setActiveSubWindow(sub);
+  // The chart takes the keys (at once, or when the frame next becomes the
+  // active window).
+  QWidget* inner = sub->widget() ? sub->widget() : sub;
+  const QWidget* focus = focusWidget();
+  if (!focus || !sub->isAncestorOf(focus)) inner->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::takeBackFocus(QWindow* owner) {
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    modal->activateWindow();
+  } else if (owner && owner->isVisible()) {
+    owner->requestActivate();
+  } else if (isVisible()) {
+    activateWindow();
+  }
+}
+
+QMdiSubWindow* MainWindow::childInFront(const QMdiSubWindow* leaving) const {
+  const QList<QMdiSubWindow*> subs = mdi_->subWindowList(QMdiArea::StackingOrder);
+  QMdiSubWindow* minimised = nullptr;
+  for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+    QMdiSubWindow* s = *it;
+    if (s == leaving || s->isHidden() || s->property("hvUnloading").toBool()) continue;
+    if (!s->isMinimized()) return s;
+    if (!minimised) minimised = s;
+  }
+  return minimised;
+}
+
+void MainWindow::adoptChild(QMdiSubWindow* sub) {
+  sub->setProperty("hvAdopted", true);
+  // The window's own menu bound Ctrl+W (and more) to closing it, in every
+  // child at once: the chart's File menu owns the keys, one item each.
+  if (QMenu* own = sub->systemMenu())
+    for (QAction* a : own->actions()) a->setShortcuts({});
+  // A child deleted while active (not closed) hands over once it has gone
+  // (not sooner: the child is half destroyed as it signals).
+  connect(sub, &QObject::destroyed, this, [this] { handOverLater(nullptr); });
+}
+
+void MainWindow::handOverLater(QMdiSubWindow* sub) {
+  QTimer::singleShot(0, this, [this, gone = QPointer<QMdiSubWindow>(sub)] {
+    if (activeChild_ != gone) return;  // another child took over meanwhile
+    const bool closed = !gone || gone->isHidden();
+    if (!closed && !gone->isMinimized()) return;  // shown again
+    QMdiSubWindow* next = childInFront(gone);
+    // A minimised child stays active while no other is shown.
+    if (!closed && (!next || next->isMinimized())) return;
+    activateChild(next);
+  });
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == mdi_->viewport()) {
+    if (e->type() == QEvent::ChildAdded) static_cast<QChildEvent*>(e)->child()->installEventFilter(this);
+    return QMainWindow::eventFilter(watched, e);
+  }
+  auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+  if (!sub || sub->mdiArea() != mdi_) return QMainWindow::eventFilter(watched, e);
+  switch (e->type()) {
+    case QEvent::Show:
+      if (!sub->property("hvAdopted").toBool()) {
+        adoptChild(sub);
+        if (!sub->isMinimized()) activateChild(sub);
+      }
+      break;
+    case QEvent::Hide:
+      // Closed, or hidden by the program (not the frame's own minimising).
+      if (sub == activeChild_ && sub->isHidden()) handOverLater(sub);
+      break;
+    case QEvent::WindowStateChange:
+      if (sub == activeChild_ && sub->isMinimized()) handOverLater(sub);
+      break;
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, e);
 }
 
 void MainWindow::arrangeChildren(int mode) {
@@ -421,6 +562,17 @@ FramePlacement MainWindow::currentPlacement() {
 void MainWindow::changeEvent(QEvent* e) {
   QMainWindow::changeEvent(e);
   if (e->type() == QEvent::WindowStateChange && toolBox_) toolBox_->update();
+  if (e->type() == QEvent::EnabledChange && isEnabled()) {
+    // The Open dialog has unloaded: the chart it opened last (or the one
+    // active before) takes the window area and the keys, before the frame
+    // gets the focus back and hands it to its focus widget; then the frame
+    // is the active window again, as the dialog goes, with or without a
+    // window manager.
+    focusActiveChild();
+    QTimer::singleShot(0, this, [this] {
+      if (isEnabled() && isVisible() && !QApplication::activeModalWidget()) activateWindow();
+    });
+  }
 }
 
 void MainWindow::MMnuOpenEOD_Click() {

@@ -19,6 +19,8 @@
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
+class QWindow;
 class QMenu;
 
 namespace hv {
@@ -69,6 +71,15 @@ class MainWindow : public QMainWindow, public ShutdownHost {
   void UnloadAllForms(const QString& name);
 
   QMdiArea* mdiArea() const { return mdi_; }
+  // The active child: the chart in front, which the menu bar, the caption,
+  // status panels 2 to 4, the keyboard and every command on "the active
+  // chart" follow; nullptr while no child is open.
+  QMdiSubWindow* activeChild() const { return activeChild_; }
+  // Makes sub (nullptr: none) the active child at once. While the frame is
+  // disabled behind the Open dialog the window area refuses to activate a
+  // child: it catches up, and the keyboard focus follows, when the frame is
+  // enabled again.
+  void activateChild(QMdiSubWindow* sub);
   // The menu bar shows the active chart's menus, or the frame's own while
   // no chart is active.
   void showMenusOfActiveChild();
@@ -77,6 +88,10 @@ class MainWindow : public QMainWindow, public ShutdownHost {
   void arrangeChildren(int mode);
   // The guided tour's eight part items: caption and whether shown.
   std::vector<std::pair<QString, bool>> tourPartItems() const;
+  // Where the keyboard goes when a window of the program that had it has
+  // gone and no window manager handed it on: the modal window left, else
+  // the window the one that went belonged to (owner), else the frame.
+  void takeBackFocus(QWindow* owner);
   // StatusBar1's panels, numbered from 1 to 7.
   void setStatusPanelText(int panel, const QString& text);
   QString statusPanelText(int panel) const;
@@ -106,6 +121,9 @@ class MainWindow : public QMainWindow, public ShutdownHost {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
+  // A child that shows for the first time becomes active; one that hides
+  // (closes) or is minimised while active hands over to the next in front.
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void buildMenus();
@@ -116,13 +134,26 @@ class MainWindow : public QMainWindow, public ShutdownHost {
   QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption, void (MainWindow::*slot)() = nullptr);
   void connectFrameMenus();
   void scheduleMenuRefresh();
+  // A new child's first showing: its own menu gives up its keys.
+  void adoptChild(QMdiSubWindow* sub);
+  // The child in front other than leaving, among those shown and not being
+  // unloaded; a minimised one only when no other is left.
+  QMdiSubWindow* childInFront(const QMdiSubWindow* leaving) const;
+  // Once the events under way have run, the next child in front takes over
+  // from sub (nullptr: a child deleted) if it stayed closed or minimised:
+  // maximising a child hides and shows it again at once, and a maximised
+  // child that is minimised stops being maximised only after its event.
+  void handOverLater(QMdiSubWindow* sub);
+  // The window area's active child and the keyboard focus follow
+  // activeChild_ (only while the frame takes input).
+  void focusActiveChild();
 
   QMdiArea* mdi_ = nullptr;
   QList<QMenu*> frameMenus_;
   QWidget* toolBox_ = nullptr;
   QLabel* panels_[7] = {};
   QWidget* panelRow_ = nullptr;
-  QPointer<QWidget> activeChild_;
+  QPointer<QMdiSubWindow> activeChild_;
   QRect restoredFrame_;
   int pendingReason_ = -1;
   bool closing_ = false;

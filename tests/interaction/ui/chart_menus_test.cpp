@@ -173,6 +173,12 @@ TEST_F(ChartMenusTest, WindowMenuListsTheChildrenAndActivatesOne) {
   Chart* second = open(80, 80);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
+  // The list marks the chart the frame answers as active.
+  ActiveChartFn old = installActiveChartLookup([&area]() -> std::shared_ptr<ChartApi> {
+    QMdiSubWindow* sub = area.currentSubWindow();
+    auto* link = sub ? dynamic_cast<ChartWindowLink*>(sub->widget()) : nullptr;
+    return link ? link->chartApi() : nullptr;
+  });
   area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(second->parentWidget()));
   ChartMenuBar* b = bar(second);
   b->MnuWindow_Click();
@@ -187,6 +193,7 @@ TEST_F(ChartMenusTest, WindowMenuListsTheChildrenAndActivatesOne) {
   EXPECT_TRUE(listed[1]->isChecked());
   listed[0]->trigger();
   EXPECT_EQ(area.currentSubWindow()->widget(), first);
+  installActiveChartLookup(std::move(old));
   mdi = nullptr;
 }
 

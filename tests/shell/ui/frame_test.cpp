@@ -159,7 +159,7 @@ TEST_F(FrameTest, ActiveChartIsTheCurrentChild) {
   EXPECT_EQ(activeChart(), b->api);
 }
 
-TEST_F(FrameTest, AnotherChartsActivationEmptiesThePricePanel) {
+TEST_F(FrameTest, AnotherChartsActivationEmptiesTheBarAndPricePanels) {
   auto* a = qobject_cast<QMdiSubWindow*>(addChart("A")->parentWidget());
   auto* b = qobject_cast<QMdiSubWindow*>(addChart("B")->parentWidget());
   frame->mdiArea()->setActiveSubWindow(a);
@@ -167,9 +167,11 @@ TEST_F(FrameTest, AnotherChartsActivationEmptiesThePricePanel) {
   frame->setStatusPanelText(4, "12.5");
   frame->mdiArea()->setActiveSubWindow(a);
   EXPECT_EQ(frame->statusPanelText(4), "12.5") << "the same chart again";
+  EXPECT_EQ(frame->statusPanelText(3), "bar of A");
+  // Both were read on the chart that was active.
   frame->mdiArea()->setActiveSubWindow(b);
   EXPECT_EQ(frame->statusPanelText(4), "");
-  EXPECT_EQ(frame->statusPanelText(3), "bar of A") << "panel 3 is the chart's to write";
+  EXPECT_EQ(frame->statusPanelText(3), "");
 }
 
 TEST_F(FrameTest, OtherWindowsTakeTheFramesIcon) {
