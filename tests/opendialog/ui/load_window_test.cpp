@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include "base/paths.h"
 #include "opendialog/list_files.h"
 #include "opendialog/open_dialog_state.h"
+#include "opendialog/ui/ascii_definitions_dialog.h"
 #include "opendialog/ui/load_window.h"
 #include "data/folder_catalog.h"
 #include "platform/message_box.h"
@@ -172,6 +174,37 @@ TEST_F(LoadWindowTest, OpenWithNothingHighlightedWarns) {
   EXPECT_EQ(messages[0].title, "Warning:");
   EXPECT_TRUE(w->findChild<QPushButton*>("BtnOpen")->isEnabled());
   EXPECT_EQ(w->findChild<QPushButton*>("BtnExit")->text(), "&Done");
+}
+
+// A damaged definition is told once for a text of ASCIIDef.txt: not again at
+// the next openings of the dialog or after the definitions dialog closes,
+// once more when the file has changed.
+TEST_F(LoadWindowTest, ADamagedDefinitionIsToldOncePerTextOfTheFile) {
+  const std::string good = "\"csv\",\"/\",\"/nowhere\",\"0\",\"1\",\"3\",\"4\",\"5\",\"6\",\"7\",\"0\","
+                           "\"0\",\"0\",\"0\",\"0\",\"2\",\"0\",\"3\",\"1\"\r\n";
+  std::string bad = good;
+  bad.replace(bad.find("\"2\""), 3, "\"two\"");  // the start row
+  program.write("ASCIIDef.txt", good + bad);
+  installASCIIDefinitionEditor([this](QWidget* owner) {
+    ASCIIDefinitionsDialog d(owner, {}, data.path());
+    d.Form_Load();
+    d.reject();
+  });
+  const auto warnings = [this] {
+    return std::count_if(messages.begin(), messages.end(),
+                         [](const MessageRequest& m) { return m.title == "Warning:"; });
+  };
+  for (int chart = 0; chart < 3; ++chart) {
+    auto w = openOn(data.path());
+    w->findChild<QPushButton*>("cmdDefineASCII")->click();
+    w->close();
+  }
+  EXPECT_EQ(warnings(), 1);
+  program.write("ASCIIDef.txt", bad + good);
+  for (int chart = 0; chart < 2; ++chart) openOn(data.path())->close();
+  EXPECT_EQ(warnings(), 2);
+  installASCIIDefinitionEditor({});
+  EXPECT_TRUE(reports.dialogs().empty());
 }
 
 }  // namespace
