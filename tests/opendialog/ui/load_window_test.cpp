@@ -9,12 +9,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QLabel>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QApplication>
 #include <QMouseEvent>
 
 #include "base/paths.h"
+#include "data/catalog_files.h"
 #include "opendialog/list_files.h"
 #include "opendialog/open_dialog_state.h"
 #include "opendialog/ui/ascii_definitions_dialog.h"
@@ -174,6 +177,34 @@ TEST_F(LoadWindowTest, OpenWithNothingHighlightedWarns) {
   EXPECT_EQ(messages[0].title, "Warning:");
   EXPECT_TRUE(w->findChild<QPushButton*>("BtnOpen")->isEnabled());
   EXPECT_EQ(w->findChild<QPushButton*>("BtnExit")->text(), "&Done");
+}
+
+TEST_F(LoadWindowTest, TheListSizeWithItsUnreadFilesShowsWhole) {
+  for (const char* name : {"ACME.PRO", "BETA.PRO", "GAMMA.PRO"}) data.write(name, krBars(3, 10));
+  // Entries whose data files are missing: counted, not listed.
+  std::string qmaster;
+  for (int i = 0; i < 12; ++i) qmaster += test::csiEntry({});
+  data.write("QMASTER", qmaster);
+  auto w = openOn(data.path());
+  w->show();
+  auto* bar = w->findChild<QStatusBar*>("StatusBar1");
+  auto* panel = w->findChild<QLabel*>("StatusBar1Panel2");
+  ASSERT_TRUE(bar && panel);
+  const auto shownWhole = [&] {
+    bar->layout()->activate();
+    return panel->contentsRect().width() >= panel->fontMetrics().horizontalAdvance(panel->text()) &&
+           panel->geometry().right() <= bar->contentsRect().right() && bar->geometry().right() <= w->rect().right();
+  };
+  EXPECT_EQ(panel->text(), " File List contains 3 entries (12 files could not be read)");
+  EXPECT_TRUE(shownWhole());
+  // Nothing being done: the count has the bar from its left end.
+  EXPECT_LT(panel->x(), bar->width() / 8);
+
+  // While a product's text still stands in panel 1 (a folder of a search
+  // just listed), a long count is shown whole and panel 1 gives way.
+  w->showStatus(1, " Loading KR Final Market (*.PRO) File List");
+  w->showStatus(2, " File List contains 123456 entries (12345 files could not be read)");
+  EXPECT_TRUE(shownWhole());
 }
 
 // A damaged definition is told once for a text of ASCIIDef.txt: not again at
