@@ -44,6 +44,14 @@ void GetDirOD35(std::string& folder, DirectoryTable& table, int32_t& count) {
     if (!indexPath) raise(err::FileNotFound);
     const listing::DataFile index = listing::DataFile::open(*indexPath);
     const int64_t length = index.size();
+    // An empty index lists no entries, and says nothing: the progress bar
+    // cannot take a maximum of 0.
+    if (length == 0) {
+      table.clear();
+      count = 0;
+      listing::progressReset();
+      return;
+    }
     const double entries = static_cast<double>(length) / od35::kEntrySize;
     listing::progressValue(0);
     listing::progressMax(entries);

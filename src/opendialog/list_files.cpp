@@ -107,27 +107,62 @@ bool& favoritesReadFailed() {
   return failed;
 }
 
+// A line of Favor.txt that is no folder, kept to be written back as it
+// was: it may be all that names a folder's file.
+struct KeptLine {
+  size_t foldersBefore;  // the folders read before it
+  std::string text;
+};
+struct KeptLines {
+  std::string path;  // the Favor.txt they were read from
+  std::vector<KeptLine> lines;
+};
+KeptLines& keptFavorites() {
+  static KeptLines kept;
+  return kept;
+}
+std::string favoritesListPath() { return resolveFileOrJoin(programFolder(), kFavoritesListName); }
+// The kept lines of the Favor.txt in use.
+const std::vector<KeptLine>& keptFavoritesLines() {
+  static const std::vector<KeptLine> none;
+  return keptFavorites().path == favoritesListPath() ? keptFavorites().lines : none;
+}
+
+// A folder number as the folder list reads it: the number at the start of
+// the text rounded, 0 without one or beyond 32 bits.
+int32_t folderNumberOf(const std::string& text) {
+  const double v = val(text);
+  return std::isfinite(v) && std::fabs(v) < 2147483647.0 ? static_cast<int32_t>(std::nearbyint(v)) : 0;
+}
+
 }  // namespace
 
 std::vector<FavoriteFolder> LoadFavoritesList() {
   std::vector<FavoriteFolder> folders;
   favoritesReadFailed() = false;
+  KeptLines& kept = keptFavorites();
+  kept.path = favoritesListPath();
+  kept.lines.clear();
   try {
     // One folder a line: its number and its quoted name. A line without
-    // both is passed over on its own, so every complete pair is kept.
-    for (const std::string& line : splitLines(readCreating(resolveFileOrJoin(programFolder(), kFavoritesListName)))) {
+    // both is passed over on its own, so every complete pair is kept, and
+    // so is the line itself for the rewrite.
+    for (const std::string& line : splitLines(readCreating(kept.path))) {
       if (trimView(line).empty()) continue;
       InputItems items(line);
       const std::string number = items.next();
-      if (items.atEnd()) continue;  // no name
+      if (items.atEnd()) {
+        kept.lines.push_back({folders.size(), line});
+        continue;
+      }
       FavoriteFolder f;
       f.name = items.next();
-      const double v = val(number);
-      f.number = std::isfinite(v) && std::fabs(v) < 2147483647.0 ? static_cast<int32_t>(std::nearbyint(v)) : 0;
+      f.number = folderNumberOf(number);
       folders.push_back(std::move(f));
     }
   } catch (...) {
     folders.clear();
+    kept.lines.clear();
     favoritesReadFailed() = true;
   }
   if (folders.empty()) folders.push_back({0, "Favorites"});
@@ -138,19 +173,29 @@ void SaveFavoritesList(const std::vector<FavoriteFolder>& folders) {
   // Never from a read that failed: Favor.txt stays as it is.
   if (favoritesReadFailed()) return;
   std::string text;
-  for (const FavoriteFolder& f : folders) {
-    std::string name = f.name;
+  // A kept line goes back before the folder that followed it when read
+  // (after the last one when fewer folders remain).
+  const std::vector<KeptLine>& kept = keptFavoritesLines();
+  auto k = kept.begin();
+  for (size_t i = 0; i < folders.size(); ++i) {
+    for (; k != kept.end() && k->foldersBefore <= i; ++k) text += k->text + kLineEnd;
+    std::string name = folders[i].name;
     for (char& c : name)
       if (c == '"') c = '\'';
       else if (c == '\r' || c == '\n') c = ' ';
-    text += std::to_string(f.number) + ",\"" + name + '"' + kLineEnd;
+    text += std::to_string(folders[i].number) + ",\"" + name + '"' + kLineEnd;
   }
-  replaceFileContents(resolveFileOrJoin(programFolder(), kFavoritesListName), text);
+  for (; k != kept.end(); ++k) text += k->text + kLineEnd;
+  replaceFileContents(favoritesListPath(), text);
 }
 
 int32_t nextFavoriteFolderNumber(const std::vector<FavoriteFolder>& folders) {
   int32_t greatest = 0;
   for (const FavoriteFolder& f : folders) greatest = std::max(greatest, f.number);
+  // A kept line's number may name a folder file on disk: a new folder never
+  // takes it over.
+  for (const KeptLine& k : keptFavoritesLines())
+    greatest = std::max(greatest, folderNumberOf(InputItems(k.text).next()));
   if (greatest == INT32_MAX) raise(err::Overflow);
   return greatest + 1;
 }

@@ -64,15 +64,18 @@ struct FavoriteFolder {
 };
 
 // The folders of Favor.txt in file order, creating the file empty when it
-// is missing. A list that cannot be read, ends inside a pair or holds no
-// folder gives the single default folder 0 "Favorites" (nothing is written).
+// is missing. A line that holds no complete pair is no folder; it is kept,
+// as it stands, for SaveFavoritesList (until the next LoadFavoritesList).
+// A list that cannot be read or holds no folder gives the single default
+// folder 0 "Favorites" (nothing is written).
 std::vector<FavoriteFolder> LoadFavoritesList();
-// Writes the folders over Favor.txt; error 75 when it cannot be written.
-// A double quote in a name is written as a single quote so the file always
-// reads back.
+// Writes the folders over Favor.txt, each kept line unchanged where it
+// stood among them; error 75 when it cannot be written. Nothing is written
+// after a LoadFavoritesList that could not read the file. A double quote in
+// a name is written as a single quote so the file always reads back.
 void SaveFavoritesList(const std::vector<FavoriteFolder>& folders);
 // The number a new folder gets: the greatest number, taken as at least 0,
-// plus one.
+// of the folders and of the kept lines, plus one.
 int32_t nextFavoriteFolderNumber(const std::vector<FavoriteFolder>& folders);
 
 }  // namespace hv

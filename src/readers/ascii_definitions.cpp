@@ -145,14 +145,34 @@ void writeASCIIDefinitionsFile(const std::vector<ASCIIType>& definitions) {
   replaceFileContents(asciiDefinitionsPath(), formatASCIIDefinitions(definitions));
 }
 
-void InitASCIIType() {
+namespace {
+
+// The file (path and text) whose damaged lines were last shown: the same
+// text read again is not shown again.
+struct ReportedFile {
+  std::string path, text;
+};
+std::optional<ReportedFile>& reportedDefinitions() {
+  static std::optional<ReportedFile> reported;
+  return reported;
+}
+
+bool alreadyReported(const std::string& path, const std::string& text) {
+  const std::optional<ReportedFile>& r = reportedDefinitions();
+  return r && r->path == path && r->text == text;
+}
+
+}  // namespace
+
+void InitASCIIType(DefinitionFaults report) {
   ASCIITypeTable& table = asciiTypeTable();
   table.definitions.assign(1, ASCIIType{});
   guarded("modLoadRoutines: InitASCIIType: ", [&] {
     const std::string path = asciiDefinitionsPath();
     if (!fileExists(path)) replaceFileContents(path, {});
+    std::string text = readWholeFile(path);
     std::vector<int> lines;
-    std::vector<ASCIIType> defs = parseASCIIDefinitions(readWholeFile(path), &lines);
+    std::vector<ASCIIType> defs = parseASCIIDefinitions(text, &lines);
     if (defs.empty()) return;
     // A damaged definition is skipped on its own; the others are used.
     std::vector<bool> skipped(defs.size(), false);
@@ -165,14 +185,14 @@ void InitASCIIType() {
     }
     table.definitions = std::move(defs);
     table.skipped = std::move(skipped);
-    if (!faults.empty())
-      showMessageBox("Warning:", "These ASCII file definitions in " + path +
-                                     " cannot be used and are skipped:" + faults);
+    if (faults.empty() || report == DefinitionFaults::Quiet || alreadyReported(path, text)) return;
+    reportedDefinitions() = ReportedFile{path, std::move(text)};
+    showMessageBox("Warning:", "These ASCII file definitions in " + path + " cannot be used and are skipped:" + faults);
   });
 }
 
 void ensureASCIITypeTable() {
-  if (asciiTypeTable().size() == 0) InitASCIIType();
+  if (asciiTypeTable().size() == 0) InitASCIIType(DefinitionFaults::Quiet);
 }
 
 bool definitionAppliesToFolder(const ASCIIType& definition, std::string_view folder) {

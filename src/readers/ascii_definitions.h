@@ -97,15 +97,26 @@ std::string asciiDefinitionsPath();
 // cannot be written, the old file then unchanged.
 void writeASCIIDefinitionsFile(const std::vector<ASCIIType>& definitions);
 
+// Whether InitASCIIType tells the user of damaged definitions.
+enum class DefinitionFaults {
+  // One "Warning:" message naming every damaged line, once per program run
+  // for a given text of the file: a file read again unchanged (the Open
+  // dialog loads it each time it opens) is not reported again.
+  Report,
+  // No message (a reader filling the table for a chart's reload or watch,
+  // which may run with nobody at the screen). The damage stays unreported
+  // for the next Report.
+  Quiet,
+};
+
 // Fills the table from ASCIIDef.txt, creating the file empty when it is
 // missing. A file without definitions gives one placeholder definition with
 // 19 empty fields. A definition with a field that must be a number and is
-// not is marked skipped; one "Warning:" message names each such line (once
-// per filling of the table). Errors are reported ("modLoadRoutines:
-// InitASCIIType: ") and leave the placeholder.
-void InitASCIIType();
-// InitASCIIType unless the table holds definitions already (a reader that
-// runs while the Open dialog is closed, e.g. a chart's reload).
+// not is marked skipped, and told as report says. Errors are reported
+// ("modLoadRoutines: InitASCIIType: ") and leave the placeholder.
+void InitASCIIType(DefinitionFaults report = DefinitionFaults::Report);
+// InitASCIIType, quietly, unless the table holds definitions already (a
+// reader that runs while the Open dialog is closed, e.g. a chart's reload).
 void ensureASCIITypeTable();
 
 // Whether the definition covers the folder: the folder equals the

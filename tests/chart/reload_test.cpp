@@ -11,6 +11,8 @@
 #include "data/load_dispatcher.h"
 #include "data/select_data.h"
 #include "platform/message_box.h"
+#include "platform/program_folder.h"
+#include "readers/ascii_definitions.h"
 #include "readers/fixture_writer.h"
 #include "support/scoped_services.h"
 
@@ -64,14 +66,16 @@ class ReloadTest : public ::testing::Test {
   }
   void TearDown() override { installMessageHandler(std::move(old_)); }
 
-  // A chart of the KR file, as the load flow would have made it.
-  void openChart(const std::string& bytes) {
-    dir.write("ACME.PRO", bytes);
+  // A chart of the file, as the load flow would have made it (a KR file
+  // unless told; an ASCII file with definition 0).
+  void openChart(const std::string& bytes, const char* fileName = "ACME.PRO", const char* source = "KR") {
+    dir.write(fileName, bytes);
     LoadRequest r = makeLoadRequest();
-    r[lr::DataSource] = Variant("KR");
+    r[lr::DataSource] = Variant(source);
     r[lr::SecurityName] = Variant("ACME");
     r[lr::Folder] = Variant(dir.path());
-    r[lr::FileName] = Variant("ACME.PRO");
+    r[lr::FileName] = Variant(fileName);
+    r[lr::ListText2] = Variant("0");
     r[lr::Period] = Variant("d");
     r[lr::PeriodsPerBar] = Variant(int32_t{1});
     PriceSeries s;
@@ -120,6 +124,39 @@ TEST_F(ReloadTest, UnknownSourceIsShownOnceAndKeepsTheChart) {
   EXPECT_FALSE(reloadDocument(doc, params));
   EXPECT_EQ(messages, std::vector<std::string>{"Unknown Data Format!"});
   EXPECT_EQ(doc.ppv[ppv::DataSource], before[ppv::DataSource]);
+}
+
+// The reloads of an ASCII chart (the data-file watch, a period change) run
+// with the Open dialog closed and read the definitions for themselves: a
+// damaged line among them is no message over the chart.
+TEST_F(ReloadTest, AnASCIIChartReloadsWithoutTellingOfADamagedDefinition) {
+  test::TempFolder program;
+  const std::string oldProgram = programFolder();
+  setProgramFolder(program.path());
+  const std::string def = "\"txt\",\"/\",\"/x\",\"0\",\"1\",\"3\",\"4\",\"5\",\"6\",\"7\",\"0\",\"0\",\"0\",\"0\","
+                          "\"0\",\"1\",\"0\",\"3\",\"0\"\r\n";
+  std::string bad = def;
+  bad.replace(bad.find("\"1\""), 3, "\"one\"");
+  program.write("ASCIIDef.txt", def + bad);
+  const auto days = [](int months) {
+    std::string text;
+    for (int m = 1; m <= months; ++m)
+      for (int d = 1; d <= 28; ++d) text += std::to_string(20240000 + m * 100 + d) + ",10,11,9,10.5,100\r\n";
+    return text;
+  };
+  asciiTypeTable().clear();
+  openChart(days(2), "ACME.TXT", "ASCII");
+
+  asciiTypeTable().clear();  // the Open dialog unloaded
+  dir.write("ACME.TXT", days(3));
+  EXPECT_TRUE(reloadDocument(doc, doc.GetPPV()));
+  EXPECT_EQ(doc.NumBars(), 84);
+  asciiTypeTable().clear();
+  EXPECT_TRUE(compressDocument(doc, "w"));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(reports.dialogs().empty());
+  asciiTypeTable().clear();
+  setProgramFolder(oldProgram);
 }
 
 TEST_F(ReloadTest, CompressionChangesThePeriodOrPutsTheLoadItemsBack) {

@@ -68,10 +68,12 @@ TEST_F(ListingTest, OmegaTrailingPartOfAnEntry) {
     int rows;  // -1: the listing fails
   };
   // A trailing part of half an entry or more is one more row, read as far as
-  // the file goes; a shorter one has no row and fails the listing.
-  for (const Case& c : {Case{147, 1}, Case{147 + 74, 2}, Case{147 + 73, -1}, Case{0, -1}}) {
+  // the file goes; a shorter one has no row and fails the listing. An empty
+  // index lists nothing and says nothing.
+  for (const Case& c : {Case{147, 1}, Case{147 + 74, 2}, Case{147 + 73, -1}, Case{73, -1}, Case{0, 0}}) {
     SCOPED_TRACE(c.length);
     messages.clear();
+    host->values.clear();
     dir.write("Master.Omg", two.substr(0, c.length));
     table.resize(3);
     const std::vector<std::string> rows = list(GetDirOD35);
@@ -83,6 +85,10 @@ TEST_F(ListingTest, OmegaTrailingPartOfAnEntry) {
     } else {
       EXPECT_EQ(static_cast<int>(rows.size()), c.rows);
       EXPECT_TRUE(messages.empty());
+    }
+    if (c.rows < 1) {
+      EXPECT_EQ(count, 0);
+      EXPECT_EQ(host->values.back(), 0.0f);
     }
   }
 }
@@ -133,6 +139,15 @@ TEST_F(ListingTest, TheCatalogListsOmegaAndTradeStationFolders) {
   LoadDIR(f, t);
   EXPECT_EQ(column(t, dircol::Format), (std::vector<std::string>{"OD35", "TSL"}));
   EXPECT_EQ(statusTexts(2).back(), " File List contains 2 entries");
+
+  // An empty index: the other products list as before, and nothing is said
+  // (a message here would stop a sub-folder search until it is answered).
+  dir.write("master.omg", "");
+  LoadDIR(f, t);
+  EXPECT_EQ(column(t, dircol::Format), (std::vector<std::string>{"TSL"}));
+  EXPECT_EQ(statusTexts(2).back(), " File List contains 1 entry");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(reportCount(), 0u);
 }
 
 // ---- TradeStation Link -----------------------------------------------------

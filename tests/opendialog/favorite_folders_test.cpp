@@ -134,10 +134,32 @@ TEST_F(FavoriteFoldersTest, AListFileThatStopsOnAnErrorIsNeverRewrittenFromItsRe
   EXPECT_EQ(fileText("RL.txt"), text);
 }
 
-TEST_F(FavoriteFoldersTest, AMalformedFolderListKeepsEveryCompletePair) {
-  folder.write("Favor.txt", "0,\"Favorites\"\r\n3\r\n4,\"Bonds\"\r\n\r\n5,\"Tech\"\r\n");
-  const std::vector<FavoriteFolder> folders = LoadFavoritesList();
+TEST_F(FavoriteFoldersTest, AMalformedFolderListKeepsEveryCompletePairAndEveryOtherLineOnRewrite) {
+  // "9" is what names Favor9.txt: the line must survive the rewrite, and
+  // no new folder may take the number over.
+  const std::string text = "0,\"Favorites\"\r\n9\r\n4,\"Bonds\"\r\n5,\"Tech\"\r\n\"cut\r\n";
+  folder.write("Favor.txt", text);
+  folder.write("Favor9.txt", formatListFileEntry(entryFromGridRow(gridRow("Old"), "0")) + "\r\n");
+  std::vector<FavoriteFolder> folders = LoadFavoritesList();
   EXPECT_EQ(folders, (std::vector<FavoriteFolder>{{0, "Favorites"}, {4, "Bonds"}, {5, "Tech"}}));
+  SaveFavoritesList(folders);
+  EXPECT_EQ(fileText("Favor.txt"), text);
+
+  // Edited: each kept line stays after as many folders as stood before it.
+  EXPECT_EQ(addFavoriteFolder(folders, "New"), 3);
+  EXPECT_EQ(folders[3].number, 10);
+  folders.erase(folders.begin());
+  folders.erase(folders.begin());
+  SaveFavoritesList(folders);
+  EXPECT_EQ(fileText("Favor.txt"), "5,\"Tech\"\r\n9\r\n10,\"New\"\r\n\"cut\r\n");
+  EXPECT_EQ(LoadFavoritesList(), folders);
+  EXPECT_TRUE(fileExists(folder.path() + "Favor9.txt"));
+
+  // Only lines that are no folder: the default folder joins them.
+  folder.write("Favor.txt", "x\r\n");
+  EXPECT_EQ(LoadFavoritesList(), (std::vector<FavoriteFolder>{{0, "Favorites"}}));
+  SaveFavoritesList({{0, "Favorites"}});
+  EXPECT_EQ(fileText("Favor.txt"), "x\r\n0,\"Favorites\"\r\n");
 }
 
 TEST_F(FavoriteFoldersTest, EntriesThatWouldNotReadBackAreRefusedWithAMessage) {

@@ -126,9 +126,10 @@ TEST_F(OpenDialogTest, FavouritesFolderList) {
   folder.write("Favor.txt", "3,\"Stocks\"\r\n5\r\n");
   EXPECT_EQ(LoadFavoritesList(), (std::vector<FavoriteFolder>{{3, "Stocks"}}));
 
-  // A quote in a name cannot make the list unreadable.
+  // A quote in a name cannot make the list unreadable (the lone "5" read
+  // above goes back where it stood).
   SaveFavoritesList({{0, "Favorites"}, {4, "My \"best\""}});
-  EXPECT_EQ(fileText("Favor.txt"), "0,\"Favorites\"\r\n4,\"My 'best'\"\r\n");
+  EXPECT_EQ(fileText("Favor.txt"), "0,\"Favorites\"\r\n5\r\n4,\"My 'best'\"\r\n");
   EXPECT_EQ(LoadFavoritesList()[1], (FavoriteFolder{4, "My 'best'"}));
 }
 

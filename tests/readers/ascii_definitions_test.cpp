@@ -78,7 +78,7 @@ TEST(AsciiDefinitions, InitCreatesAMissingFileAndLeavesAPlaceholder) {
   setProgramFolder("");
 }
 
-TEST(AsciiDefinitions, ADamagedLineSkipsOnlyItsDefinitionAndIsReportedOnce) {
+TEST(AsciiDefinitions, ADamagedLineSkipsOnlyItsDefinitionAndIsReportedOncePerTextOfTheFile) {
   test::ReaderHarness h;
   test::TempFolder dir;
   setProgramFolder(dir.path());
@@ -100,6 +100,21 @@ TEST(AsciiDefinitions, ADamagedLineSkipsOnlyItsDefinitionAndIsReportedOnce) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].text.find("Line 3 (\"*.txt\"): its sub-folder flag \"x\" is not a number."), std::string::npos)
       << messages[0].text;
+
+  // The same text read again (each opening of the Open dialog) is not told
+  // again, nor is a changed one by a reader's quiet filling of the table;
+  // the next reading that reports tells the change once.
+  InitASCIIType();
+  EXPECT_EQ(messages.size(), 1u);
+  dir.write("ASCIIDef.txt", bad + "\r\n" + kLine + "\r\n");
+  asciiTypeTable().clear();
+  ensureASCIITypeTable();
+  EXPECT_FALSE(asciiTypeTable().usable(0));
+  EXPECT_EQ(messages.size(), 1u);
+  InitASCIIType();
+  InitASCIIType();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_NE(messages[1].text.find("Line 1 (\"*.txt\")"), std::string::npos) << messages[1].text;
   EXPECT_TRUE(h.reports().empty());
   installMessageHandler(std::move(old));
   asciiTypeTable().clear();

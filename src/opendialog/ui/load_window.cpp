@@ -418,11 +418,16 @@ void LoadWindow::buildControls() {
 
   StatusBar1 = place(new QStatusBar(this), "StatusBar1", twipsRect(0, 7080, 8415, 240));
   StatusBar1->setSizeGripEnabled(false);
+  // Panel 2 (the size of the list, a folder being searched) has the room
+  // its text needs before panel 1 (what is being done, empty once it is
+  // done), which gives up room to it; so a count with its unread files
+  // shows whole.
   for (int i = 0; i < 2; ++i) {
     panels_[i] = new QLabel(StatusBar1);
     panels_[i]->setObjectName(QString("StatusBar1Panel%1").arg(i + 1));
-    StatusBar1->addWidget(panels_[i], i == 0 ? 1 : 1);
+    StatusBar1->addWidget(panels_[i], i == 0 ? 0 : 1);
   }
+  panels_[0]->setMinimumWidth(1);
 }
 
 bool isPathFailure(int number) { return number == err::PathNotFound || number == 68 || number == err::FileNotFound; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QComboBox>
@@ -8,14 +9,18 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QLabel>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QApplication>
 #include <QMouseEvent>
 
 #include "base/paths.h"
+#include "data/catalog_files.h"
 #include "opendialog/list_files.h"
 #include "opendialog/open_dialog_state.h"
+#include "opendialog/ui/ascii_definitions_dialog.h"
 #include "opendialog/ui/load_window.h"
 #include "data/folder_catalog.h"
 #include "platform/message_box.h"
@@ -172,6 +177,65 @@ TEST_F(LoadWindowTest, OpenWithNothingHighlightedWarns) {
   EXPECT_EQ(messages[0].title, "Warning:");
   EXPECT_TRUE(w->findChild<QPushButton*>("BtnOpen")->isEnabled());
   EXPECT_EQ(w->findChild<QPushButton*>("BtnExit")->text(), "&Done");
+}
+
+TEST_F(LoadWindowTest, TheListSizeWithItsUnreadFilesShowsWhole) {
+  for (const char* name : {"ACME.PRO", "BETA.PRO", "GAMMA.PRO"}) data.write(name, krBars(3, 10));
+  // Entries whose data files are missing: counted, not listed.
+  std::string qmaster;
+  for (int i = 0; i < 12; ++i) qmaster += test::csiEntry({});
+  data.write("QMASTER", qmaster);
+  auto w = openOn(data.path());
+  w->show();
+  auto* bar = w->findChild<QStatusBar*>("StatusBar1");
+  auto* panel = w->findChild<QLabel*>("StatusBar1Panel2");
+  ASSERT_TRUE(bar && panel);
+  const auto shownWhole = [&] {
+    bar->layout()->activate();
+    return panel->contentsRect().width() >= panel->fontMetrics().horizontalAdvance(panel->text()) &&
+           panel->geometry().right() <= bar->contentsRect().right() && bar->geometry().right() <= w->rect().right();
+  };
+  EXPECT_EQ(panel->text(), " File List contains 3 entries (12 files could not be read)");
+  EXPECT_TRUE(shownWhole());
+  // Nothing being done: the count has the bar from its left end.
+  EXPECT_LT(panel->x(), bar->width() / 8);
+
+  // While a product's text still stands in panel 1 (a folder of a search
+  // just listed), a long count is shown whole and panel 1 gives way.
+  w->showStatus(1, " Loading KR Final Market (*.PRO) File List");
+  w->showStatus(2, " File List contains 123456 entries (12345 files could not be read)");
+  EXPECT_TRUE(shownWhole());
+}
+
+// A damaged definition is told once for a text of ASCIIDef.txt: not again at
+// the next openings of the dialog or after the definitions dialog closes,
+// once more when the file has changed.
+TEST_F(LoadWindowTest, ADamagedDefinitionIsToldOncePerTextOfTheFile) {
+  const std::string good = "\"csv\",\"/\",\"/nowhere\",\"0\",\"1\",\"3\",\"4\",\"5\",\"6\",\"7\",\"0\","
+                           "\"0\",\"0\",\"0\",\"0\",\"2\",\"0\",\"3\",\"1\"\r\n";
+  std::string bad = good;
+  bad.replace(bad.find("\"2\""), 3, "\"two\"");  // the start row
+  program.write("ASCIIDef.txt", good + bad);
+  installASCIIDefinitionEditor([this](QWidget* owner) {
+    ASCIIDefinitionsDialog d(owner, {}, data.path());
+    d.Form_Load();
+    d.reject();
+  });
+  const auto warnings = [this] {
+    return std::count_if(messages.begin(), messages.end(),
+                         [](const MessageRequest& m) { return m.title == "Warning:"; });
+  };
+  for (int chart = 0; chart < 3; ++chart) {
+    auto w = openOn(data.path());
+    w->findChild<QPushButton*>("cmdDefineASCII")->click();
+    w->close();
+  }
+  EXPECT_EQ(warnings(), 1);
+  program.write("ASCIIDef.txt", bad + good);
+  for (int chart = 0; chart < 2; ++chart) openOn(data.path())->close();
+  EXPECT_EQ(warnings(), 2);
+  installASCIIDefinitionEditor({});
+  EXPECT_TRUE(reports.dialogs().empty());
 }
 
 }  // namespace
