@@ -139,19 +139,6 @@ int rsiSliderValue(const std::string& text) {
   return static_cast<int>(std::clamp(roundHalfEven(v), double{kRsiLengthMin}, double{kRsiLengthMax}));
 }
 
-int storedTab(const char* section, int count, int fallback) {
-  const Variant stored(GetSetting(section, "Tab", std::to_string(fallback)));
-  if (!IsNumeric(stored)) return fallback;
-  const double v = CDbl(stored);
-  if (v != std::trunc(v) || v < 0 || v >= count) return fallback;
-  return static_cast<int>(v);
-}
-
-void storeTab(const char* section, int tab) {
-  SaveSetting(section, "Tab", std::to_string(tab));
-  settings().sync();
-}
-
 const EditedItemEntry* findEntry(std::span<const EditedItemEntry> entries, int item) {
   for (const EditedItemEntry& s : entries)
     if (s.item == item) return &s;

@@ -100,12 +100,6 @@ std::string rsiLengthText(const Variant& item);
 // even), kept within 3 to 30.
 int rsiSliderValue(const std::string& text);
 
-// The tab a dialog opens on from a stored tab index: the whole number stored
-// when it names one of count tabs, else fallback (no message).
-int storedTab(const char* section, int count, int fallback);
-// Writes the tab index as decimal text to key "Tab" of the section.
-void storeTab(const char* section, int tab);
-
 // One "Set as default" button: its name and the items it writes, in order.
 struct DefaultGroup {
   const char* button;
