@@ -23,7 +23,7 @@ bool switchOn(const PPV& copy, int item, SwitchReading reading) {
 
 // A font size a sample box can take.
 float checkedFontSize(float size) {
-  if (!(size > 0 && size <= 2160)) raise(err::InvalidPropertyValue);
+  if (!(size > 0 && size <= kLargestFontSize)) raise(err::InvalidPropertyValue);
   return size;
 }
 

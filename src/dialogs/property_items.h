@@ -47,6 +47,10 @@ struct EditedItemEntry {
   SwitchReading reading = SwitchReading::EqualsOne;
 };
 
+// The largest font size a sample box takes, in points (sizes run above 0 up
+// to it).
+inline constexpr float kLargestFontSize = 2160;
+
 // The RSI length the slider offers.
 inline constexpr int kRsiLengthMin = 3;
 inline constexpr int kRsiLengthMax = 30;
