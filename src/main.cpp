@@ -125,8 +125,6 @@ void installPropertyDialogs(hv::MainWindow& frame) {
   };
   hv::ChartCommandHooks& hooks = hv::chartCommandHooks();
   hooks.openIndicatorPropertiesOnTab = [&frame](hv::Chart& chart, int tab) {
-    if (tab == hv::kRememberedTab)
-      tab = hv::storedTab(hv::kIndicatorSection, hv::kIndicatorTabCount, hv::kIndicatorMenuTab);
     hv::showIndicatorProperties(&frame, chart.chartApi(), tab);
   };
   hooks.openChartPropertiesOnTab = [&frame, paneColour](hv::Chart& chart, int tab) {

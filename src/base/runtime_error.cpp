@@ -69,4 +69,18 @@ int currentErrorNumber() noexcept {
   }
 }
 
+std::string currentErrorDetail() noexcept {
+  try {
+    throw;
+  } catch (const RuntimeError& e) {
+    try {
+      return e.description() == standardErrorText(e.number()) ? std::string() : e.description();
+    } catch (...) {
+      return {};
+    }
+  } catch (...) {
+    return {};
+  }
+}
+
 }  // namespace hv

@@ -53,5 +53,9 @@ class RuntimeError : public std::runtime_error {
 // RuntimeError its own number, std::bad_alloc 7, anything else 10000.
 // Call only inside a catch block.
 int currentErrorNumber() noexcept;
+// The description a RuntimeError in flight carries beyond its number's
+// standard text (which folder, what the system said), else "". Call only
+// inside a catch block.
+std::string currentErrorDetail() noexcept;
 
 }  // namespace hv

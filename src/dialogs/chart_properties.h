@@ -10,13 +10,10 @@
 #include <span>
 #include <string>
 
+#include "chart/property_tabs.h"
 #include "dialogs/property_items.h"
 
 namespace hv {
-
-inline constexpr int kChartTabCount = 7;
-// The tab the dialog opens on when the stored one is unreadable.
-inline constexpr int kChartDefaultTab = 0;
 
 std::span<const char* const> chartTabCaptions();
 

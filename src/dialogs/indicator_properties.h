@@ -7,16 +7,11 @@
 
 #include <span>
 
+#include "chart/property_tabs.h"
 #include "dialogs/indicator_samples.h"
 #include "dialogs/property_items.h"
 
 namespace hv {
-
-inline constexpr int kIndicatorTabCount = 11;
-// The tab shown when the opener chooses none (the "&BL" tab), and the one
-// the chart menu's "Indicators..." falls back on.
-inline constexpr int kIndicatorDefaultTab = 3;
-inline constexpr int kIndicatorMenuTab = 7;
 
 // The tabs of OVTAB, index 0 to 10.
 std::span<const char* const> indicatorTabCaptions();

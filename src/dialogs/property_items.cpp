@@ -23,7 +23,7 @@ bool switchOn(const PPV& copy, int item, SwitchReading reading) {
 
 // A font size a sample box can take.
 float checkedFontSize(float size) {
-  if (!(size > 0 && size <= 2160)) raise(err::InvalidPropertyValue);
+  if (!(size > 0 && size <= kLargestFontSize)) raise(err::InvalidPropertyValue);
   return size;
 }
 
@@ -137,19 +137,6 @@ int rsiSliderValue(const std::string& text) {
   const double v = Val(Variant(text));
   if (std::isnan(v)) return kRsiLengthMin;
   return static_cast<int>(std::clamp(roundHalfEven(v), double{kRsiLengthMin}, double{kRsiLengthMax}));
-}
-
-int storedTab(const char* section, int count, int fallback) {
-  const Variant stored(GetSetting(section, "Tab", std::to_string(fallback)));
-  if (!IsNumeric(stored)) return fallback;
-  const double v = CDbl(stored);
-  if (v != std::trunc(v) || v < 0 || v >= count) return fallback;
-  return static_cast<int>(v);
-}
-
-void storeTab(const char* section, int tab) {
-  SaveSetting(section, "Tab", std::to_string(tab));
-  settings().sync();
 }
 
 const EditedItemEntry* findEntry(std::span<const EditedItemEntry> entries, int item) {

@@ -47,6 +47,10 @@ struct EditedItemEntry {
   SwitchReading reading = SwitchReading::EqualsOne;
 };
 
+// The largest font size a sample box takes, in points (sizes run above 0 up
+// to it).
+inline constexpr float kLargestFontSize = 2160;
+
 // The RSI length the slider offers.
 inline constexpr int kRsiLengthMin = 3;
 inline constexpr int kRsiLengthMax = 30;
@@ -99,12 +103,6 @@ std::string rsiLengthText(const Variant& item);
 // The slider's position for the text: its whole-number value (halves to
 // even), kept within 3 to 30.
 int rsiSliderValue(const std::string& text);
-
-// The tab a dialog opens on from a stored tab index: the whole number stored
-// when it names one of count tabs, else fallback (no message).
-int storedTab(const char* section, int count, int fallback);
-// Writes the tab index as decimal text to key "Tab" of the section.
-void storeTab(const char* section, int tab);
 
 // One "Set as default" button: its name and the items it writes, in order.
 struct DefaultGroup {

@@ -46,6 +46,12 @@ void reportOrHoldCurrent(std::string_view traceName) noexcept {
   ReportUnexpectedError(traceName, currentErrorNumber());
 }
 
+std::string traceWithDetail(std::string traceName) {
+  const std::string detail = currentErrorDetail();
+  if (!detail.empty()) traceName += kNL + detail;
+  return traceName;
+}
+
 std::string& ErrorStepText() {
   static std::string text;
   return text;

@@ -22,6 +22,11 @@ void ReportUnexpectedError(std::string_view traceName, int32_t number);
 // The report text the error dialog shows.
 std::string composeErrorReport(std::string_view traceName, int32_t number);
 
+// Called while an exception is handled: traceName, then on a line of its
+// own what the error says beyond its number (currentErrorDetail: which
+// folder, the system's reason), when it says anything.
+std::string traceWithDetail(std::string traceName);
+
 // The step of a long operation under way (printing quotes it in its reports).
 // One process-wide text; printing code knows it as PrintStepText.
 std::string& ErrorStepText();

@@ -7,8 +7,10 @@
 // The device list always ends with "PDF file", so that a system without a
 // printer still prints: that device writes each document as
 // "<document> <yyyy-mm-dd hhmmss>.pdf" into the folder of the setting
-// "Printer"/"PDFFolder" (default: the user's Documents folder), without
-// asking for a file name.
+// "Printer"/"PDFFolder" (read at each print; default: the user's Documents
+// folder), without asking for a file name. A folder that cannot be made
+// (76) or written (75) fails the print; the error's description names the
+// folder, the setting and the system's reason.
 //
 // Errors of the printer itself are run-time errors 482 (printer error),
 // 483 and 484 (driver and printer information).

@@ -53,8 +53,9 @@ bool Sys_OV_Print(ChartPrintHost& host, CurrentPrinter& printer, PageFooterNotic
         }
       }
     } else {
+      const std::string trace = traceWithDetail("Chart: mnuPrint_Click: " + PrintStepText());
       if (job) job->abandon();
-      if (number != err::Cancelled) ReportUnexpectedError("Chart: mnuPrint_Click: " + PrintStepText(), number);
+      if (number != err::Cancelled) ReportUnexpectedError(trace, number);
     }
   }
   if (busy) host.setBusyPointer(false);

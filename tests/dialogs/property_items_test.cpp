@@ -104,21 +104,6 @@ TEST(EditedItems, RsiLengthIsKeptWithinTheSlidersRange) {
   }
 }
 
-TEST(EditedItems, AStoredTabThatNamesNoTabOpensTheDefault) {
-  test::ScopedSettings store;
-  struct Case {
-    const char* stored;
-    int tab;
-  };
-  const Case cases[] = {{"4", 4}, {"10", 10}, {"11", 7}, {"-1", 7}, {"2.5", 7}, {"abc", 7}, {"", 7}, {" 6 ", 6}};
-  for (const Case& c : cases) {
-    SaveSetting("Indicators", "Tab", c.stored);
-    EXPECT_EQ(storedTab("Indicators", kIndicatorTabCount, kIndicatorMenuTab), c.tab) << c.stored;
-  }
-  store.store().deleteKey("Indicators", "Tab");
-  EXPECT_EQ(storedTab("Indicators", kIndicatorTabCount, kIndicatorMenuTab), kIndicatorMenuTab);
-}
-
 TEST(EditedItems, DefaultsAreWrittenAsTextsUnderTheChartsOwnKeys) {
   test::ScopedSettings store;
   PPV copy(kPPVCount);

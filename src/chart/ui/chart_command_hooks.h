@@ -18,9 +18,7 @@ struct ChartCommandHooks {
   // OVProperties / ChartProperties, modal over the frame, on this chart.
   std::function<void(Chart&)> openIndicatorProperties;
   std::function<void(Chart&)> openChartProperties;
-  // The same, opened on a chosen tab (0 to 10 / 0 to 6); kRememberedTab
-  // opens the indicator dialog on the tab it stored when it last closed
-  // (the chart menu's "Indicators...").
+  // The same, opened on a chosen tab (0 to 10 / 0 to 6).
   std::function<void(Chart&, int tab)> openIndicatorPropertiesOnTab;
   std::function<void(Chart&, int tab)> openChartPropertiesOnTab;
   // Sys_PrintDLG: the print set-up dialog, then the print; answers whether
@@ -55,8 +53,6 @@ struct ChartCommandHooks {
   std::function<void(int index)> openTourPart;  // MmnuGTPart_Click, 1 to 8
   std::function<void()> closeTour;              // MmnuGtClose_Click
 };
-
-inline constexpr int kRememberedTab = -2;
 
 // The program's hooks (one set for every chart).
 inline ChartCommandHooks& chartCommandHooks() {

@@ -7,10 +7,13 @@
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/text.h"
 #include "base/variant.h"
+#include "platform/message_box.h"
 #include "platform/qt/ok_cancel_row.h"
 #include "platform/qt/qt_surface.h"
 
@@ -27,10 +30,7 @@ std::optional<Colour> pickColour(QWidget* owner, std::optional<Colour> preset) {
 std::optional<FontChoice> pickFont(QWidget* owner, const FontChoice& preset) {
   FontColourDialog dlg(owner, preset);
   if (dlg.exec() != QDialog::Accepted) return std::nullopt;
-  const FontChoice c = dlg.choice();
-  // A size that is no size leaves the font as it was.
-  if (!(c.size > 0 && c.size <= 2160) || c.name.empty()) return std::nullopt;
-  return c;
+  return dlg.choice();  // OK takes only a usable font
 }
 
 std::optional<std::string> pickPicture(QWidget* owner, const std::string& folder) {
@@ -103,6 +103,29 @@ FontColourDialog::FontColourDialog(QWidget* owner, const FontChoice& preset)
   showSample();
 }
 
+void FontColourDialog::accept() {
+  // Taking an unusable font would leave the samples as they were while the
+  // user believes the choice was made: say what is wrong and stay open.
+  const std::string size = trim(size_->currentText().toStdString());
+  const Variant sizeValue(size);
+  const bool sizeOk = IsNumeric(sizeValue) && CDbl(sizeValue) > 0 && CDbl(sizeValue) <= kLargestFontSize;
+  if (!sizeOk) {
+    showMessageBox("Font",
+                   "The font size \"" + size + "\" cannot be used: enter a number of points above 0 and up to " +
+                       CStr(Variant(kLargestFontSize)) + ".",
+                   MsgButtons::Ok, MsgIcon::Warning);
+    size_->setFocus();
+    size_->lineEdit()->selectAll();
+    return;
+  }
+  if (name_->currentText().trimmed().isEmpty()) {
+    showMessageBox("Font", "The font name is empty: choose a font from the list.", MsgButtons::Ok, MsgIcon::Warning);
+    name_->setFocus();
+    return;
+  }
+  QDialog::accept();
+}
+
 FontChoice FontColourDialog::choice() const {
   FontChoice c;
   c.name = name_->currentText().trimmed().toStdString();
@@ -114,7 +137,7 @@ FontChoice FontColourDialog::choice() const {
 void FontColourDialog::showSample() {
   const FontChoice c = choice();
   QFont f(QString::fromStdString(c.name));
-  if (c.size > 0 && c.size <= 2160) f.setPointSizeF(c.size);
+  if (c.size > 0 && c.size <= kLargestFontSize) f.setPointSizeF(c.size);
   sample_->setFont(f);
   if (colour_) sample_->setStyleSheet(QString("color: %1").arg(colourToQColor(*colour_).name()));
 }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "dialogs/property_items.h"
 #include "platform/surface.h"
 
 class QComboBox;
@@ -49,13 +50,17 @@ QStringList pictureFileFilters();
 // The font dialog: a screen font's name and size and, when the caller gives
 // a colour, the text colour ("Color..." opens the colour dialog). Object
 // names: "FontColourDialog", "cboFontName", "cboFontSize", "cmdColor",
-// "lblSample", "cmdOK", "cmdCancel".
+// "lblSample", "cmdOK", "cmdCancel". OK takes only a font that can be used:
+// an empty name, or a size that is no number of points above 0 and up to
+// 2160, is refused with a message and the dialog stays open.
 class FontColourDialog : public QDialog {
   Q_OBJECT
  public:
   FontColourDialog(QWidget* owner, const FontChoice& preset);
   // The choice as it stands (the size typed or picked; 0 for none).
   FontChoice choice() const;
+
+  void accept() override;
 
  private:
   void showSample();

@@ -5,8 +5,9 @@
 #include <QAction>
 #include <QMenu>
 
-#include "base/variant.h"
 #include "chart/inner_window_layout.h"
+#include "chart/ppv.h"
+#include "chart/property_tabs.h"
 #include "chart/ui/chart_command_hooks.h"
 #include "chart/ui/chart_window.h"
 #include "chart/ui/side_window_hooks.h"
@@ -14,7 +15,6 @@
 #include "interaction/ui/chart_interaction.h"
 #include "platform/error_reporting.h"
 #include "platform/message_box.h"
-#include "platform/settings_store.h"
 #include "signals/ui/broker_window.h"
 
 namespace hv {
@@ -196,8 +196,7 @@ void ChartInteraction::MNUPUChartList_Click() {
 
 void ChartInteraction::MnuOVIndicators_Click() {
   guarded("Chart: MnuOVIndicators_Click", [&] {
-    const int32_t tab = CLng(Variant(GetSetting("Indicators", "Tab", "7")));
-    openIndicatorProperties(tab);
+    openIndicatorProperties(storedTab(kIndicatorSection, kIndicatorTabCount, kIndicatorMenuTab));
   });
 }
 

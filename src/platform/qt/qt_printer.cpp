@@ -6,6 +6,9 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 
+#include <filesystem>
+#include <system_error>
+
 #include "base/dates.h"
 #include "base/runtime_error.h"
 #include "base/text.h"
@@ -99,26 +102,63 @@ void QtCurrentPrinter::setOrientation(int code) {
   orientation_ = code;
 }
 
-QString QtCurrentPrinter::pdfFolder() {
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const std::string folder = GetSetting("Printer", "PDFFolder", documents.toStdString());
-  return QString::fromStdString(folder.empty() ? documents.toStdString() : folder);
+namespace {
+
+// The folder of "PDF file" documents as the setting stands now, and the
+// words the reports use for where it came from.
+struct PdfFolder {
+  QString path;
+  const char* source;
+};
+
+PdfFolder pdfFolder() {
+  settings().sync();  // a change made outside the program since the last print
+  const std::string set = GetSetting("Printer", "PDFFolder");
+  if (!set.empty()) return {QString::fromStdString(set), "setting \"Printer\"/\"PDFFolder\""};
+  return {QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+          "the Documents folder, as no setting \"Printer\"/\"PDFFolder\" names one"};
 }
+
+// Says which folder failed, where it came from, and what the system
+// answered, e.g. 'PDF folder "/data/x" (setting "Printer"/"PDFFolder")
+// cannot be made: Not a directory'.
+std::string pdfFolderFailure(const PdfFolder& folder, const char* what, const std::string& reason) {
+  return "PDF folder \"" + folder.path.toStdString() + "\" (" + folder.source + ") " + what + ": " + reason;
+}
+
+// Makes the folder with its parents; raises 76 with the system's reason.
+void makePdfFolder(const PdfFolder& folder) {
+  std::error_code ec;
+  const std::filesystem::path path(folder.path.toStdString());
+  if (path.empty()) {
+    ec = std::make_error_code(std::errc::no_such_file_or_directory);
+  } else if (!std::filesystem::create_directories(path, ec) && !ec && !std::filesystem::is_directory(path, ec) &&
+             !ec) {
+    ec = std::make_error_code(std::errc::not_a_directory);
+  }
+  if (ec) raise(err::PathNotFound, pdfFolderFailure(folder, "cannot be made", ec.message()));
+}
+
+}  // namespace
 
 QString QtCurrentPrinter::configure(QPrinter& printer, std::string_view documentName) {
   QString path;
   if (isPdf()) {
-    const QString folder = pdfFolder();
-    QDir dir(folder);
-    if (!dir.mkpath(".")) raise(err::PathNotFound);
-    // Two documents of one name in one second: the later one gets a number
-    // rather than replacing the first.
+    const PdfFolder folder = pdfFolder();
+    makePdfFolder(folder);
+    const QDir dir(folder.path);
+    // The file is made here, so that a folder that cannot be written is
+    // told before anything is drawn. Two documents of one name in one
+    // second: the later one gets a number rather than replacing the first.
     const QString name = QString::fromStdString(pdfFileName(documentName, now()));
-    path = dir.filePath(name);
-    for (int n = 2; QFile::exists(path); ++n) {
+    for (int n = 1;; ++n) {
       QString numbered = name;
-      numbered.insert(numbered.size() - 4, QString(" (%1)").arg(n));
+      if (n > 1) numbered.insert(numbered.size() - 4, QString(" (%1)").arg(n));
       path = dir.filePath(numbered);
+      QFile file(path);
+      if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
+      if (!file.exists())
+        raise(err::PathFileAccess, pdfFolderFailure(folder, "cannot be written", file.errorString().toStdString()));
     }
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
@@ -136,7 +176,10 @@ QString QtCurrentPrinter::configure(QPrinter& printer, std::string_view document
 std::unique_ptr<PrintJob> QtCurrentPrinter::startJob(std::string_view documentName) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   QString file = configure(*printer, documentName);
-  if (!printer->isValid()) raise(err::PrinterError);
+  if (!printer->isValid()) {
+    if (!file.isEmpty()) QFile::remove(file);
+    raise(err::PrinterError);
+  }
   return std::make_unique<QtPrintJob>(std::move(printer), std::move(file));
 }
 

@@ -33,11 +33,11 @@ class QtCurrentPrinter : public CurrentPrinter {
   std::unique_ptr<PrintJob> startJob(std::string_view documentName) override;
 
   // Sets printer up for one document on the current printer; for "PDF file"
-  // it writes into a new file in the PDF folder, whose path it returns
-  // (empty for a printer). Raises 76 when the folder cannot be made.
+  // it makes a new, empty file in the PDF folder for the printer to write,
+  // and returns its path (empty for a printer). A folder that cannot be made
+  // raises 76, one that cannot be written 75; the error's description names
+  // the folder, the setting and the system's reason.
   QString configure(QPrinter& printer, std::string_view documentName);
-  // The folder of "PDF file" documents.
-  static QString pdfFolder();
 
  private:
   bool isPdf();

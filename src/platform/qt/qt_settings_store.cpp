@@ -1,5 +1,7 @@
 #include "platform/qt/qt_settings_store.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QStringList>
 
 #include "base/text.h"
@@ -28,11 +30,19 @@ std::string valueText(const QVariant& v) {
 QtSettingsStore::QtSettingsStore()
     : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Kestrova", "Halvane")) {
   buildIndex();
+  stamp_ = fileStamp();
 }
 
 QtSettingsStore::QtSettingsStore(const QString& iniPath)
     : settings_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {
   buildIndex();
+  stamp_ = fileStamp();
+}
+
+std::pair<qint64, qint64> QtSettingsStore::fileStamp() const {
+  const QFileInfo file(settings_->fileName());
+  if (!file.exists()) return {0, -1};
+  return {file.lastModified().toMSecsSinceEpoch(), file.size()};
 }
 
 void QtSettingsStore::buildIndex() {
@@ -100,6 +110,14 @@ std::vector<std::pair<std::string, std::string>> QtSettingsStore::allKeys(std::s
   return out;
 }
 
-void QtSettingsStore::sync() { settings_->sync(); }
+void QtSettingsStore::sync() {
+  // QSettings merges what another program wrote into its own view at a
+  // sync, but the index of spellings only knows the keys seen before: when
+  // the file changed since this store last looked, it is built again.
+  const bool changed = fileStamp() != stamp_;
+  settings_->sync();
+  if (changed) buildIndex();
+  stamp_ = fileStamp();
+}
 
 }  // namespace hv

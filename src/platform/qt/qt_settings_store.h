@@ -3,13 +3,15 @@
 // without regard to case, as the registry's do: a key keeps the spelling it
 // was first written with and any spelling finds it. A key may hold any text:
 // "/", "\" and "%" are escaped on the way to the file, so a key never opens
-// or reaches another section.
+// or reaches another section. A change another program makes to the file
+// (a hand edit while the program runs) is taken at the next sync.
 #pragma once
 
 #include <QSettings>
 #include <QString>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/settings_store.h"
 
@@ -38,11 +40,14 @@ class QtSettingsStore : public SettingsStore {
     std::map<std::string, QString> keys;     // folded key -> stored key
   };
   void buildIndex();
+  // The file's modification time (ms) and size, as this store last saw them.
+  std::pair<qint64, qint64> fileStamp() const;
   const SectionIndex* findSection(std::string_view section) const;
   QString storedKey(std::string_view section, std::string_view key) const;  // empty when absent
 
   std::unique_ptr<QSettings> settings_;
   std::map<std::string, SectionIndex> index_;
+  std::pair<qint64, qint64> stamp_;
 };
 
 }  // namespace hv

@@ -209,7 +209,7 @@ void BrokerWindow::mnuPrintRTF_Click() {
   } catch (...) {
     const int number = currentErrorNumber();
     if (number == err::Cancelled) return;
-    std::string trace = "Broker: mnuPrintRTF_Click: " + ErrorStepText();
+    std::string trace = traceWithDetail("Broker: mnuPrintRTF_Click: " + ErrorStepText());
     if (number >= err::PrinterError && number <= err::PrinterInfo) trace += printerReportLines();
     ReportUnexpectedError(trace, number);
   }

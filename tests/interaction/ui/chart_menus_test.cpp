@@ -164,6 +164,29 @@ TEST_F(ChartMenusTest, CommandsReachTheFrameTheDialogsAndThePrinter) {
   EXPECT_TRUE(reports.dialogs().empty());
 }
 
+// "Indicator Properties..." from the Edit menu and from the pane's pop-up
+// open the remembered tab; a remembered text that names no tab opens the
+// "&General" tab instead of failing or falling to another tab.
+TEST_F(ChartMenusTest, IndicatorPropertiesOpenTheRememberedTabOrTheGeneralTab) {
+  std::vector<int> tabs;
+  chartCommandHooks().openIndicatorPropertiesOnTab = [&](Chart&, int tab) { tabs.push_back(tab); };
+  Chart* chart = open(100, 50);
+  ASSERT_NE(chart, nullptr);
+  struct Case {
+    const char* stored;
+    int tab;
+  };
+  const Case cases[] = {{"4", 4}, {"abc", 7}, {"99", 7}, {"2.5", 7}, {"-1", 7}, {"", 7}};
+  for (const Case& c : cases) {
+    SaveSetting("Indicators", "Tab", c.stored);
+    tabs.clear();
+    bar(chart)->action("MNUovMIndicators")->trigger();
+    action(chartInteraction(*chart)->chartMenu(), "MnuOVIndicators")->trigger();
+    EXPECT_EQ(tabs, (std::vector<int>{c.tab, c.tab})) << c.stored;
+  }
+  EXPECT_TRUE(reports.dialogs().empty());
+}
+
 TEST_F(ChartMenusTest, WindowMenuListsTheChildrenAndActivatesOne) {
   QMdiArea area;
   area.resize(800, 600);

@@ -94,5 +94,25 @@ TEST_F(QtSettingsStoreTest, AFileEditedByHandIsReadIgnoringCase) {
   EXPECT_EQ(store.allKeys("CHTProperties").size(), 2u);
 }
 
+// A key another program adds or changes while the store is open (the user
+// edits the file by hand) is read after the next sync; the store's own
+// unsynced changes survive the merge.
+TEST_F(QtSettingsStoreTest, AHandEditWhileOpenIsTakenAtTheNextSync) {
+  QtSettingsStore store(path());
+  store.save("Printer", "Orientation", "Portrait");
+  store.sync();
+  store.save("MainProperties", "WindowState", "2");  // not yet written
+  {
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[printer]\norientation=Landscape\npdffolder=/tmp/prints\n");
+  }
+  store.sync();
+  EXPECT_EQ(store.get("Printer", "PDFFolder", "none"), "/tmp/prints");
+  EXPECT_EQ(store.get("Printer", "Orientation", "x"), "Landscape");
+  EXPECT_EQ(store.get("MainProperties", "WindowState", "x"), "2");
+  EXPECT_NE(fileText().find("WindowState=2"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace hv

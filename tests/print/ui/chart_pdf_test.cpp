@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -71,6 +72,41 @@ TEST_F(PrintTest, AChartPrintsToAPdfFileWithItsFrameFooterAndAxes) {
   for (int y = h - 25; y < h - 5; ++y) separator |= row(y);
   EXPECT_TRUE(separator) << "the footer's separator";
   EXPECT_TRUE(anyColumn(20, w / 6, h / 10, h / 3)) << "the left scale's axis line";
+}
+
+// A PDF folder that cannot be made or written fails the print with one
+// report naming the folder, the setting it came from and the system's
+// reason; the setting is read again at the next print.
+TEST_F(PrintTest, APdfFolderThatCannotBeUsedIsReportedWithTheSettingAndTheReason) {
+  QTemporaryDir dir;
+  QFile(dir.filePath("file")).open(QIODevice::WriteOnly);
+  struct Case {
+    QString folder;
+    int number;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {dir.filePath("file/sub"), err::PathNotFound, "cannot be made: Not a directory"},
+      {"/proc", err::PathFileAccess, "cannot be written: "},  // no new files there, whoever asks
+  };
+  QtCurrentPrinter pdf([] { return QStringList{}; });
+  FakePrintHost host(view);
+  PrintStepText().clear();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder.toStdString());
+    SaveSetting("Printer", "PDFFolder", c.folder.toStdString());
+    const size_t before = reports.dialogs().size();
+    EXPECT_FALSE(Sys_OV_Print(host, pdf, PageFooterNotice{}));
+    ASSERT_EQ(reports.dialogs().size(), before + 1);
+    const std::string said = "Chart: mnuPrint_Click: \r\nPDF folder \"" + c.folder.toStdString() +
+                             "\" (setting \"Printer\"/\"PDFFolder\") " + c.failure;
+    EXPECT_NE(reports.dialogs().back().find(said), std::string::npos) << reports.dialogs().back();
+    EXPECT_NE(reports.dialogs().back().find("\r\nError: " + std::to_string(c.number) + " "), std::string::npos);
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList({"*.pdf"}, QDir::Files).size(), 0);
+  SaveSetting("Printer", "PDFFolder", dir.path().toStdString());
+  EXPECT_TRUE(Sys_OV_Print(host, pdf, PageFooterNotice{}));
+  EXPECT_EQ(QDir(dir.path()).entryList({"*.pdf"}, QDir::Files).size(), 1);
 }
 
 // A whole chart on the page: the bars in the price band, the signal
