@@ -1,7 +1,7 @@
 // The application the chart window benchmarks run in, set up as the program
-// starts: freed memory kept for reuse, the offscreen platform unless one is
-// named, settings in memory, the yield to events, the signal engine, the
-// program's painters, and a frame whose MDI area holds the charts.
+// starts: freed memory kept for reuse, the benchmarks' application (see
+// bench_app.h), settings in memory, the yield to events, the signal engine,
+// the program's painters, and a frame whose MDI area holds the charts.
 #pragma once
 
 #include <QApplication>
@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "bench_app.h"
 #include "chart/ui/chart_window.h"
 #include "platform/memory_policy.h"
 #include "platform/qt/qt_yield.h"
@@ -26,14 +27,11 @@ struct ChartBenchApp {
   QMdiArea* chartArea = nullptr;
 };
 
-// Call once, before any widget; `name` must outlive the application.
-inline ChartBenchApp startChartBenchApp(char* name) {
-  static int argc = 1;
-  static char* argv[] = {name, nullptr};
+// Call once, before any widget.
+inline ChartBenchApp startChartBenchApp(const char* name) {
   keepFreedMemoryForReuse();
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   ChartBenchApp b;
-  b.app = new QApplication(argc, argv);
+  b.app = &benchApplication(name);
   installSettingsStore(std::make_unique<MemorySettingsStore>());
   installGatedYield(qtYieldToEvents);
   installSignalEngine(Sys_OV_CalcTrades);

@@ -32,9 +32,8 @@ namespace {
 QMdiArea* chartArea = nullptr;
 
 QApplication& app() {
-  static char name[] = "chart_window_ui_bench";
   static QApplication* instance = [] {
-    hv::bench::ChartBenchApp b = hv::bench::startChartBenchApp(name);
+    hv::bench::ChartBenchApp b = hv::bench::startChartBenchApp("chart_window_ui_bench");
     chartArea = b.chartArea;
     return b.app;
   }();

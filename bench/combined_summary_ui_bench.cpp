@@ -41,9 +41,8 @@ bool brokerShown = false;
 int messages = 0;
 
 QApplication& app() {
-  static char name[] = "combined_summary_ui_bench";
   static QApplication* instance = [] {
-    hv::bench::ChartBenchApp b = hv::bench::startChartBenchApp(name);
+    hv::bench::ChartBenchApp b = hv::bench::startChartBenchApp("combined_summary_ui_bench");
     QMainWindow* frame = b.frame;
     chartArea = b.chartArea;
     hv::installMessageHandler([](const hv::MessageRequest&) {

@@ -38,9 +38,8 @@ QMainWindow* frame = nullptr;
 QMdiArea* chartArea = nullptr;
 
 QApplication& app() {
-  static char name[] = "dialogs_ui_bench";
   static QApplication* instance = [] {
-    hv::bench::ChartBenchApp b = hv::bench::startChartBenchApp(name);
+    hv::bench::ChartBenchApp b = hv::bench::startChartBenchApp("dialogs_ui_bench");
     frame = b.frame;
     chartArea = b.chartArea;
     return b.app;

@@ -43,9 +43,8 @@ bool crossHairTool = false;
 std::map<int, std::string> panels;
 
 void app() {
-  static char name[] = "interaction_ui_bench";
   static QApplication* instance = [] {
-    hv::bench::ChartBenchApp b = hv::bench::startChartBenchApp(name);
+    hv::bench::ChartBenchApp b = hv::bench::startChartBenchApp("interaction_ui_bench");
     chartArea = b.chartArea;
     hv::StatusPanelHooks& h = hv::statusPanelHooks();
     h.panelText = [](int i) { return panels[i]; };

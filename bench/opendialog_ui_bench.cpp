@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_app.h"
 #include "data/folder_catalog.h"
 #include "opendialog/ui/load_window.h"
 #include "platform/program_folder.h"
@@ -15,15 +16,7 @@
 
 namespace {
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "opendialog_ui_bench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Never destroyed: the platform's devices must outlive it at exit.
-  static QApplication* a = new QApplication(argc, argv);
-  return *a;
-}
+QApplication& app() { return hv::bench::benchApplication("opendialog_ui_bench"); }
 
 // 5,000 KR files of three daily bars each.
 const hv::test::TempFolder& folder() {

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_app.h"
 #include "chart/chart_document.h"
 #include "chart/chart_fixtures.h"  // the tests' random-walk bars
 #include "chart/chart_view.h"
@@ -31,13 +32,7 @@
 
 namespace {
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "print_ui_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication a(argc, argv);
-  return a;
-}
+QApplication& app() { return hv::bench::benchApplication("print_ui_bench"); }
 
 class BenchHost : public hv::ChartPrintHost {
  public:

@@ -3,11 +3,11 @@
 // prices upward) and with QPainter directly on the same pixels.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <vector>
 
+#include "bench_app.h"
 #include "platform/qt/qt_surface.h"
 
 namespace {
@@ -36,16 +36,7 @@ const std::vector<Bar>& bars() {
   return all;
 }
 
-QGuiApplication& app() {
-  static int argc = 1;
-  static char name[] = "surface_bench";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Never destroyed: an application destroyed by the exit handlers would
-  // outlive Qt's own thread data and crash the program at its end.
-  static QGuiApplication* instance = new QGuiApplication(argc, argv);
-  return *instance;
-}
+void app() { hv::bench::benchApplication("surface_bench"); }
 
 void BM_SurfaceLines_1M(benchmark::State& state) {
   app();

@@ -22,18 +22,11 @@ namespace hv {
 
 namespace {
 
-bool& enabled() {
-  static bool on = true;
-  return on;
-}
+RouteSwitch<bool> gDenseColumns{true};
 
 // Drawings of fewer bars are painted on the calling thread alone: waking
 // the helpers costs more than they save.
-constexpr int64_t kPartsFromBars = 2048;
-int64_t& partsFrom() {
-  static int64_t bars = kPartsFromBars;
-  return bars;
-}
+RouteSwitch<int64_t> gPartsFromBars{2048};
 
 // The whole values whose rows lie in a range of rows. The rows' edges are
 // found on the forward mapping (which alone decides); those of the rows of
@@ -219,7 +212,7 @@ class DenseBars {
       counted = through;
       return on;
     };
-    if (int64_t{last} - first + 1 >= partsFrom() && to >= from) {
+    if (int64_t{last} - first + 1 >= gPartsFromBars.get() && to >= from) {
       // Each column is painted from the bars alone: the columns are painted
       // in parts at once, then counted in order. A pass that stops at
       // column x leaves the columns after it untouched, as one that paints
@@ -385,12 +378,12 @@ class DenseBars {
 
 }  // namespace
 
-void setDenseColumnsEnabled(bool on) { enabled() = on; }
+RouteSwitch<bool>& denseColumns() { return gDenseColumns; }
 
-void setDenseBarsInPartsFrom(int64_t bars) { partsFrom() = bars < 0 ? kPartsFromBars : bars; }
+RouteSwitch<int64_t>& denseBarsInPartsFrom() { return gPartsFromBars; }
 
 bool denseColumnsApply(const Surface& pane, int32_t first, int32_t last) {
-  if (!enabled() || !pane.KeepsPixels() || pane.WidthPixels() <= 0 || pane.HeightPixels() <= 0) return false;
+  if (!gDenseColumns.get() || !pane.KeepsPixels() || pane.WidthPixels() <= 0 || pane.HeightPixels() <= 0) return false;
   if (pane.DrawWidth() != 1 || pane.DrawMode() != drawmode::CopyPen || pane.DrawStyle() != drawstyle::Solid) {
     return false;
   }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "base/route_switch.h"
+
 namespace hv {
 
 class ChartDocument;
@@ -25,12 +27,11 @@ bool denseColumnsApply(const Surface& pane, int32_t first, int32_t last);
 bool drawDenseBarsAndLines(PaintPass& pass, Surface& pane, const ChartDocument& doc, int32_t first,
                            int32_t last, int32_t format);
 
-// Switches the column drawing off (tests compare it with the bar-by-bar
-// drawing). On by default.
-void setDenseColumnsEnabled(bool on);
+// The column drawing; off, bars are drawn one by one (tests compare the
+// two). On by default.
+RouteSwitch<bool>& denseColumns();
 // Bars (first..last) from which the OHLC bars and candlesticks are painted
-// in parts at once on the helper threads; a negative count restores the
-// default. (Tests compare both ways.)
-void setDenseBarsInPartsFrom(int64_t bars);
+// in parts at once on the helper threads. (Tests compare both ways.)
+RouteSwitch<int64_t>& denseBarsInPartsFrom();
 
 }  // namespace hv

@@ -101,12 +101,11 @@ bool drawBalanceLines(PaintPass& pass, Surface& pane, const ChartDocument& doc, 
   return true;
 }
 
-bool gMarkGroups = true;
+RouteSwitch<bool> gMarkGroups{true};
 // Views with at least this many rows of fill and exit marks, or bars of
 // fractals, have their marks drawn in columns of the pane at once, where the
-// surface can (setMarksInColumnsFrom).
-constexpr int64_t kMarksInColumnsFrom = 16384;
-int64_t gMarksInColumnsFrom = kMarksInColumnsFrom;
+// surface can.
+RouteSwitch<int64_t> gMarksInColumnsFrom{16384};
 
 // The marks a part of a pane's columns draws, a batch at a time: part `part`
 // of `parts` of a pane `width` pixels wide, the first and last reaching past
@@ -164,7 +163,7 @@ class MarkGroup {
   MarkGroup(PaintPass& pass, Surface& pane) : pass_(pass), pane_(pane) {}
   // False when the painter must return.
   bool add(const Surface::TextAt& text) {
-    if (!gMarkGroups) {
+    if (!gMarkGroups.get()) {
       pane_.setCurrentX(text.x);
       pane_.setCurrentY(text.y);
       pane_.setForeColor(text.colour);
@@ -355,7 +354,8 @@ bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarR
   while (lastMarked >= firstBar && upFlags[lastMarked] == 0 && downFlags[lastMarked] == 0) --lastMarked;
   std::unique_ptr<Surface::MarkColumns> columns;
   int64_t groupsFrom = firstBar;
-  if (gMarkGroups && lastMarked - firstBar >= std::max<int64_t>(gMarksInColumnsFrom, 1) && partThreads() > 1) {
+  if (gMarkGroups.get() && lastMarked - firstBar >= std::max<int64_t>(gMarksInColumnsFrom.get(), 1) &&
+      partThreads() > 1) {
     const Surface::TextAt kinds[] = {{0, 0, up, kGlyphFractalUp}, {0, 0, down, kGlyphFractalDown}};
     columns = pane.markColumns(kinds, false);
   }
@@ -414,7 +414,7 @@ bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarR
   std::vector<uint32_t> stretchEnds;
   int64_t perPart = 0;
   std::optional<PartsBeside> beside;
-  if (gMarkGroups && bothEnd - groupsFrom >= kMarksInPartsFrom) {
+  if (gMarkGroups.get() && bothEnd - groupsFrom >= kMarksInPartsFrom) {
     perPart = kStretchesPerPart;
     const int64_t parts = (stretches + perPart - 1) / perPart;
     partMarks.resize(static_cast<size_t>(parts));
@@ -431,7 +431,7 @@ bool drawFractals(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarR
     });
   }
   int64_t i = groupsFrom;
-  for (int64_t t = 0; gMarkGroups && i < bothEnd; ++t) {
+  for (int64_t t = 0; gMarkGroups.get() && i < bothEnd; ++t) {
     const int64_t end = std::min(bothEnd, i + kStretch);
     Surface::TextAt* out = group.free();
     size_t n;
@@ -466,14 +466,14 @@ bool rowHasMarks(const int32_t* row) {
   return any != 0;
 }
 
-bool gMarkedRowsKept = true;
+RouteSwitch<bool> gMarkedRowsKept{true};
 
 // The bars of the table whose rows hold a mark, kept by the view for as long
 // as the table's cells stay as they were: a pane shows a few hundred marks
 // among a million rows, and scanning every row on every redraw costs more
 // than all the rest of the pane.
 const std::vector<int32_t>& markedRows(ChartView& view, const SignalTable& table) {
-  if (gMarkedRowsKept && view.hitRowsStamp == table.stamp()) return view.hitRows;
+  if (gMarkedRowsKept.get() && view.hitRowsStamp == table.stamp()) return view.hitRows;
   view.hitRows.clear();
   for (int32_t i = 1; i <= table.numBars(); ++i)
     if (rowHasMarks(table.row(i))) view.hitRows.push_back(i);
@@ -522,7 +522,7 @@ void drawHits(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange
     held = 0;
   };
   auto mark = [&](const Surface::MarkAt& m) {
-    if (!gMarkGroups) {
+    if (!gMarkGroups.get()) {
       pane.setForeColor(m.text.colour);
       pane.PSet(m.pointX, m.pointY);
       pane.setCurrentX(m.text.x);
@@ -551,7 +551,8 @@ void drawHits(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange
   };
   // A few bars of a long table whose list is not kept are read directly: a
   // new list would read every row.
-  if (!(gMarkedRowsKept && view.hitRowsStamp == table.stamp()) && int64_t{lastRow - r.first} * 4 < table.numBars()) {
+  const bool listKept = gMarkedRowsKept.get() && view.hitRowsStamp == table.stamp();
+  if (!listKept && int64_t{lastRow - r.first} * 4 < table.numBars()) {
     for (int32_t i = r.first + 1; i <= lastRow; ++i) marksOf(i, mark);
   } else {
     const std::vector<int32_t>& rows = markedRows(view, table);
@@ -561,7 +562,7 @@ void drawHits(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange
     // the last row, which the batches then draw: the pane is left as they
     // leave it.
     std::unique_ptr<Surface::MarkColumns> columns;
-    if (gMarkGroups && end - begin >= std::max<int64_t>(gMarksInColumnsFrom, 2) && partThreads() > 1) {
+    if (gMarkGroups.get() && end - begin >= std::max<int64_t>(gMarksInColumnsFrom.get(), 2) && partThreads() > 1) {
       const Surface::TextAt kinds[] = {{0, 0, longEntry, kGlyphLongEntry},
                                        {0, 0, shortEntry, kGlyphShortEntry},
                                        {0, 0, longExit, kGlyphExit},
@@ -592,9 +593,9 @@ void drawHits(PaintPass& pass, Surface& pane, const ChartDocument& doc, BarRange
 
 }  // namespace
 
-void setMarkedRowsKept(bool on) { gMarkedRowsKept = on; }
-void setMarkGroupsEnabled(bool on) { gMarkGroups = on; }
-void setMarksInColumnsFrom(int64_t rows) { gMarksInColumnsFrom = rows < 0 ? kMarksInColumnsFrom : rows; }
+RouteSwitch<bool>& markedRowsKept() { return gMarkedRowsKept; }
+RouteSwitch<bool>& markGroups() { return gMarkGroups; }
+RouteSwitch<int64_t>& marksInColumnsFrom() { return gMarksInColumnsFrom; }
 
 std::vector<BalanceLineDraw> balanceLinesToDraw(const ChartDocument& doc, int32_t first, int32_t last) {
   struct SeriesLine {

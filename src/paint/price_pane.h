@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/route_switch.h"
 #include "chart/signal_table.h"
 #include "platform/surface.h"
 
@@ -69,21 +70,20 @@ bool drawPriceSeries(PaintPass& pass, Surface& pane, int32_t markerFontSize);
 // other error ends the print.
 void printPriceSeries(PaintPass& pass, Surface& page);
 
-// Switches off keeping the bars with fill and exit marks between redraws
-// (every redraw then scans the signal table; tests compare the two). On by
-// default.
-void setMarkedRowsKept(bool on);
+// Keeping the bars with fill and exit marks between redraws; off, every
+// redraw scans the signal table (tests compare the two). On by default.
+RouteSwitch<bool>& markedRowsKept();
 
-// Switches off finding the fractal marks four bars at a time and printing
-// them in groups, and printing the fill and exit marks in batches: each
-// bar's flags are then read, and each mark placed, coloured, printed and
-// counted on its own (tests compare the two). On by default.
-void setMarkGroupsEnabled(bool on);
+// Finding the fractal marks four bars at a time and printing them in
+// groups, and printing the fill and exit marks in batches; off, each bar's
+// flags are read, and each mark placed, coloured, printed and counted on
+// its own (tests compare the two). On by default.
+RouteSwitch<bool>& markGroups();
 
-// Rows of fill and exit marks in view from which they are drawn in columns
-// of the pane at once, where the surface can; a negative count restores the
-// default. (Tests compare both ways.)
-void setMarksInColumnsFrom(int64_t rows);
+// Rows of fill and exit marks (or bars of fractals) in view from which they
+// are drawn in columns of the pane at once, where the surface can. (Tests
+// compare both ways.)
+RouteSwitch<int64_t>& marksInColumnsFrom();
 
 // Character codes of the marker glyphs in the "Wingdings" font.
 inline constexpr const char* kGlyphFractalUp = "\xC3\x99";     // 217

@@ -1,7 +1,6 @@
 #include "signals/entry_stops.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -9,10 +8,8 @@ namespace hv {
 
 namespace {
 
-std::atomic<bool> gPlainWalks{false};
-
 // The walks back bar by bar, in place of the cache's tables.
-bool plainWalks() { return gPlainWalks.load(std::memory_order_relaxed); }
+RouteSwitch<bool> gPlainWalks{false};
 
 // One side of the market seen from its own direction. The sell side negates
 // prices and oscillators, so that "above", "rising" and "one tick beyond"
@@ -41,7 +38,7 @@ struct View {
   int64_t mirror(int32_t price) const { return Buy ? int64_t{price} : -int64_t{price}; }
 
   const SideWalkTables& walks() const { return Buy ? in.cache.buy : in.cache.sell; }
-  bool fractalTables() const { return in.fractals != nullptr && !plainWalks(); }
+  bool fractalTables() const { return in.fractals != nullptr && !gPlainWalks.get(); }
   // The latest bar at or before k (from bar 3) with this side's own
   // fractal, with the other one, and with one the skip counts count.
   int prevOwn(int k) const { return Buy ? in.fractals->prevUp(k) : in.fractals->prevDn(k); }
@@ -263,7 +260,7 @@ bool activeStopBelow(const View<Buy>& v, const SignalTable& table, int column, i
   };
   constexpr int kRows = StopColumnBlocks::kRows;
   int k = first;
-  if (blocks && !plainWalks()) {
+  if (blocks && !gPlainWalks.get()) {
     for (; k <= last && k % kRows != 0; ++k)
       if (below(k)) return true;
     for (; k + kRows - 1 <= last; k += kRows)
@@ -279,7 +276,7 @@ bool activeStopBelow(const View<Buy>& v, const SignalTable& table, int column, i
 template <bool Buy>
 BalanceLineCandidate balanceLineCandidateOf(const View<Buy>& v, int i) {
   BalanceLineCandidate r;
-  const int b = plainWalks() ? walkBack(i, 19, [&](int k) { return v.ext(k - 1) <= v.ext(k); })
+  const int b = gPlainWalks.get() ? walkBack(i, 19, [&](int k) { return v.ext(k - 1) <= v.ext(k); })
                 : i <= 19     ? i
                               : std::max(v.walks().notRising(i), 19);
   if (b <= 19) return r;
@@ -333,7 +330,7 @@ std::optional<int32_t> balanceLineStopOf(const View<Buy>& v, const SignalTable& 
 template <bool Buy>
 int32_t aoStopOf(const View<Buy>& v, int i) {
   const auto ao = [&v](int k) { return v.ao(k); };
-  const bool plain = plainWalks();
+  const bool plain = gPlainWalks.get();
   const SideWalkTables& t = v.walks();
   const int valid = plain ? validFrom(v, i, ao) : t.aoValidFrom(i);
   // Every rule gives the same stop, one tick beyond bar i's extreme; the
@@ -399,7 +396,7 @@ std::optional<int32_t> acStopOf(const View<Buy>& v, int i) {
   const auto ac = [&v](int k) { return v.ac(k); };
   const bool shortWalks = v.in.cache.stopsFit;
   const SideWalkTables& t = v.walks();
-  if (!plainWalks()) {
+  if (!gPlainWalks.get()) {
     // Each rule fires at its latest pattern when its walk back from i
     // reaches it: the walk ends at the valid bar, at the rule's lowest bar,
     // and at the latest bar on the wrong side of the zero line. Without
@@ -410,7 +407,7 @@ std::optional<int32_t> acStopOf(const View<Buy>& v, int i) {
       return std::nullopt;
     }
   }
-  const int valid = plainWalks() ? validFrom(v, i, ac) : t.acValidFrom(i);
+  const int valid = gPlainWalks.get() ? validFrom(v, i, ac) : t.acValidFrom(i);
   bool found = false;
   int32_t r = 0;
   // Rule 1: three bars turning against the zero line.
@@ -453,7 +450,7 @@ std::optional<int32_t> acStopOf(const View<Buy>& v, int i) {
 
 }  // namespace
 
-void usePlainWalks(bool on) { gPlainWalks.store(on, std::memory_order_relaxed); }
+RouteSwitch<bool>& plainWalks() { return gPlainWalks; }
 
 int32_t fractalStop(const EngineInputs& in, Side side, int i) {
   return side == Side::Long ? fractalStopOf(View<true>{in}, i) : fractalStopOf(View<false>{in}, i);

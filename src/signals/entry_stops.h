@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/route_switch.h"
 #include "chart/signal_table.h"
 #include "signals/engine_inputs.h"
 
@@ -130,6 +131,7 @@ std::optional<int32_t> acStop(const EngineInputs& in, Side side, int i);
 
 // For tests: true makes every stop walk back bar by bar as the rules read,
 // in place of the cache's nearest-bar tables (the two give the same cells).
-void usePlainWalks(bool on);
+// Read by the threads that compute stops ahead of the run.
+RouteSwitch<bool>& plainWalks();
 
 }  // namespace hv

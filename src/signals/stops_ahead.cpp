@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kLeastRows = 20000;
 
-std::atomic<bool> gRowByRow{false};
+RouteSwitch<bool> gRowByRow{false};
 
 }  // namespace
 
@@ -33,10 +33,10 @@ void oscillatorStops(const EngineInputs& in, int32_t* row, int i) {
 }
 
 bool StopsAhead::worthIt(int rows) {
-  return rows >= kLeastRows && usableProcessors() > 1 && !gRowByRow.load(std::memory_order_relaxed);
+  return rows >= kLeastRows && usableProcessors() > 1 && !gRowByRow.get();
 }
 
-void StopsAhead::useRowByRowRuns(bool on) { gRowByRow.store(on, std::memory_order_relaxed); }
+RouteSwitch<bool>& StopsAhead::rowByRowRuns() { return gRowByRow; }
 
 StopsAhead::StopsAhead(const EngineInputs& in, int first, int last)
     : in_(in), first_(first), last_(last), blocks_((last - first) / kBlock + 1) {

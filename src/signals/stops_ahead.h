@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/route_switch.h"
 #include "chart/signal_table.h"
 #include "signals/engine_inputs.h"
 #include "signals/entry_stops.h"
@@ -66,7 +67,7 @@ class StopsAhead {
   static bool worthIt(int rows);
   // For tests: true makes every run compute its rows one by one on its own
   // thread, as short runs do (the two give the same cells).
-  static void useRowByRowRuns(bool on);
+  static RouteSwitch<bool>& rowByRowRuns();
 
   // Waits until row i has its six stops (greyed against the lines) and its
   // AC state, and gives the last row r of row i's block such that rows i..r

@@ -188,7 +188,7 @@ TEST_F(PricePaneTest, MarksInGroupsDrawAndYieldAsOneByOne) {
     bool pending;
   };
   auto run = [&](bool groups, size_t abortAt) {
-    setMarkGroupsEnabled(groups);
+    const ScopedSwitch route(markGroups(), groups);
     view.DoEventsCounter = 7;
     view.AbortRedraw = 0;
     Run r;
@@ -202,7 +202,6 @@ TEST_F(PricePaneTest, MarksInGroupsDrawAndYieldAsOneByOne) {
     DrawChartWindows(view);
     r.ops = pane(pane::Price).ops();
     r.pending = view.IWRedrawPending[pane::Price] != 0;
-    setMarkGroupsEnabled(true);
     return r;
   };
   auto expectSame = [](const Run& a, const Run& b) {
@@ -280,10 +279,9 @@ TEST_F(PricePaneTest, FractalMarksPickedInStretchesMatchOneByOneOverLongSeries) 
     }
     doc.indicators.FracDn.resize(static_cast<size_t>(c.last) - 9);
     auto run = [&](bool groups) {
-      setMarkGroupsEnabled(groups);
+      const ScopedSwitch route(markGroups(), groups);
       view.DoEventsCounter = 11;
       std::vector<SurfaceOp> ops = paintPrice();
-      setMarkGroupsEnabled(true);
       std::erase_if(ops, [](const SurfaceOp& op) { return op.kind != SurfaceOp::Kind::Print || op.fontName != "Wingdings"; });
       return ops;
     };

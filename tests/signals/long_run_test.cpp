@@ -101,9 +101,10 @@ std::vector<int32_t> cellsAfterRuns(const Shape& shape, const std::vector<int>& 
   for (int item = 100; item <= 108; ++item) doc.ppv[item] = int32_t((shape.switches >> (item - 100)) & 1u);
   doc.ppv[ppv::FirstVisibleBar] = int32_t{1};
   doc.signalTable.recreate(shape.bars);
-  StopsAhead::useRowByRowRuns(!staged);
-  for (int last : stops) runTo(doc, last);
-  StopsAhead::useRowByRowRuns(false);
+  {
+    const ScopedSwitch route(StopsAhead::rowByRowRuns(), !staged);
+    for (int last : stops) runTo(doc, last);
+  }
   std::vector<int32_t> out;
   for (int bar = 1; bar <= doc.signalTable.numBars(); ++bar)
     for (int c = 0; c < SignalTable::kColumns; ++c) out.push_back(doc.signalTable(c, bar));

@@ -77,7 +77,7 @@ struct Outcome {
 // Runs the engine to `last` in steps of `step` rows.
 Outcome run(const Shape& shape, uint32_t switches, int step, bool plain) {
   test::ReportCapture reports;
-  usePlainWalks(plain);
+  const ScopedSwitch route(plainWalks(), plain);
   ChartDocument doc;
   build(doc, shape, switches);
   for (int last = std::min(step, shape.bars);; last = std::min(last + step, shape.bars)) {
@@ -85,7 +85,6 @@ Outcome run(const Shape& shape, uint32_t switches, int step, bool plain) {
     Sys_OV_CalcTrades(doc);
     if (last == shape.bars) break;
   }
-  usePlainWalks(false);
   Outcome out;
   for (int bar = 1; bar <= doc.signalTable.numBars(); ++bar)
     for (int c = 0; c < SignalTable::kColumns; ++c) out.cells.push_back(doc.signalTable(c, bar));

@@ -586,7 +586,7 @@ void QtSurface::layOut(const FontEntry& entry, ShapedText& shaped) {
 // labels come and go, markers repeat by the thousand.
 namespace {
 constexpr int kPrintsBeforeStamping = 64;
-bool gGlyphStamps = true;
+RouteSwitch<bool> gGlyphStamps{true};
 
 // The stamps learned in this process, by font settings, text and colour:
 // every screen surface lays a text out alike for the same settings, so a
@@ -599,7 +599,7 @@ std::map<StampKey, std::shared_ptr<const GlyphStamp>>& learnedStamps() {
 }
 }  // namespace
 
-void QtSurface::setGlyphStamps(bool on) { gGlyphStamps = on; }
+RouteSwitch<bool>& QtSurface::glyphStamps() { return gGlyphStamps; }
 
 std::shared_ptr<const GlyphStamp> QtSurface::stampOf(const FontEntry& entry, ShapedText& shaped, Colour colour,
                                                      bool now) {
@@ -629,7 +629,7 @@ void QtSurface::drawText(std::string_view text, double x, double y) {
   const double dx = toDeviceX(x), dy = toDeviceY(y);
   if (std::fabs(dx) > Far || std::fabs(dy) > Far) return;
   FontEntry& entry = fontEntry();
-  if (!device_ && FontTransparent() && gGlyphStamps) {
+  if (!device_ && FontTransparent() && gGlyphStamps.get()) {
     ShapedText& kept = shapedText(entry, text);
     if (!kept.laidOut) layOut(entry, kept);
     if (const auto stamp = stampOf(entry, kept, resolveColour(ForeColor()))) {
@@ -702,7 +702,7 @@ void QtSurface::drawTexts(std::span<const TextAt> texts) {
 
 bool QtSurface::marksWrittenToPixels(bool points) const {
   const bool onePixelPoints = DrawWidth() == 1 && DrawMode() == drawmode::CopyPen;
-  return !device_ && gGlyphStamps && FontTransparent() && (!points || onePixelPoints) && WidthPixels() > 0 &&
+  return !device_ && gGlyphStamps.get() && FontTransparent() && (!points || onePixelPoints) && WidthPixels() > 0 &&
          HeightPixels() > 0;
 }
 

@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "base/route_switch.h"
 #include "platform/qt/glyph_stamp.h"
 #include "platform/surface.h"
 
@@ -78,7 +79,7 @@ class QtSurface : public PageSurface {
 
   // Whether screen surfaces stamp often printed texts (on by default); off,
   // every text goes through the painter. For tests that compare the two.
-  static void setGlyphStamps(bool on);
+  static RouteSwitch<bool>& glyphStamps();
 
   void NewPage() override;
   void EndDoc() override;

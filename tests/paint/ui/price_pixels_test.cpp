@@ -86,9 +86,10 @@ class ColumnPixelsTest : public test::PaintTest {
     return surface.image().copy();
   }
   Comparison compare(int k, int width, int height, Colour colour) {
-    setDenseColumnsEnabled(false);
-    const QImage barByBar = paint(k, width, height);
-    setDenseColumnsEnabled(true);
+    const QImage barByBar = [&] {
+      const ScopedSwitch route(denseColumns(), false);
+      return paint(k, width, height);
+    }();
     const QImage columns = paint(k, width, height);
     int coloured = 0;
     for (int y = 0; y < height; ++y)
@@ -189,7 +190,7 @@ TEST_F(ColumnPixelsTest, AnAbortAmongTheBarsLeavesThePixelsOfTheColumnByColumnDr
     int yields;
   };
   auto paintStopped = [&](int width, int format, bool inParts, int abortAt) {
-    setDenseBarsInPartsFrom(inParts ? 0 : std::numeric_limits<int64_t>::max());
+    const ScopedSwitch route(denseBarsInPartsFrom(), inParts ? 0 : std::numeric_limits<int64_t>::max());
     doc.ppv[60] = int32_t{format};
     QtSurface surface(width, 260);
     view.InnerWindow[pane::Price] = &surface;
@@ -206,7 +207,6 @@ TEST_F(ColumnPixelsTest, AnAbortAmongTheBarsLeavesThePixelsOfTheColumnByColumnDr
     view.InnerWindow[pane::Price] = nullptr;
     view.yieldAndCheck = nullptr;
     view.AbortRedraw = 0;
-    setDenseBarsInPartsFrom(-1);
     return shot;
   };
   auto coloured = [](const QImage& image) {
@@ -249,7 +249,6 @@ TEST_F(ColumnPixelsTest, HistogramsLeaveTheZeroLine) {
   setVisible(1, 6000);
   doc.ppv[39] = int32_t{0};  // no grid lines across the panes
   for (int k : {pane::AO, pane::Gator}) {
-    setDenseColumnsEnabled(true);
     const QImage image = paint(k, 432, 260);
     int zeroRow = -1;
     for (int y = 0; y < 260 && zeroRow < 0; ++y) {
@@ -311,10 +310,12 @@ TEST_F(ColumnPixelsTest, MarksKeptBetweenRedrawsGiveTheSamePixelsAsAScan) {
       if (bar % 3 == 0) mark(bar, sigcol::FMinusFill + bar % 5, s.low[static_cast<size_t>(bar)]);
       if (bar % 4 == 0) mark(bar, sigcol::LongExit + bar % 2, s.close[static_cast<size_t>(bar)]);
     }
+    auto scannedEachTime = [&] {
+      const ScopedSwitch route(markedRowsKept(), false);
+      return paint(pane::Price, 432, 260);
+    };
     auto same = [&](const char* when) {
-      setMarkedRowsKept(false);
-      const QImage scanned = paint(pane::Price, 432, 260);
-      setMarkedRowsKept(true);
+      const QImage scanned = scannedEachTime();
       const QImage kept = paint(pane::Price, 432, 260);
       doc.ppv[ppv::PPVOVHitsShow] = int32_t{0};
       const QImage unmarked = paint(pane::Price, 432, 260);
@@ -328,12 +329,9 @@ TEST_F(ColumnPixelsTest, MarksKeptBetweenRedrawsGiveTheSamePixelsAsAScan) {
     for (int bar = c.first + 11; bar <= c.last; bar += 71) mark(bar, sigcol::ZonePlusEntry, s.low[static_cast<size_t>(bar)]);
     const int gone = 7 + 53 * 23;
     doc.signalTable(sigcol::FPlusFill + gone % 5, gone) = 0;
-    setMarkedRowsKept(true);
     const QImage stale = paint(pane::Price, 432, 260);
-    setMarkedRowsKept(false);
-    const QImage scanned = paint(pane::Price, 432, 260);
+    const QImage scanned = scannedEachTime();
     EXPECT_TRUE(stale == scanned) << "after the table changed";
-    setMarkedRowsKept(true);
   }
 }
 
@@ -358,14 +356,13 @@ TEST_F(ColumnPixelsTest, MarksDrawnInColumnsGiveThePixelsOfTheMarksInOrder) {
     int32_t counter;
   };
   auto draw = [&](bool inColumns, int width) {
-    setMarksInColumnsFrom(inColumns ? 0 : std::numeric_limits<int64_t>::max());
+    const ScopedSwitch route(marksInColumnsFrom(), inColumns ? 0 : std::numeric_limits<int64_t>::max());
     QtSurface surface(width, 260);
     view.InnerWindow[pane::Price] = &surface;
     view.DoEventsCounter = 5;
     pending(pane::Price);
     DrawChartWindows(view);
     view.InnerWindow[pane::Price] = nullptr;
-    setMarksInColumnsFrom(-1);
     return Drawn{surface.image().copy(), surface.ForeColor(), surface.CurrentX(), surface.CurrentY(), view.DoEventsCounter};
   };
   for (const Case& c : cases) {

@@ -137,12 +137,11 @@ TEST(GlyphStamp, SurfaceWithStampsDrawsThePaintersPicture) {
     }
   }
   auto draw = [&](bool stamps) {
-    QtSurface::setGlyphStamps(stamps);
+    const ScopedSwitch route(QtSurface::glyphStamps(), stamps);
     QtSurface s(W, H);
     s.setBackColor(0xF0F0F0);
     s.Cls();
     for (const Step& step : steps) step(s);
-    QtSurface::setGlyphStamps(true);
     return s.image().copy();
   };
   const QImage painted = draw(false), stamped = draw(true);
