@@ -49,10 +49,6 @@ int yearOf(const Token& t) {
   return t.value;
 }
 
-bool validDate(int y, int m, int d) {
-  return y >= 100 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= daysInMonth(y, m);
-}
-
 // "hh:mm[:ss]" with an optional AM/PM (blank before it optional).
 std::optional<double> parseTime(std::string_view t) {
   bool am = false, pm = false;
@@ -88,6 +84,10 @@ std::optional<double> parseTime(std::string_view t) {
 }
 
 }  // namespace
+
+bool validDate(int y, int m, int d) {
+  return y >= 100 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= daysInMonth(y, m);
+}
 
 std::optional<RecognisedDate> recogniseDateParts(std::string_view text) {
   // Trim blanks, tabs and line ends.

@@ -38,5 +38,7 @@ std::optional<DateTime> recogniseDate(std::string_view text);
 // A time of day alone, "hh:mm[:ss]" with an optional AM or PM, blanks around
 // it allowed: the fraction of a day.
 std::optional<double> recogniseTime(std::string_view text);
+// Whether year (100 to 9999), month and day make a calendar date.
+bool validDate(int y, int m, int d);
 
 }  // namespace hv

@@ -110,10 +110,8 @@ DateTime digitDate(std::string_view text, int32_t format, int32_t pivot, DigitDa
 // The calendar date of year, month and day when they make one without
 // carrying into the next month or year.
 std::optional<DateTime> calendarDate(int32_t year, int32_t month, int32_t day) {
-  if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-  const DateTime date = dateSerial(year, month, day);
-  if (dateParts(date).day != day) return std::nullopt;  // beyond the month's last day
-  return date;
+  if (!validDate(year, month, day)) return std::nullopt;
+  return dateSerial(year, month, day);
 }
 
 bool allDigits(std::string_view text) {

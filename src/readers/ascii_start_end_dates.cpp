@@ -136,10 +136,9 @@ bool GetASCIIStartEndDates(const std::string& path, const ASCIILayout& layout, i
       startDate = s;
       endDate = e;
     } catch (const RuntimeError& e) {
-      if (e.number() == err::PathFileAccess || e.number() == err::FileNotFound || e.number() == err::InputPastEnd) {
-        dated = false;
+      // dated is set only after the last step that can raise.
+      if (e.number() == err::PathFileAccess || e.number() == err::FileNotFound || e.number() == err::InputPastEnd)
         return;
-      }
       throw;
     }
   });
